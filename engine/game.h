@@ -1,0 +1,42 @@
+// The rules of Kvip over a GameState it does not own.
+#pragma once
+
+#include "game_state.h"
+#include "random_source.h"
+#include "screen.h"
+
+namespace quonder {
+
+// Fills the state as the program finds it before the settings are read:
+// the board layout, empty piles and hands, zero scores, idle match.
+void InitGameState(GameState& state);
+
+class Game {
+ public:
+  Game(GameState& state, Screen& screen, RandomSource& random);
+  // Holds references to the state, the screen and the random source.
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  // New game, after the question and before the target dialog: clears the
+  // round table, the round number, both targets, both totals (and their
+  // labels) and cheater mode.
+  void ResetMatch();
+  // The target chosen in the dialog: 101, 201 or 501.
+  void SetTarget(int target);
+
+  void StartRound();
+  void Shuffle();
+  void Deal();
+  // The player plays hand position n (1 to 4); an empty position is ignored.
+  void PlayCard(int n);
+  void ResolveTable();
+  void ComputerMove();
+
+ private:
+  GameState& s_;
+  Screen& screen_;
+  RandomSource& random_;
+};
+
+}  // namespace quonder
