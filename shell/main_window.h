@@ -1,0 +1,127 @@
+// Form1: the playing surface, the score panel, the language selector and
+// the menus from which every command starts.
+#pragma once
+
+#include <QMainWindow>
+
+#include <memory>
+
+#include "engine/game.h"
+#include "engine/game_state.h"
+#include "engine/random_source.h"
+#include "engine/screen.h"
+#include "shell/settings_store.h"
+#include "table/card_library.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+
+namespace quonder {
+
+class PlayingSurface;
+class Sound;
+
+class MainWindow : public QMainWindow, private Screen {
+  Q_OBJECT
+ public:
+  // programDir holds the card library, the cues and the settings file.
+  MainWindow(GameState& state, const QString& programDir, QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  // The start-up of the window, before it is first shown.
+  void Start();
+
+  void ApplyLanguage();
+  // The surface back to its background, then every card of the state.
+  void RepaintTable();
+  void DisableAllControls();
+
+  GameState& state() { return s_; }
+  Game& game() { return game_; }
+  Sound& sound() { return *sound_; }
+  CardLibrary& cards() { return cards_; }
+  const QString& programDir() const { return programDir_; }
+
+  // The controls by their design names.
+  PlayingSurface* Picture1 = nullptr;
+  QLabel* Picture3 = nullptr;
+  QLabel* Label1 = nullptr;   // "Computer"
+  QLabel* Label2 = nullptr;   // the player's name
+  QLabel* Label3 = nullptr;   // computer's round points
+  QLabel* Label4 = nullptr;   // player's round points
+  QLabel* Label5 = nullptr;   // computer's kvips
+  QLabel* Label6 = nullptr;   // player's kvips
+  QLabel* Label7 = nullptr;   // computer's total
+  QLabel* Label8 = nullptr;   // player's total
+  QLabel* Label9 = nullptr;   // "Total"
+  QLabel* Label10 = nullptr;  // "Total"
+  QLabel* Label11 = nullptr;  // round
+  QLabel* Label13 = nullptr;  // "Language / Jezik:"
+  QComboBox* Combo1 = nullptr;
+
+  QMenu* mnuGame = nullptr;
+  QAction* mnuNew = nullptr;
+  QAction* mnuLoad = nullptr;
+  QAction* mnuSave = nullptr;
+  QAction* mnuExit = nullptr;
+  QMenu* mnuStats = nullptr;
+  QAction* mnuGeneralStatistics = nullptr;
+  QAction* mnuHighScores = nullptr;
+  QAction* mnuDebug = nullptr;
+  QMenu* mnuSettings = nullptr;
+  QAction* mnuPlayerName = nullptr;
+  QAction* mnuSound = nullptr;
+  QAction* mnuLanguage = nullptr;
+  QAction* mnuAnimationSpeed = nullptr;
+  QAction* mnuDeckBackground = nullptr;
+  QMenu* mnuHelp = nullptr;
+  QAction* mnuRules = nullptr;
+  QAction* mnuAbout = nullptr;
+
+ public slots:
+  void NewGame();
+  void PlayHand(int n);
+  void ToggleSound();
+  void Exit();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildControls();
+  void BuildMenus();
+  void SetPlayerNameLabel();
+  void LanguageChosen(int index);
+  // Runs an engine step; a close asked for meanwhile happens afterwards.
+  template <typename F> void RunMove(F&& step);
+
+  // Screen
+  void FlyCard(int fromSlot, int toSlot, bool faceUp, int card) override;
+  void FlightPause(int n) override;
+  void ClearSlot(int slot) override;
+  void DrawBack(int slot) override;
+  void ResetSurface() override;
+  void RedrawTable() override;
+  void PlayCue(Cue cue, bool wait) override;
+  void SetScoreLabel(ScoreLabel label, const std::string& text) override;
+  void SetLabelRed(ScoreLabel label, bool red) override;
+  void ShowRoundCaption(int roundNumber) override;
+  void ShowNotice(Notice notice) override;
+  void ShowBugMessage() override;
+  void UpdateHighScores() override;
+  QLabel* LabelFor(ScoreLabel label) const;
+
+  GameState& s_;
+  QString programDir_;
+  SettingsStore settings_;
+  CardLibrary cards_;
+  ClockRandom random_;
+  Game game_;
+  Sound* sound_ = nullptr;
+  int busy_ = 0;
+  bool closePending_ = false;
+};
+
+}  // namespace quonder

@@ -1,0 +1,89 @@
+// How the rules reach the screen: flights, pauses, cues, labels, notices.
+#include <QLabel>
+#include <QMessageBox>
+
+#include "shell/language.h"
+#include "shell/main_window.h"
+#include "table/frame_wait.h"
+#include "table/notices.h"
+#include "table/playing_surface.h"
+#include "table/sound.h"
+#include "table/timing.h"
+
+namespace quonder {
+
+void MainWindow::FlyCard(int fromSlot, int toSlot, bool faceUp, int card) {
+  Picture1->Animiraj(static_cast<float>(s_.BoardX[fromSlot]), static_cast<float>(s_.BoardY[fromSlot]),
+                     static_cast<float>(s_.BoardX[toSlot]), static_cast<float>(s_.BoardY[toSlot]),
+                     faceUp ? 1 : 0, card, [this](Cue cue) { sound_->PlayCue(cue, false); });
+}
+
+void MainWindow::FlightPause(int n) {
+  WaitFor(DelayToTime(static_cast<std::int64_t>(n) * s_.AnimSteps * s_.AnimDelay));
+}
+
+void MainWindow::ClearSlot(int slot) { Picture1->ClearSlot(slot); }
+void MainWindow::DrawBack(int slot) { Picture1->DrawBack(slot); }
+void MainWindow::ResetSurface() { Picture1->ResetSurface(); }
+void MainWindow::RedrawTable() { Picture1->RedrawTable(); }
+void MainWindow::PlayCue(Cue cue, bool wait) { sound_->PlayCue(cue, wait); }
+
+QLabel* MainWindow::LabelFor(ScoreLabel label) const {
+  switch (label) {
+    case ScoreLabel::ComputerRoundPoints: return Label3;
+    case ScoreLabel::PlayerRoundPoints: return Label4;
+    case ScoreLabel::ComputerKvips: return Label5;
+    case ScoreLabel::PlayerKvips: return Label6;
+    case ScoreLabel::ComputerTotal: return Label7;
+    case ScoreLabel::PlayerTotal: return Label8;
+  }
+  return Label3;
+}
+
+void MainWindow::SetScoreLabel(ScoreLabel label, const std::string& text) {
+  LabelFor(label)->setText(QString::fromStdString(text));
+}
+
+void MainWindow::SetLabelRed(ScoreLabel label, bool red) {
+  QLabel* l = LabelFor(label);
+  QPalette pal = l->palette();
+  pal.setColor(QPalette::WindowText, red ? QColor(255, 0, 0) : QColor(0, 0, 0));
+  l->setPalette(pal);
+}
+
+void MainWindow::ShowRoundCaption(int roundNumber) {
+  Label11->setText(LoadText(s_, 19) + QLatin1Char(' ') + QString::number(roundNumber));
+}
+
+void MainWindow::ShowNotice(Notice notice) {
+  const CuePlayer cue = [this](Cue c) { sound_->PlayCue(c, false); };
+  switch (notice) {
+    case Notice::RoundEnd: {
+      ScoreNotice window(s_, cue, this);
+      window.exec();
+      break;
+    }
+    case Notice::Draw: {
+      DrawGameNotice window(s_, this);
+      window.exec();
+      break;
+    }
+    case Notice::MatchOver: {
+      GameOverNotice window(s_, cue, this);
+      window.exec();
+      break;
+    }
+  }
+}
+
+void MainWindow::ShowBugMessage() {
+  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quonder"), QStringLiteral("BUG!!!"),
+                  QMessageBox::Ok, this);
+  box.exec();
+}
+
+void MainWindow::UpdateHighScores() {
+  // The high-score table arrives with the records work.
+}
+
+}  // namespace quonder

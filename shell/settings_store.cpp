@@ -1,0 +1,44 @@
+#include "shell/settings_store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+#include <optional>
+#include <string>
+
+#include "records/settings_file.h"
+
+namespace quonder {
+
+QString SettingsStore::path() const { return QDir(folder_).filePath(QStringLiteral("Quonder.ini")); }
+
+void SettingsStore::LoadSettings(GameState& state) const {
+  std::optional<std::string> bytes;
+  QFile file(path());
+  if (file.open(QIODevice::ReadOnly)) {
+    const QByteArray data = file.read(1 << 20);
+    bytes = data.toStdString();
+  }
+  const Settings read = ParseSettings(bytes);
+  state.AnimDelay = read.AnimDelay;
+  state.CardBack = read.CardBack;
+  state.PlayerName = read.PlayerName;
+  state.LanguageName = read.LanguageName;
+  SaveSettings(state);
+}
+
+bool SettingsStore::SaveSettings(const GameState& state) const {
+  Settings out;
+  out.AnimDelay = state.AnimDelay;
+  out.CardBack = state.CardBack;
+  out.PlayerName = state.PlayerName;
+  out.LanguageName = state.LanguageName;
+  const std::string text = FormatSettings(out);
+  QSaveFile file(path());
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  file.write(text.data(), static_cast<qint64>(text.size()));
+  return file.commit();
+}
+
+}  // namespace quonder

@@ -1,0 +1,69 @@
+// A surface cards are drawn and flown on: an image the widget shows, so a
+// flight never smears and a covered window comes back whole.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QWidget>
+
+#include <functional>
+
+#include "engine/screen.h"
+
+namespace quonder {
+
+class CardLibrary;
+
+class CardCanvas : public QWidget {
+  Q_OBJECT
+ public:
+  // drawSize is the drawing area in logical pixels; border (0 or 2) a sunken
+  // frame drawn around it.
+  CardCanvas(CardLibrary& cards, QSize drawSize, int border, QWidget* parent = nullptr);
+
+  // What the surface shows under the cards: a picture or a plain colour.
+  void SetBackgroundPicture(std::function<QImage(qreal)> painter);
+  void SetBackgroundColour(QColor colour);
+
+  // The surface back to its background, shown at once.
+  void ResetSurface();
+  // Copies one card-sized rectangle of the background onto the surface.
+  void WipeCardRect(int x, int y);
+  // Draws a face (mode 0) or a back design (mode 1) at a surface position.
+  void DrawCard(int x, int y, int card, int mode);
+
+  // A card flies in `steps` steps from (x1, y1) to (x2, y2), waiting
+  // `delay` iterations between frames; cues go through `cue` when given.
+  void Fly(float x1, float y1, float x2, float y2, bool faceUp, int card, int steps,
+           int delay, const std::function<void(Cue)>& cue);
+
+  const QImage& surface() const { return surface_; }
+  int border() const { return border_; }
+  QSize drawSize() const { return drawSize_; }
+
+ signals:
+  // The pixel ratio changed and the surface was cleared: draw it again.
+  void surfaceRebuilt();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  bool event(QEvent* event) override;
+
+ private:
+  void EnsurePixelRatio();
+  QRect DeviceRect(int x, int y) const;
+  void CopyRect(const QImage& from, QPoint fromAt, QImage& to, QPoint toAt) const;
+  void Show(int x, int y);
+
+  CardLibrary& cards_;
+  QSize drawSize_;
+  int border_;
+  qreal dpr_ = 0;
+  std::function<QImage(qreal)> picture_;
+  QColor colour_{0, 64, 0};
+  QImage background_;
+  QImage surface_;
+  QImage buffer_;  // what lies under the flying card
+};
+
+}  // namespace quonder

@@ -1,0 +1,122 @@
+#include "table/notices.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "resources/pictures.h"
+#include "resources/string_table.h"
+#include "table/fonts.h"
+
+namespace quonder {
+
+namespace {
+QString Text(const GameState& s, int n) { return QString::fromLatin1(TextFor(s.StringBase, n)); }
+QString Name(const GameState& s) { return QString::fromStdString(s.PlayerName); }
+}  // namespace
+
+NoticeWindow::NoticeWindow(QSize size, bool toolBorder, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), toolBorder_(toolBorder) {
+  setModal(true);
+  setFixedSize(size);
+  setFont(TahomaFont(8.25));
+}
+
+QLabel* NoticeWindow::AddLabel(QRect geometry, double points, bool bold) {
+  auto* label = new QLabel(this);
+  label->setGeometry(geometry);
+  label->setFont(TahomaFont(points, bold));
+  label->setAlignment(Qt::AlignCenter);
+  label->setTextFormat(Qt::PlainText);
+  // A click on a label closes the notice like a click on the window.
+  label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  return label;
+}
+
+void NoticeWindow::AddRule(int x1, int x2, int y) { rules_.append(QLine(x1, y, x2, y)); }
+
+void NoticeWindow::mousePressEvent(QMouseEvent* event) {
+  event->accept();
+  accept();
+}
+
+void NoticeWindow::keyPressEvent(QKeyEvent* event) {
+  event->accept();
+  accept();
+}
+
+void NoticeWindow::paintEvent(QPaintEvent* event) {
+  QDialog::paintEvent(event);
+  QPainter p(this);
+  // Sunken rules, as etched lines.
+  for (const QLine& line : rules_) {
+    p.setPen(palette().color(QPalette::Dark));
+    p.drawLine(line);
+    p.setPen(palette().color(QPalette::Light));
+    p.drawLine(line.translated(0, 1));
+  }
+  // The window's own edge, as there is no title bar to frame it.
+  const QRect r = rect().adjusted(0, 0, -1, -1);
+  p.setPen(palette().color(QPalette::Shadow));
+  p.drawRect(r);
+  if (!toolBorder_) {
+    p.setPen(palette().color(QPalette::Light));
+    p.drawRect(r.adjusted(1, 1, -1, -1));
+    p.setPen(palette().color(QPalette::Dark));
+    p.drawLine(2, r.bottom() - 1, r.right() - 1, r.bottom() - 1);
+    p.drawLine(r.right() - 1, 2, r.right() - 1, r.bottom() - 1);
+  }
+}
+
+ScoreNotice::ScoreNotice(const GameState& s, const CuePlayer& cue, QWidget* parent)
+    : NoticeWindow(QSize(343, 98), true, parent) {
+  Label1 = AddLabel(QRect(8, 12, 325, 17), 8.25, true);
+  Label2 = AddLabel(QRect(8, 48, 325, 17), 8.25, false);
+  AddRule(8, 336, 8);
+  AddRule(8, 336, 28);
+  AddRule(8, 336, 88);
+  if (cue) cue(Cue::RoundEnd);
+  SetFittedText(Label1, Text(s, 36) + QString::number(s.RoundNumber) + QStringLiteral("!"));
+  QString who;
+  if (s.ComputerRoundPoints > s.PlayerRoundPoints) {
+    who = Text(s, 37);
+  } else if (s.ComputerRoundPoints < s.PlayerRoundPoints) {
+    who = Name(s) + Text(s, 38);
+  } else {
+    who = Text(s, 39);
+  }
+  SetFittedText(Label2, who);
+}
+
+DrawGameNotice::DrawGameNotice(const GameState& s, QWidget* parent)
+    : NoticeWindow(QSize(312, 213), false, parent) {
+  Label1 = AddLabel(QRect(20, 80, 273, 33), 20.25, true);
+  Label2 = AddLabel(QRect(20, 116, 273, 33), 14.25, true);
+  SetFittedText(Label1, Text(s, 30));
+  SetFittedText(Label2, Text(s, 31) + QString::number(s.TargetPoints) + Text(s, 32));
+}
+
+GameOverNotice::GameOverNotice(const GameState& s, const CuePlayer& cue, QWidget* parent)
+    : NoticeWindow(QSize(342, 220), false, parent) {
+  Picture1 = new QLabel(this);
+  Picture1->setGeometry(96, 12, 149, 101);
+  Picture1->setAlignment(Qt::AlignCenter);
+  Picture1->setAttribute(Qt::WA_TransparentForMouseEvents);
+  Picture1->setPixmap(QPixmap::fromImage(MatchOverPicture(devicePixelRatioF())));
+  AddRule(8, 332, 120);
+  AddRule(8, 332, 200);
+  Label1 = AddLabel(QRect(12, 128, 317, 33), 20.25, true);
+  Label2 = AddLabel(QRect(12, 164, 317, 29), 14.25, true);
+  SetFittedText(Label2, Text(s, 33));
+  if (cue) cue(Cue::GameEnd);
+  QString winner;
+  if (s.ComputerTotal > s.PlayerTotal) {
+    winner = QStringLiteral("Computer");
+  } else if (s.PlayerTotal > s.ComputerTotal) {
+    winner = Name(s);
+  }
+  SetFittedText(Label1, winner);
+}
+
+}  // namespace quonder

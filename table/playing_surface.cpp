@@ -1,0 +1,73 @@
+#include "table/playing_surface.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "resources/pictures.h"
+#include "table/input.h"
+
+namespace quonder {
+
+namespace {
+constexpr QSize kSurfaceSize(469, 481);
+constexpr int kSunkenBorder = 2;
+}  // namespace
+
+PlayingSurface::PlayingSurface(const GameState& state, CardLibrary& cards, QWidget* parent)
+    : CardCanvas(cards, kSurfaceSize, kSunkenBorder, parent), state_(state) {
+  setFocusPolicy(Qt::StrongFocus);
+  SetBackgroundPicture([](qreal dpr) { return TableBackground(dpr); });
+  connect(this, &CardCanvas::surfaceRebuilt, this, &PlayingSurface::RedrawTable);
+}
+
+void PlayingSurface::RedrawTable() {
+  const GameState& s = state_;
+  auto at = [&](int slot, int card, int mode) { DrawCard(s.BoardX[slot], s.BoardY[slot], card, mode); };
+  for (int i = 0; i < kHandSize; ++i) {
+    if (s.ComputerHand[i] >= 0) at(i, s.CardBack, 1);
+  }
+  if (s.TableCards[0] >= 0) {
+    int top = kDeckSize - 1;
+    for (int i = 0; i < kDeckSize; ++i) {
+      if (s.TableCards[i] == kNoCard) {
+        top = i - 1;
+        break;
+      }
+    }
+    at(kTableSlot, s.TableCards[top], 0);
+  }
+  for (int i = 0; i < kHandSize; ++i) {
+    if (s.PlayerHand[i] >= 0) at(kFirstPlayerSlot + i, s.PlayerHand[i], 0);
+  }
+  if (s.Deck[0] >= 0) at(kStockSlot, s.CardBack, 1);
+  if (s.ComputerTaken[0] >= 0) at(kComputerTakenSlot, s.CardBack, 1);
+  if (s.PlayerTaken[0] >= 0) at(kPlayerTakenSlot, s.CardBack, 1);
+}
+
+void PlayingSurface::ClearSlot(int slot) { WipeCardRect(state_.BoardX[slot], state_.BoardY[slot]); }
+
+void PlayingSurface::DrawBack(int slot) {
+  DrawCard(state_.BoardX[slot], state_.BoardY[slot], state_.CardBack, 1);
+}
+
+void PlayingSurface::Animiraj(float x1, float y1, float x2, float y2, int faceUp, int card,
+                              const std::function<void(Cue)>& cue) {
+  Fly(x1, y1, x2, y2, faceUp != 0, card, state_.AnimSteps, state_.AnimDelay, cue);
+}
+
+void PlayingSurface::mousePressEvent(QMouseEvent* event) {
+  const QPointF at = event->position() - QPointF(border(), border());
+  const int n = HandPositionAt(state_, at.x(), at.y());
+  if (n > 0) emit handChosen(n);
+}
+
+void PlayingSurface::keyPressEvent(QKeyEvent* event) {
+  const int n = HandPositionForKey(*event);
+  if (n > 0) {
+    emit handChosen(n);
+  } else {
+    CardCanvas::keyPressEvent(event);
+  }
+}
+
+}  // namespace quonder

@@ -1,0 +1,37 @@
+// The playing surface: the table's cards on their background, the player's
+// presses and keys.
+#pragma once
+
+#include "engine/game_state.h"
+#include "table/card_canvas.h"
+
+namespace quonder {
+
+class PlayingSurface : public CardCanvas {
+  Q_OBJECT
+ public:
+  PlayingSurface(const GameState& state, CardLibrary& cards, QWidget* parent = nullptr);
+
+  // Draws every card the state holds on top of what is there: the
+  // computer's hand face down, the top table card, the player's hand, and
+  // one back for the stock and each non-empty captured pile.
+  void RedrawTable();
+  void ClearSlot(int slot);
+  void DrawBack(int slot);
+  // Animiraj: a card flies between two surface positions.
+  void Animiraj(float x1, float y1, float x2, float y2, int faceUp, int card,
+                const std::function<void(Cue)>& cue);
+
+ signals:
+  // The player chose hand position n (1 to 4) with a press or a key.
+  void handChosen(int n);
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  const GameState& state_;
+};
+
+}  // namespace quonder
