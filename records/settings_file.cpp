@@ -1,0 +1,161 @@
+#include "records/settings_file.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "records/codepage.h"
+
+namespace quonder {
+namespace {
+
+constexpr int kSettingsLines = 4;
+
+// Lines end with LF; a CR before it belongs to the ending, so files written
+// with either ending read the same. Text after the last LF is a line too.
+std::vector<std::string> SplitLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < bytes.size() && static_cast<int>(lines.size()) < kSettingsLines) {
+    std::size_t end = bytes.find('\n', start);
+    const std::size_t next = (end == std::string::npos) ? bytes.size() : end + 1;
+    if (end == std::string::npos) end = bytes.size();
+    if (end > start && bytes[end - 1] == '\r') --end;
+    lines.push_back(bytes.substr(start, end - start));
+    start = next;
+  }
+  return lines;
+}
+
+// The text between the first and the last quote of the line. Taking the last
+// quote rather than the second lets a name that holds quotes come back whole;
+// a line without two quotes is taken as it stands.
+std::string LineValue(const std::string& line) {
+  const std::size_t first = line.find('"');
+  const std::size_t last = line.rfind('"');
+  if (first == std::string::npos || first == last) return line;
+  return line.substr(first + 1, last - first - 1);
+}
+
+bool IsValidUtf8(const std::string& text) {
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  while (i < n) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    int length = 1;
+    unsigned char lo = 0x80;
+    unsigned char hi = 0xBF;
+    if (lead < 0x80) {
+      length = 1;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      if (lead == 0xE0) lo = 0xA0;
+      if (lead == 0xED) hi = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      if (lead == 0xF0) lo = 0x90;
+      if (lead == 0xF4) hi = 0x8F;
+    } else {
+      return false;
+    }
+    if (n - i < static_cast<std::size_t>(length)) return false;
+    for (int k = 1; k < length; ++k) {
+      const auto b = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+      if (k == 1 ? (b < lo || b > hi) : ((b & 0xC0) != 0x80)) return false;
+    }
+    i += static_cast<std::size_t>(length);
+  }
+  return true;
+}
+
+// The game writes names in UTF-8; a file written by an older build or edited
+// on a Serbian Windows holds one-byte cp1250 letters, which are never valid
+// UTF-8 around a letter like č, so the two are told apart safely.
+std::string TextValue(const std::string& line) {
+  std::string value = LineValue(line);
+  return IsValidUtf8(value) ? value : Cp1250ToUtf8(value);
+}
+
+// The number at the start of the text: blanks skipped, a sign, digits and
+// a fraction rounded half to even. Nothing numeric at the start gives 0;
+// nullopt when the number does not fit in 32 bits.
+std::optional<std::int32_t> NumberValue(const std::string& text) {
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  while (i < n && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < n && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  const auto isDigit = [&](std::size_t at) { return at < n && text[at] >= '0' && text[at] <= '9'; };
+
+  // Anything beyond 2^31 is out of range whatever follows, so the magnitude
+  // stops growing there and long digit strings cannot overflow it.
+  constexpr std::uint64_t kLimit = std::uint64_t{1} << 31;
+  std::uint64_t magnitude = 0;
+  bool anyDigit = false;
+  for (; isDigit(i); ++i) {
+    anyDigit = true;
+    magnitude = magnitude * 10 + static_cast<std::uint64_t>(text[i] - '0');
+    if (magnitude > kLimit) magnitude = kLimit + 1;
+  }
+  if (i < n && text[i] == '.') {
+    ++i;
+    // Only how the fraction compares with one half matters.
+    int firstDigit = -1;
+    bool restNonZero = false;
+    for (; isDigit(i); ++i) {
+      anyDigit = true;
+      const int d = text[i] - '0';
+      if (firstDigit < 0) {
+        firstDigit = d;
+      } else if (d != 0) {
+        restNonZero = true;
+      }
+    }
+    const bool aboveHalf = firstDigit > 5 || (firstDigit == 5 && restNonZero);
+    const bool exactHalf = firstDigit == 5 && !restNonZero;
+    if (aboveHalf || (exactHalf && magnitude % 2 == 1)) {
+      ++magnitude;
+      if (magnitude > kLimit) magnitude = kLimit + 1;
+    }
+  }
+  if (!anyDigit) return 0;
+  if (magnitude > kLimit || (magnitude == kLimit && !negative)) return std::nullopt;
+  if (negative) {
+    return static_cast<std::int32_t>(-static_cast<std::int64_t>(magnitude));
+  }
+  return static_cast<std::int32_t>(magnitude);
+}
+
+}  // namespace
+
+Settings ParseSettings(const std::optional<std::string>& bytes) {
+  Settings settings;
+  if (!bytes) return settings;
+  const std::vector<std::string> lines = SplitLines(*bytes);
+  // Name and language are kept as soon as their lines are read; the two
+  // numbers only once the whole file was read and both of them fit.
+  if (lines.size() > 2) settings.PlayerName = TextValue(lines[2]);
+  if (lines.size() > 3) settings.LanguageName = TextValue(lines[3]);
+  if (lines.size() < kSettingsLines) return settings;
+  const std::optional<std::int32_t> delay = NumberValue(LineValue(lines[0]));
+  const std::optional<std::int32_t> back = NumberValue(LineValue(lines[1]));
+  if (delay && back) {
+    settings.AnimDelay = *delay;
+    settings.CardBack = *back;
+  }
+  return settings;
+}
+
+std::string FormatSettings(const Settings& settings) {
+  const auto line = [](const std::string& value) { return "\"" + value + "\"\r\n"; };
+  return line(std::to_string(settings.AnimDelay)) + line(std::to_string(settings.CardBack)) +
+         line(settings.PlayerName) + line(settings.LanguageName);
+}
+
+}  // namespace quonder

@@ -1,0 +1,89 @@
+#include "records/settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace quonder {
+namespace {
+
+std::string Lines(const std::string& a, const std::string& b, const std::string& c, const std::string& d) {
+  return a + "\r\n" + b + "\r\n" + c + "\r\n" + d + "\r\n";
+}
+
+std::string Quoted(const std::string& delay, const std::string& back, const std::string& name = "Ana",
+                   const std::string& language = "Srpski") {
+  return Lines("\"" + delay + "\"", "\"" + back + "\"", "\"" + name + "\"", "\"" + language + "\"");
+}
+
+TEST(SettingsFile, ReadingTheFileGivesTheseSettings) {
+  const struct {
+    const char* name;
+    std::optional<std::string> file;
+    Settings expected;
+  } cases[] = {
+      {"missing file", std::nullopt, {0, 0, "", ""}},
+      {"empty file", std::string(), {0, 0, "", ""}},
+      {"as the game writes it", Quoted("50000", "54"), {50000, 54, "Ana", "Srpski"}},
+      {"zeros and empty texts", Quoted("0", "0", "", ""), {0, 0, "", ""}},
+      {"non-numeric delay", Quoted("fast", "60"), {0, 60, "Ana", "Srpski"}},
+      {"number then text", Quoted("  42abc", "-7"), {42, -7, "Ana", "Srpski"}},
+      {"plus sign", Quoted("+15", "55"), {15, 55, "Ana", "Srpski"}},
+      {"three lines", std::string("\"100\"\r\n\"60\"\r\n\"Mika\"\r\n"), {0, 0, "Mika", ""}},
+      {"two lines", std::string("\"100\"\r\n\"60\"\r\n"), {0, 0, "", ""}},
+      {"quotes inside the name", Quoted("1", "2", "Ana \"Bo\" X"), {1, 2, "Ana \"Bo\" X", "Srpski"}},
+      {"one quote only", Lines("\"1\"", "\"2\"", "Ana\"s", "\"Srpski\""), {1, 2, "Ana\"s", "Srpski"}},
+      {"no quotes at all", Lines("750", "65", "Ana", "Engleski"), {750, 65, "Ana", "Engleski"}},
+      {"text beside the quotes", Lines("x\"9\"y", "\"10\"", "\"Ana\",1", "\"Srpski\""), {9, 10, "Ana", "Srpski"}},
+      {"half rounds to even below", Quoted("2.5", "54"), {2, 54, "Ana", "Srpski"}},
+      {"half rounds to even above", Quoted("3.5", "54"), {4, 54, "Ana", "Srpski"}},
+      {"more than half rounds up", Quoted("2.5001", "54.49"), {3, 54, "Ana", "Srpski"}},
+      {"negative half", Quoted("-2.5", "-3.5"), {-2, -4, "Ana", "Srpski"}},
+      {"largest numbers", Quoted("2147483647", "-2147483648"), {2147483647, -2147483647 - 1, "Ana", "Srpski"}},
+      {"delay overflows", Quoted("2147483648", "54"), {0, 0, "Ana", "Srpski"}},
+      {"card back overflows", Quoted("50000", "-2147483649"), {0, 0, "Ana", "Srpski"}},
+      {"rounding overflows", Quoted("2147483647.5", "54"), {0, 0, "Ana", "Srpski"}},
+      {"very long number", Quoted("123456789012345678901234567890", "54"), {0, 0, "Ana", "Srpski"}},
+      {"LF endings", std::string("\"5\"\n\"56\"\n\"Ana\"\n\"Srpski\"\n"), {5, 56, "Ana", "Srpski"}},
+      {"no ending on the last line", std::string("\"5\"\r\n\"56\"\r\n\"Ana\"\r\n\"Srpski\""), {5, 56, "Ana", "Srpski"}},
+      {"empty fourth line", std::string("\"5\"\r\n\"56\"\r\n\"Ana\"\r\n\r\n"), {5, 56, "Ana", ""}},
+      {"lines after the fourth", Quoted("5", "56") + "\"junk\"\r\n", {5, 56, "Ana", "Srpski"}},
+      {"UTF-8 name", Quoted("5", "56", "Đorđe Čačić"), {5, 56, "Đorđe Čačić", "Srpski"}},
+      {"cp1250 name", Quoted("5", "56", "\xD0or\xF0" "e \xC8" "a\xE8i\xE6"), {5, 56, "Đorđe Čačić", "Srpski"}},
+  };
+  for (const auto& c : cases) {
+    const Settings s = ParseSettings(c.file);
+    EXPECT_EQ(s.AnimDelay, c.expected.AnimDelay) << c.name;
+    EXPECT_EQ(s.CardBack, c.expected.CardBack) << c.name;
+    EXPECT_EQ(s.PlayerName, c.expected.PlayerName) << c.name;
+    EXPECT_EQ(s.LanguageName, c.expected.LanguageName) << c.name;
+  }
+}
+
+TEST(SettingsFile, WritesFourQuotedLinesEndedByCrLf) {
+  EXPECT_EQ(FormatSettings({50000, 54, "Player", "Engleski"}),
+            "\"50000\"\r\n\"54\"\r\n\"Player\"\r\n\"Engleski\"\r\n");
+  EXPECT_EQ(FormatSettings({}), "\"0\"\r\n\"0\"\r\n\"\"\r\n\"\"\r\n");
+  EXPECT_EQ(FormatSettings({-5, 65, "Žika", "Srpski"}), "\"-5\"\r\n\"65\"\r\n\"Žika\"\r\n\"Srpski\"\r\n");
+}
+
+TEST(SettingsFile, WhatIsWrittenReadsBackTheSame) {
+  const Settings cases[] = {
+      {50000, 54, "Player", "Engleski"},
+      {-2147483647 - 1, 2147483647, "Ana \"Bo\" \"", "Srpski"},
+      {1, 2, "\"", ""},
+      {3, 4, "Name of more than twenty letters, whole", "Engleski"},
+      {5, 6, "Čedomir đak ŽŠ", "Srpski"},
+  };
+  for (const Settings& s : cases) {
+    const Settings back = ParseSettings(FormatSettings(s));
+    EXPECT_EQ(back.AnimDelay, s.AnimDelay);
+    EXPECT_EQ(back.CardBack, s.CardBack);
+    EXPECT_EQ(back.PlayerName, s.PlayerName);
+    EXPECT_EQ(back.LanguageName, s.LanguageName);
+  }
+}
+
+}  // namespace
+}  // namespace quonder
