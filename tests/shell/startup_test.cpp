@@ -1,0 +1,187 @@
+// The window as it starts: settings, language, labels, the card library.
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "resources/string_table.h"
+#include "table/playing_surface.h"
+#include "widget_test_support.h"
+
+namespace quonder::testing {
+namespace {
+
+QByteArray Ini(const char* delay, const char* back, const char* name, const char* language) {
+  return QByteArray("\"") + delay + "\"\r\n\"" + back + "\"\r\n\"" + name + "\"\r\n\"" + language +
+         "\"\r\n";
+}
+
+TEST(StringTable, IdsAndTextsInBothLanguages) {
+  EXPECT_STREQ(StringById(101), "&Game");
+  EXPECT_STREQ(StringById(201), "&Igra");
+  EXPECT_STREQ(StringById(119), "Round");
+  EXPECT_STREQ(StringById(219), "Runda");
+  EXPECT_STREQ(StringById(131), "Continuing to ");
+  EXPECT_STREQ(StringById(238), " je dobio rundu!");
+  EXPECT_STREQ(StringById(156), "You made it! You have the best score in game to ");
+  EXPECT_STREQ(StringById(160), "- the LONGEST game (number of rounds)");
+  EXPECT_STREQ(StringById(260), "- NAJDUZA partija (broj rundi)");
+  EXPECT_STREQ(StringById(100), "");
+  EXPECT_STREQ(StringById(161), "");
+  EXPECT_STREQ(TextFor(200, 17), "&Pomoc");
+}
+
+struct SettingsCase {
+  const char* what;
+  QByteArray file;  // empty: no file
+  int delay;
+  int back;
+  const char* name;
+  const char* language;
+  QByteArray rewritten;
+};
+
+class StartupSettings : public ::testing::TestWithParam<SettingsCase> {};
+
+TEST_P(StartupSettings, ReadDefaultedAndRewrittenAtOnce) {
+  const SettingsCase& c = GetParam();
+  ProgramFolder folder;
+  if (!c.file.isEmpty()) folder.Write(QStringLiteral("Quonder.ini"), c.file);
+  StartedWindow w(folder);
+  EXPECT_EQ(w.state.AnimDelay, c.delay);
+  EXPECT_EQ(w.state.CardBack, c.back);
+  EXPECT_EQ(w.state.PlayerName, c.name);
+  EXPECT_EQ(w.state.LanguageName, c.language);
+  EXPECT_EQ(folder.Read(QStringLiteral("Quonder.ini")), c.rewritten);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartupSettings,
+    ::testing::Values(
+        SettingsCase{"no file", {}, 50000, 54, "Player", "Engleski", Ini("0", "0", "", "")},
+        SettingsCase{"zeros and empties", Ini("0", "0", "", ""), 50000, 54, "Player", "Engleski",
+                     Ini("0", "0", "", "")},
+        SettingsCase{"stored values", Ini("120000", "60", "Ana", "Srpski"), 120000, 60, "Ana",
+                     "Srpski", Ini("120000", "60", "Ana", "Srpski")},
+        SettingsCase{"not a number", Ini("fast", "57", "Ana", "Engleski"), 50000, 57, "Ana",
+                     "Engleski", Ini("0", "57", "Ana", "Engleski")},
+        SettingsCase{"three lines", QByteArray("\"1\"\r\n\"2\"\r\n\"Mika\"\r\n"), 50000, 54, "Mika",
+                     "Engleski", Ini("0", "0", "Mika", "")},
+        SettingsCase{"unknown language", Ini("1", "55", "Ana", "srpski"), 1, 55, "Ana", "Engleski",
+                     Ini("1", "55", "Ana", "srpski")}),
+    [](const auto& info) {
+      std::string n = info.param.what;
+      for (char& ch : n) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return n;
+    });
+
+TEST(Startup, LabelsAndMenusInEnglish) {
+  ProgramFolder folder;
+  StartedWindow w(folder);
+  MainWindow& m = *w.window;
+  EXPECT_EQ(m.Label11->text(), QStringLiteral("Round 1"));
+  EXPECT_EQ(m.Label3->text(), QStringLiteral("0"));
+  EXPECT_EQ(m.Label4->text(), QStringLiteral("0"));
+  EXPECT_EQ(m.Label5->text(), QStringLiteral("kvip x 0"));
+  EXPECT_EQ(m.Label6->text(), QStringLiteral("kvip x 0"));
+  EXPECT_EQ(m.Label2->text(), QStringLiteral("Player"));
+  EXPECT_EQ(m.Label3->palette().color(QPalette::WindowText), QColor(Qt::black));
+  EXPECT_EQ(m.mnuSettings->title(), QStringLiteral("&Settings"));
+  EXPECT_EQ(m.mnuHighScores->text(), QStringLiteral("&Highscores"));
+  EXPECT_EQ(m.mnuNew->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
+  EXPECT_TRUE(m.mnuSound->isChecked());
+  EXPECT_FALSE(m.mnuLanguage->isVisible());
+  EXPECT_EQ(m.Combo1->currentIndex(), 0);
+  EXPECT_EQ(m.Combo1->count(), 2);
+  EXPECT_TRUE(w.state.CardsReady);
+  EXPECT_TRUE(m.Picture1->isEnabled());
+  EXPECT_EQ(m.centralWidget()->size(), QSize(598, 530));
+}
+
+TEST(Startup, SerbianFromTheSettingsFile) {
+  ProgramFolder folder;
+  folder.Write(QStringLiteral("Quonder.ini"), Ini("0", "0", "", "Srpski"));
+  StartedWindow w(folder);
+  MainWindow& m = *w.window;
+  EXPECT_EQ(m.Label11->text(), QStringLiteral("Runda 1"));
+  EXPECT_EQ(m.mnuGame->title(), QStringLiteral("&Igra"));
+  EXPECT_EQ(m.mnuStats->title(), QStringLiteral("&Statistika"));
+  EXPECT_EQ(m.mnuSettings->title(), QStringLiteral("P&odesavanja"));
+  EXPECT_EQ(m.mnuHelp->title(), QStringLiteral("&Pomoc"));
+  EXPECT_EQ(m.Combo1->currentIndex(), 1);
+  EXPECT_EQ(w.state.StringBase, 200);
+}
+
+TEST(Language, SwitchingChangesMenusAndRoundAtOnce) {
+  ProgramFolder folder;
+  StartedWindow w(folder);
+  MainWindow& m = *w.window;
+  w.state.RoundNumber = 4;
+  m.Combo1->activated(1);
+  EXPECT_EQ(w.state.LanguageName, "Srpski");
+  EXPECT_EQ(m.Label11->text(), QStringLiteral("Runda 4"));
+  EXPECT_EQ(m.mnuNew->text(), QStringLiteral("&Nova igra"));
+  EXPECT_EQ(m.Label1->text(), QStringLiteral("Computer"));
+  m.Combo1->activated(0);
+  EXPECT_EQ(w.state.LanguageName, "Engleski");
+  EXPECT_EQ(m.Label11->text(), QStringLiteral("Round 4"));
+}
+
+TEST(Language, UnknownNameBecomesEnglishAndIsWrittenAtClose) {
+  ProgramFolder folder;
+  folder.Write(QStringLiteral("Quonder.ini"), Ini("7", "58", "Ana", "srpski"));
+  StartedWindow w(folder);
+  EXPECT_EQ(w.window->mnuGame->title(), QStringLiteral("&Game"));
+  EXPECT_EQ(w.window->Combo1->currentIndex(), 0);
+  w.window->show();
+  w.window->close();
+  EXPECT_EQ(folder.Read(QStringLiteral("Quonder.ini")), Ini("7", "58", "Ana", "Engleski"));
+}
+
+TEST(Leaving, CloseWritesTheSettingsAndExitDoesNot) {
+  ProgramFolder folder;
+  {
+    StartedWindow w(folder);
+    w.state.PlayerName = "Zoran";
+    // Exit ends the application's event loop, so run it in one.
+    QTimer::singleShot(0, w.window.get(), [&] { w.window->Exit(); });
+    QApplication::exec();
+  }
+  EXPECT_EQ(folder.Read(QStringLiteral("Quonder.ini")), Ini("0", "0", "", ""));
+  {
+    StartedWindow w(folder);
+    w.state.PlayerName = "Zoran";
+    w.state.AnimDelay = 100000;
+    w.window->show();
+    w.window->close();
+  }
+  EXPECT_EQ(folder.Read(QStringLiteral("Quonder.ini")), Ini("100000", "54", "Zoran", "Engleski"));
+}
+
+TEST(CardLibrary, MissingLibraryShowsOneMessageAndDisablesEverything) {
+  ProgramFolder folder(/*withCards=*/false);
+  ModalHand hand;
+  StartedWindow w(folder);
+  MainWindow& m = *w.window;
+  ASSERT_EQ(hand.texts, QStringList{QStringLiteral("Error Initialising Cards32.DLL")});
+  EXPECT_EQ(hand.titles.first(), QStringLiteral("Quonder"));
+  EXPECT_EQ(hand.icons.first(), QMessageBox::NoIcon);
+  EXPECT_FALSE(w.state.CardsReady);
+  EXPECT_FALSE(m.Picture1->isEnabled());
+  EXPECT_FALSE(m.Combo1->isEnabled());
+  for (QAction* top : m.menuBar()->actions()) {
+    EXPECT_FALSE(top->isEnabled());
+    for (QAction* a : top->menu()->actions()) EXPECT_FALSE(a->isEnabled());
+  }
+  m.show();
+  EXPECT_TRUE(m.close());
+  EXPECT_FALSE(folder.Read(QStringLiteral("Quonder.ini")).isEmpty());
+}
+
+}  // namespace
+}  // namespace quonder::testing

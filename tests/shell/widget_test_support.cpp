@@ -1,0 +1,73 @@
+#include "widget_test_support.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include "table/fonts.h"
+
+namespace quonder::testing {
+
+ProgramFolder::ProgramFolder(bool withCards, bool withCues) {
+  const QDir built(QStringLiteral(QUONDER_PROGRAM_DIR));
+  QStringList wanted;
+  if (withCards) wanted << QStringLiteral("libcards32.so") << QStringLiteral("cards32.dll");
+  if (withCues) {
+    wanted << QStringLiteral("Leti.wav") << QStringLiteral("Dolje.wav") << QStringLiteral("Kvip.wav")
+           << QStringLiteral("Quonder.wav") << QStringLiteral("RoundEnd.wav")
+           << QStringLiteral("GameEnd.wav");
+  }
+  for (const QString& name : wanted) {
+    if (built.exists(name)) QFile::copy(built.filePath(name), dir_.filePath(name));
+  }
+}
+
+void ProgramFolder::Write(const QString& name, const QByteArray& bytes) const {
+  QFile f(dir_.filePath(name));
+  if (f.open(QIODevice::WriteOnly)) f.write(bytes);
+}
+
+QByteArray ProgramFolder::Read(const QString& name) const {
+  QFile f(dir_.filePath(name));
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+ModalHand::ModalHand() {
+  connect(&timer_, &QTimer::timeout, this, &ModalHand::Poll);
+  timer_.start(5);
+}
+
+void ModalHand::Poll() {
+  QWidget* w = QApplication::activeModalWidget();
+  if (!w || w == last_) return;
+  if (auto* box = qobject_cast<QMessageBox*>(w)) {
+    last_ = w;
+    texts << box->text();
+    titles << box->windowTitle();
+    icons << box->icon();
+    QAbstractButton* button = nullptr;
+    if (!answers.isEmpty()) button = box->button(answers.takeFirst());
+    if (!button && !box->buttons().isEmpty()) button = box->buttons().first();
+    if (button) button->click();
+    return;
+  }
+  if (onDialog && onDialog(w)) last_ = w;
+}
+
+StartedWindow::StartedWindow(const ProgramFolder& folder, bool start)
+    : window(std::make_unique<MainWindow>(state, folder.path())) {
+  if (start) window->Start();
+}
+
+}  // namespace quonder::testing
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  quonder::RegisterTahoma();
+  QApplication::setFont(quonder::TahomaFont(8.25));
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
