@@ -1,0 +1,633 @@
+#include "engine/game.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "engine/rules.h"
+#include "recording_screen.h"
+#include "test_support.h"
+
+namespace quonder {
+namespace {
+
+using namespace quonder::testing;
+using Calls = std::vector<std::string>;
+
+// Hands out the draws it was given, one per Uniform call, as k / 52 + a bit.
+class ScriptedRandom : public RandomSource {
+ public:
+  explicit ScriptedRandom(std::deque<int> draws) : draws_(std::move(draws)) {}
+  void Seed() override { ++seeds; }
+  double Uniform() override {
+    ++uniforms;
+    const int k = draws_.front();
+    draws_.pop_front();
+    return (k + 0.5) / 52.0;
+  }
+  int seeds = 0;
+  int uniforms = 0;
+
+ private:
+  std::deque<int> draws_;
+};
+
+class GameTest : public ::testing::Test {
+ protected:
+  GameState s = MidRound();
+  RecordingScreen screen;
+  SeededRandom random{20240611};
+  Game game{s, screen, random};
+};
+
+TEST_F(GameTest, InitGameStateLeavesAnIdleEmptyTable) {
+  s.Deck[3] = 7;
+  s.RoundScores[150] = 9;
+  s.CheaterMode = true;
+  InitGameState(s);
+  EXPECT_EQ(s.BoardX, (std::array<std::int32_t, 12>{20, 100, 180, 260, 140, 20, 100, 180, 260, 370,
+                                                     370, 370}));
+  EXPECT_EQ(s.BoardY, (std::array<std::int32_t, 12>{20, 20, 20, 20, 200, 365, 365, 365, 365, 200, 20,
+                                                     365}));
+  for (const Pile* p : {&s.Deck, &s.TableCards, &s.ComputerTaken, &s.PlayerTaken})
+    for (CardNumber c : *p) EXPECT_EQ(c, kNoCard);
+  for (CardNumber c : s.ComputerHand) EXPECT_EQ(c, kNoCard);
+  for (CardNumber c : s.PlayerHand) EXPECT_EQ(c, kNoCard);
+  for (std::int32_t v : s.RoundScores) EXPECT_EQ(v, 0);
+  EXPECT_EQ(s.AnimSteps, 24);
+  EXPECT_FALSE(s.GameInProgress);
+  EXPECT_FALSE(s.CheaterMode);
+  EXPECT_TRUE(s.SoundOn);
+  EXPECT_EQ(s.KoIgra, 0);
+  EXPECT_EQ(s.RoundNumber, 0);
+  EXPECT_EQ(s.LastTaker, 0);
+  EXPECT_TRUE(screen.calls.empty());
+}
+
+TEST_F(GameTest, ShuffleReseedsAndRedrawsRepeatedCards) {
+  std::deque<int> draws{5, 5, 3, 5, 3};
+  for (int k = 0; k < 52; ++k) draws.push_back(k);
+  ScriptedRandom scripted(draws);
+  Game g(s, screen, scripted);
+  g.Shuffle();
+  Pile expected;
+  expected[0] = 5;
+  expected[1] = 3;
+  int i = 2;
+  for (int k = 0; k < 52; ++k)
+    if (k != 5 && k != 3) expected[i++] = k;
+  EXPECT_EQ(s.Deck, expected);
+  EXPECT_EQ(scripted.seeds, 1);
+  EXPECT_EQ(scripted.uniforms, 57);
+}
+
+TEST_F(GameTest, SeededShufflesArePermutationsAndDifferEachTime) {
+  game.Shuffle();
+  const Pile first = s.Deck;
+  Pile sorted = first;
+  std::sort(sorted.begin(), sorted.end());
+  for (int k = 0; k < 52; ++k) EXPECT_EQ(sorted[k], k);
+  game.Shuffle();
+  EXPECT_NE(s.Deck, first);
+}
+
+TEST_F(GameTest, FirstDealTakesPositionsAndFliesInOrder) {
+  s.GameInProgress = false;
+  s.KoIgra = kComputer;  // left from the last round; the first deal ignores it
+  s.KarataUDecku = 52;
+  s.KarataNaStolu = 0;
+  game.Shuffle();
+  const Pile shuffled = s.Deck;
+  game.Deal();
+
+  Calls expected{"back 9"};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(s.ComputerHand[i], shuffled[i]);
+    EXPECT_EQ(s.PlayerHand[i], shuffled[i + 4]);
+    EXPECT_EQ(s.TableCards[i], shuffled[48 + i]);
+    expected.push_back("fly 9>" + std::to_string(i) + " down 54");
+    expected.push_back("fly 9>" + std::to_string(i + 5) + " up " + std::to_string(shuffled[i + 4]));
+  }
+  for (int i = 0; i < 4; ++i) {
+    expected.push_back("fly 9>4 up " + std::to_string(shuffled[48 + i]));
+    expected.push_back("pause 1");
+  }
+  EXPECT_EQ(screen.calls, expected);
+  EXPECT_EQ(s.KarataNaStolu, 4);
+  EXPECT_EQ(s.KarataUDecku, 40);
+  for (int j = 0; j < 52; ++j) EXPECT_EQ(s.Deck[j], j < 40 ? shuffled[j + 8] : kNoCard) << j;
+}
+
+TEST_F(GameTest, LaterDealFillsHandsAndMovesStockUp) {
+  SetPile(s.Deck, s.KarataUDecku, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
+  game.Deal();
+  EXPECT_EQ(s.ComputerHand, (Hand{0, 1, 2, 3}));
+  EXPECT_EQ(s.PlayerHand, (Hand{4, 5, 6, 7}));
+  EXPECT_EQ(s.KarataUDecku, 8);
+  EXPECT_EQ(PileCards(s.Deck, 9), (std::vector<CardNumber>{8, 9, 10, 11, 12, 13, 14, 15, kNoCard}));
+  EXPECT_EQ(s.KarataNaStolu, 0);
+  EXPECT_EQ(screen.calls, (Calls{"back 9", "fly 9>0 down 54", "fly 9>5 up 4", "fly 9>1 down 54",
+                                 "fly 9>6 up 5", "fly 9>2 down 54", "fly 9>7 up 6", "fly 9>3 down 54",
+                                 "fly 9>8 up 7"}));
+
+  // The last deal empties the stock.
+  s.ComputerHand.fill(kNoCard);
+  s.PlayerHand.fill(kNoCard);
+  game.Deal();
+  EXPECT_EQ(s.KarataUDecku, 0);
+  for (CardNumber c : s.Deck) EXPECT_EQ(c, kNoCard);
+}
+
+TEST_F(GameTest, LaterDealLetsComputerLeadItsRound) {
+  s.KoIgra = kComputer;
+  SetPile(s.Deck, s.KarataUDecku,
+          {Card(Two, Clubs), Card(Three, Clubs), Card(Four, Clubs), Card(Five, Clubs),
+           Card(Six, Hearts), Card(Seven, Hearts), Card(Eight, Hearts), Card(Nine, Hearts)});
+  game.Deal();
+  ASSERT_EQ(screen.calls.size(), 9u + 2u + 2u);
+  // Four different ranks seen once each: the last slot wins the tie.
+  EXPECT_EQ(screen.calls[9], "clear 3");
+  EXPECT_EQ(screen.calls[10], "fly 3>4 up " + std::to_string(Card(Five, Clubs)));
+  EXPECT_EQ(s.KoIgra, kPlayer);
+  EXPECT_EQ(s.KarataNaStolu, 1);
+}
+
+TEST_F(GameTest, EighthCardOfDealBringsNextDealAndLeaderKeepsLead) {
+  // The player led this deal; the computer answers the last card and the
+  // next deal follows with the player to move again.
+  SetHand(s.PlayerHand, {Card(Two, Clubs)});
+  SetHand(s.ComputerHand, {Card(Three, Clubs)});
+  SetPile(s.TableCards, s.KarataNaStolu, {Card(King, Hearts)});
+  SetPile(s.Deck, s.KarataUDecku,
+          {Card(Four, Clubs), Card(Five, Clubs), Card(Six, Clubs), Card(Seven, Clubs),
+           Card(Four, Hearts), Card(Five, Hearts), Card(Six, Hearts), Card(Seven, Hearts)});
+  game.PlayCard(1);
+  EXPECT_EQ(s.KoIgra, kPlayer);
+  EXPECT_EQ(s.KarataUDecku, 0);
+  EXPECT_EQ(s.PlayerHand, (Hand{Card(Four, Hearts), Card(Five, Hearts), Card(Six, Hearts),
+                                Card(Seven, Hearts)}));
+  EXPECT_EQ(s.KarataNaStolu, 3);
+  EXPECT_EQ(screen.calls.back(), "fly 9>8 up " + std::to_string(Card(Seven, Hearts)));
+}
+
+TEST_F(GameTest, OddRoundsPlayerLeadsEvenRoundsComputer) {
+  s.GameInProgress = false;
+  s.RoundNumber = 0;
+  game.StartRound();
+  EXPECT_EQ(s.RoundNumber, 1);
+  EXPECT_EQ(s.KoIgra, kPlayer);
+  EXPECT_TRUE(s.GameInProgress);
+  EXPECT_EQ(std::count(s.ComputerHand.begin(), s.ComputerHand.end(), kNoCard), 0);
+  EXPECT_EQ(s.KarataNaStolu, 4);
+  EXPECT_EQ(Head(screen.calls, 2), (Calls{"reset", "back 9"}));
+  EXPECT_EQ(From(screen.calls, "label Label3 0"),
+            (Calls{"label Label3 0", "label Label4 0", "label Label5 kvip x 0",
+                   "label Label6 kvip x 0", "black Label4", "black Label3", "caption 1"}));
+
+  screen.calls.clear();
+  s.GameInProgress = false;
+  game.StartRound();
+  EXPECT_EQ(s.RoundNumber, 2);
+  const Calls afterCaption = From(screen.calls, "caption 2");
+  ASSERT_GE(afterCaption.size(), 3u);
+  EXPECT_EQ(afterCaption[1].rfind("clear ", 0), 0u) << "the computer's card follows the caption";
+  EXPECT_EQ(afterCaption[2].substr(0, 5), "fly " + afterCaption[1].substr(6, 1));
+  EXPECT_EQ(std::count(s.ComputerHand.begin(), s.ComputerHand.end(), kNoCard), 1);
+  EXPECT_EQ(s.KoIgra, kPlayer);
+}
+
+TEST_F(GameTest, StartRoundClearsRoundButNotTotals) {
+  s.GameInProgress = false;
+  s.RoundNumber = 4;
+  s.ComputerTotal = 50;
+  s.PlayerTotal = 40;
+  s.ComputerRoundPoints = 9;
+  s.PlayerKvipova = 2;
+  s.LastTaker = kComputer;
+  SetPile(s.ComputerTaken, s.ComputerTakenSum, {1, 2, 3});
+  game.StartRound();
+  EXPECT_EQ(s.ComputerTotal, 50);
+  EXPECT_EQ(s.PlayerTotal, 40);
+  EXPECT_EQ(s.PlayerKvipova, 0);
+  EXPECT_EQ(s.RoundNumber, 5);
+  EXPECT_EQ(s.KoIgra, kPlayer);
+  EXPECT_EQ(s.ComputerTakenSum, 0);
+  EXPECT_EQ(s.ComputerTaken[0], kNoCard);
+  EXPECT_EQ(s.LastTaker, 0);
+}
+
+// The player's card lands on a prepared table; the computer holds two
+// Sixes, so its answer touches nothing of the player's.
+struct PlayCase {
+  const char* name;
+  std::vector<CardNumber> table;
+  CardNumber played;
+  std::int32_t playerTaken;  // cards taken by the player's card
+  std::int32_t kvips;
+  std::int32_t roundPoints;
+  const char* cue;  // nullptr: none
+};
+
+QUONDER_PRINTS_AS_NAME(PlayCase)
+
+class PlayerCardTest : public ::testing::TestWithParam<PlayCase> {};
+
+TEST_P(PlayerCardTest, CapturesAndScores) {
+  const PlayCase& c = GetParam();
+  GameState s = MidRound();
+  RecordingScreen screen;
+  SeededRandom random(1);
+  Game game(s, screen, random);
+  SetHand(s.PlayerHand, {c.played, Card(Eight, Hearts)});
+  SetHand(s.ComputerHand, {Card(Six, Clubs), Card(Six, Hearts)});
+  SetPile(s.TableCards, s.KarataNaStolu, c.table);
+  s.KarataUDecku = 8;
+  game.PlayCard(1);
+  EXPECT_EQ(s.PlayerTakenSum, c.playerTaken);
+  EXPECT_EQ(s.PlayerKvipova, c.kvips);
+  EXPECT_EQ(s.PlayerRoundPoints, c.roundPoints);
+  EXPECT_EQ(s.PlayerTotal, c.roundPoints);
+  EXPECT_EQ(s.LastTaker, c.playerTaken > 0 ? kPlayer : 0);
+  const std::int32_t onTable = c.playerTaken > 0 ? 1 : static_cast<std::int32_t>(c.table.size()) + 2;
+  EXPECT_EQ(s.KarataNaStolu, onTable);
+  EXPECT_EQ(s.KoIgra, kPlayer);
+  if (c.playerTaken > 0) {
+    std::vector<CardNumber> taken = c.table;
+    taken.push_back(c.played);
+    EXPECT_EQ(PileCards(s.PlayerTaken, s.PlayerTakenSum), taken);
+  }
+  const long cues = std::count_if(screen.calls.begin(), screen.calls.end(),
+                                  [](const std::string& l) { return l.rfind("cue", 0) == 0; });
+  if (c.cue) {
+    EXPECT_EQ(cues, 1);
+    EXPECT_FALSE(From(screen.calls, std::string("cue ") + c.cue + " wait").empty());
+  } else {
+    EXPECT_EQ(cues, 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Situations, PlayerCardTest,
+    ::testing::Values(
+        PlayCase{"JackOnEmptyTable", {}, Card(Jack, Clubs), 0, 0, 0, nullptr},
+        PlayCase{"Kvip", {Card(Five, Clubs)}, Card(Five, Hearts), 2, 1, 10, "Kvip"},
+        PlayCase{"DoubleKvip", {Card(Jack, Clubs)}, Card(Jack, Hearts), 2, 2, 22, "Quonder"},
+        PlayCase{"JackOnLoneCard", {Card(Ace, Clubs)}, Card(Jack, Hearts), 2, 0, 2, nullptr},
+        PlayCase{"CardOnLoneJack", {Card(Jack, Clubs)}, Card(Five, Hearts), 0, 0, 0, nullptr},
+        PlayCase{"MatchOnPileAboveJack", {Card(Jack, Clubs), Card(Ten, Diamonds)},
+                 Card(Ten, Hearts), 3, 0, 4, nullptr},
+        PlayCase{"JackOnPileWithJackOnTop", {Card(Two, Clubs), Card(Jack, Diamonds)},
+                 Card(Jack, Hearts), 3, 0, 3, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameTest, KvipWaitsForItsCueBeforeTheLabels) {
+  // Round 3 after rounds of 12 and 9: the total is the stored rounds plus
+  // this round's points.
+  s.RoundNumber = 3;
+  s.RoundScores[RoundScoreIndex(1, kPlayer)] = 12;
+  s.RoundScores[RoundScoreIndex(2, kPlayer)] = 9;
+  s.RoundScores[RoundScoreIndex(1, kComputer)] = 30;
+  s.ComputerTotal = 30;
+  SetHand(s.PlayerHand, {Card(Eight, Hearts), Card(Ace, Hearts)});
+  SetHand(s.ComputerHand, {Card(Six, Clubs), Card(Six, Hearts)});
+  SetPile(s.TableCards, s.KarataNaStolu, {Card(Ace, Clubs)});
+  s.KarataUDecku = 8;
+  game.PlayCard(2);
+  EXPECT_EQ(Head(screen.calls, 12),
+            (Calls{"clear 6", "fly 6>4 up 2", "pause 1", "clear 4", "fly 4>11 up 2", "back 11",
+                   "cue Kvip wait", "label Label8 33", "label Label4 12", "label Label6 kvip x 1",
+                   "red Label4", "black Label3"}));
+  EXPECT_EQ(s.PlayerTotal, 33);
+  EXPECT_EQ(s.ComputerTotal, 30);
+  EXPECT_EQ(s.TableCards[0], Card(Six, Hearts)) << "the computer's answer on the emptied table";
+}
+
+TEST_F(GameTest, TotalIsStoredRoundsPlusRoundPoints) {
+  s.RoundNumber = 3;
+  s.RoundScores[RoundScoreIndex(1, kPlayer)] = 12;
+  s.RoundScores[RoundScoreIndex(2, kPlayer)] = 9;
+  SetHand(s.PlayerHand, {Card(Ten, Spades), Card(Eight, Hearts)});
+  SetHand(s.ComputerHand, {Card(Six, Clubs), Card(Six, Hearts)});
+  SetPile(s.TableCards, s.KarataNaStolu,
+          {Card(Ace, Clubs), Card(King, Clubs), Card(Queen, Clubs), Card(Ten, Hearts)});
+  s.KarataUDecku = 8;
+  game.PlayCard(1);
+  EXPECT_EQ(s.PlayerRoundPoints, 5);
+  EXPECT_EQ(s.PlayerTotal, 26);
+  EXPECT_EQ(screen.calls[4], "fly 4>11 up " + std::to_string(Card(Ten, Spades)));
+}
+
+TEST_F(GameTest, ComputerDoubleKvipOnLoneJack) {
+  s.KoIgra = kComputer;
+  s.DiscardScores = {5, 5, 5, 5};
+  SetHand(s.ComputerHand, {Card(Two, Hearts), Card(Jack, Diamonds), Card(Nine, Hearts)});
+  SetHand(s.PlayerHand, {Card(Four, Hearts), Card(Five, Hearts), Card(Seven, Hearts)});
+  SetPile(s.TableCards, s.KarataNaStolu, {Card(Jack, Clubs)});
+  game.ComputerMove();
+  EXPECT_EQ(screen.calls,
+            (Calls{"clear 1", "fly 1>4 up 41", "pause 1", "clear 4", "fly 4>10 up 41", "back 10",
+                   "cue Quonder wait", "label Label7 22", "label Label3 22", "label Label5 kvip x 2",
+                   "red Label3", "black Label4"}));
+  EXPECT_EQ(PileCards(s.ComputerTaken, s.ComputerTakenSum),
+            (std::vector<CardNumber>{Card(Jack, Clubs), Card(Jack, Diamonds)}));
+  EXPECT_EQ(s.ComputerKvipova, 2);
+  EXPECT_EQ(s.LastTaker, kComputer);
+  EXPECT_EQ(s.KarataNaStolu, 0);
+  EXPECT_EQ(s.TableCards[0], kNoCard);
+  EXPECT_EQ(s.DiscardScores, (std::array<std::int32_t, 4>{0, 0, 0, 0}));
+  EXPECT_EQ(s.KoIgra, kPlayer);
+}
+
+TEST_F(GameTest, EmptyChosenSlotShowsBugAndPlaysNothing) {
+  s.KoIgra = kComputer;
+  SetHand(s.PlayerHand, {Card(Four, Hearts)});
+  const GameState before = s;
+  game.ComputerMove();
+  EXPECT_EQ(screen.calls, (Calls{"bug"}));
+  EXPECT_EQ(s.KoIgra, before.KoIgra);
+  EXPECT_EQ(s.KarataNaStolu, 0);
+}
+
+TEST_F(GameTest, EmptyOrInvalidHandPositionIsIgnored) {
+  SetHand(s.PlayerHand, {Card(Four, Hearts)});
+  for (int n : {0, 2, 4, 5, -1}) game.PlayCard(n);
+  EXPECT_TRUE(screen.calls.empty());
+  EXPECT_EQ(s.PlayerHand[0], Card(Four, Hearts));
+  s.KarataNaStolu = 52;  // a doctored table with no room left
+  game.PlayCard(1);
+  EXPECT_TRUE(screen.calls.empty());
+}
+
+TEST_F(GameTest, ResetMatchAndTarget) {
+  s.RoundScores.fill(7);
+  s.RoundNumber = 6;
+  s.ComputerTotal = 80;
+  s.PlayerTotal = 70;
+  s.TargetPoints = 301;
+  s.ChosenTarget = 201;
+  s.CheaterMode = true;
+  game.ResetMatch();
+  for (std::int32_t v : s.RoundScores) EXPECT_EQ(v, 0);
+  EXPECT_EQ(s.RoundNumber, 0);
+  EXPECT_EQ(s.ComputerTotal, 0);
+  EXPECT_EQ(s.PlayerTotal, 0);
+  EXPECT_EQ(s.TargetPoints, 0);
+  EXPECT_EQ(s.ChosenTarget, 0);
+  EXPECT_FALSE(s.CheaterMode);
+  EXPECT_FALSE(s.GameInProgress);
+  EXPECT_EQ(screen.calls, (Calls{"label Label7 0", "label Label8 0"}));
+  game.SetTarget(501);
+  EXPECT_EQ(s.TargetPoints, 501);
+  EXPECT_EQ(s.ChosenTarget, 501);
+  game.StartRound();
+  EXPECT_EQ(s.RoundNumber, 1);
+  EXPECT_EQ(s.KoIgra, kPlayer);
+}
+
+// The last two cards of a round: the player's Seven and the computer's
+// Nine land on a Three and a Five without capturing.
+class RoundEndTest : public GameTest {
+ protected:
+  void SetUp() override {
+    SetHand(s.PlayerHand, {Card(Seven, Clubs)});
+    SetHand(s.ComputerHand, {Card(Nine, Clubs)});
+    SetPile(s.TableCards, s.KarataNaStolu, {Card(Three, Clubs), Card(Five, Clubs)});
+    s.KarataUDecku = 0;
+    screen.onNotice = [this](Notice) { atNotice = s; };
+  }
+  void Taken(const std::vector<CardNumber>& computer, const std::vector<CardNumber>& player) {
+    SetPile(s.ComputerTaken, s.ComputerTakenSum, computer);
+    SetPile(s.PlayerTaken, s.PlayerTakenSum, player);
+    s.ComputerRoundPoints = PilePoints(s.ComputerTaken, s.ComputerTakenSum);
+    s.PlayerRoundPoints = PilePoints(s.PlayerTaken, s.PlayerTakenSum);
+    s.ComputerTotal = s.ComputerRoundPoints;
+    s.PlayerTotal = s.PlayerRoundPoints;
+  }
+  // The round's end as the calls show it, from its pause to the notice.
+  Calls EndCalls() const {
+    Calls tail = From(screen.calls, "fly 0>4 up " + std::to_string(Card(Nine, Clubs)));
+    Calls out;
+    for (std::size_t i = 3; i < tail.size(); ++i) {  // after the fly and the colours
+      out.push_back(tail[i]);
+      if (tail[i].rfind("notice", 0) == 0) break;
+    }
+    return out;
+  }
+  GameState atNotice;
+};
+
+TEST_F(RoundEndTest, LastTakerReceivesTableAndMoreCardsScoreThree) {
+  Taken({Card(Ace, Clubs)}, {Card(King, Clubs), Card(King, Diamonds)});
+  s.LastTaker = kPlayer;
+  game.PlayCard(1);
+  EXPECT_EQ(EndCalls(), (Calls{"pause 1", "clear 4", "fly 4>11 up 32", "back 11", "label Label4 2",
+                               "label Label4 5", "label Label7 1", "label Label8 5", "pause 4",
+                               "notice RoundEnd"}));
+  EXPECT_EQ(PileCards(atNotice.PlayerTaken, atNotice.PlayerTakenSum),
+            (std::vector<CardNumber>{Card(King, Clubs), Card(King, Diamonds), Card(Three, Clubs),
+                                     Card(Five, Clubs), Card(Seven, Clubs), Card(Nine, Clubs)}));
+  EXPECT_EQ(atNotice.KarataNaStolu, 0);
+  EXPECT_EQ(atNotice.TableCards[0], kNoCard);
+  EXPECT_EQ(atNotice.RoundScores[RoundScoreIndex(1, kComputer)], 1);
+  EXPECT_EQ(atNotice.RoundScores[RoundScoreIndex(1, kPlayer)], 5);
+  EXPECT_TRUE(atNotice.GameInProgress);
+  // The notice closes onto a repainted table and round 2, which the
+  // computer leads.
+  EXPECT_EQ(Head(From(screen.calls, "notice RoundEnd"), 4),
+            (Calls{"notice RoundEnd", "reset", "redraw", "reset"}));
+  EXPECT_EQ(s.RoundNumber, 2);
+  EXPECT_TRUE(s.GameInProgress);
+  EXPECT_EQ(atNotice.ComputerTotal, 1);
+  EXPECT_EQ(atNotice.PlayerTotal, 5);
+}
+
+TEST_F(RoundEndTest, NobodyCapturedLeavesTableToNobody) {
+  game.PlayCard(1);
+  EXPECT_EQ(EndCalls(), (Calls{"pause 1", "clear 4", "label Label7 0", "label Label8 0", "pause 4",
+                               "notice RoundEnd"}));
+  EXPECT_EQ(atNotice.KarataNaStolu, 4);
+  EXPECT_EQ(atNotice.ComputerTakenSum + atNotice.PlayerTakenSum, 0);
+  EXPECT_EQ(atNotice.ComputerRoundPoints + atNotice.PlayerRoundPoints, 0);
+}
+
+TEST_F(RoundEndTest, EqualCountsGiveNobodyThree) {
+  Taken({Card(Ace, Clubs)}, {Card(King, Clubs), Card(King, Diamonds), Card(Two, Hearts),
+                             Card(Two, Spades), Card(Four, Spades)});
+  s.LastTaker = kComputer;
+  s.ComputerKvipova = 1;
+  s.ComputerRoundPoints = 11;
+  game.PlayCard(1);
+  EXPECT_EQ(EndCalls(), (Calls{"pause 1", "clear 4", "fly 4>10 up 32", "back 10", "label Label3 11",
+                               "label Label7 11", "label Label8 2", "pause 4", "notice RoundEnd"}));
+  EXPECT_EQ(atNotice.ComputerTakenSum, 5);
+  EXPECT_EQ(atNotice.PlayerTakenSum, 5);
+}
+
+TEST_F(RoundEndTest, LastCardCapturingLeavesNothingToFly) {
+  SetHand(s.ComputerHand, {Card(Seven, Diamonds)});
+  s.LastTaker = kPlayer;
+  game.PlayCard(1);
+  EXPECT_EQ(atNotice.LastTaker, kComputer);
+  EXPECT_EQ(atNotice.ComputerTakenSum, 4);
+  Calls end;
+  for (const std::string& line : From(screen.calls, "fly 4>10 up 25")) {
+    end.push_back(line);
+    if (line == "notice RoundEnd") break;
+  }
+  EXPECT_EQ(end, (Calls{"fly 4>10 up 25", "back 10", "label Label7 0", "label Label3 0",
+                        "label Label5 kvip x 0", "black Label3", "black Label4", "pause 1",
+                        "clear 4", "label Label3 3", "label Label7 3", "label Label8 0", "pause 4",
+                        "notice RoundEnd"}));
+}
+
+struct MatchCase {
+  const char* name;
+  std::int32_t round;
+  std::int32_t target;
+  std::int32_t computer;  // totals once the round is stored
+  std::int32_t player;
+  bool cheater;
+  const char* notice;
+  bool highScores;
+  bool nextRound;
+  std::int32_t targetAtNotice;
+};
+
+QUONDER_PRINTS_AS_NAME(MatchCase)
+
+class MatchEndTest : public ::testing::TestWithParam<MatchCase> {};
+
+// Nobody captures in the round, so its points are 0 and the totals are the
+// earlier rounds, kept in round 1.
+TEST_P(MatchEndTest, DecidesTheMatch) {
+  const MatchCase& c = GetParam();
+  GameState s = MidRound();
+  RecordingScreen screen;
+  SeededRandom random(5);
+  Game game(s, screen, random);
+  SetHand(s.PlayerHand, {Card(Seven, Clubs)});
+  SetHand(s.ComputerHand, {Card(Nine, Clubs)});
+  SetPile(s.TableCards, s.KarataNaStolu, {Card(Three, Clubs), Card(Five, Clubs)});
+  s.KarataUDecku = 0;
+  s.RoundNumber = c.round;
+  s.TargetPoints = c.target;
+  s.ChosenTarget = 101;
+  s.CheaterMode = c.cheater;
+  s.KoIgra = c.round % 2 ? kPlayer : kComputer;
+  s.RoundScores[RoundScoreIndex(1, kComputer)] = c.computer;
+  s.RoundScores[RoundScoreIndex(1, kPlayer)] = c.player;
+  const auto scoresBefore = s.RoundScores;
+  GameState atNotice;
+  int notices = 0;
+  screen.onNotice = [&](Notice) {
+    atNotice = s;
+    ++notices;
+  };
+  if (s.KoIgra == kComputer) {
+    // The computer leads: it plays first.
+    SetHand(s.PlayerHand, {Card(Nine, Clubs)});
+    SetHand(s.ComputerHand, {Card(Seven, Clubs)});
+    game.ComputerMove();
+    game.PlayCard(1);
+  } else {
+    game.PlayCard(1);
+  }
+
+  ASSERT_EQ(notices, 1);
+  Calls tail = From(screen.calls, std::string("notice ") + c.notice);
+  ASSERT_FALSE(tail.empty());
+  EXPECT_EQ(atNotice.ComputerTotal, c.computer);
+  EXPECT_EQ(atNotice.PlayerTotal, c.player);
+  EXPECT_EQ(atNotice.TargetPoints, c.targetAtNotice);
+  EXPECT_TRUE(atNotice.GameInProgress);
+  EXPECT_EQ(std::count(screen.calls.begin(), screen.calls.end(), "highscores"), c.highScores ? 1 : 0);
+  if (c.highScores) {
+    EXPECT_EQ(tail[1], "highscores");
+  }
+  EXPECT_EQ(tail[c.highScores ? 2 : 1], "reset");
+  EXPECT_EQ(tail[c.highScores ? 3 : 2], "redraw");
+  EXPECT_EQ(s.ChosenTarget, 101);
+  EXPECT_EQ(s.TargetPoints, c.targetAtNotice);
+
+  // Only rounds 1 to 100 exist; this round's entries are 0 when stored.
+  auto expectedScores = scoresBefore;
+  if (c.round >= 1 && c.round <= kMaxRounds) {
+    expectedScores[RoundScoreIndex(c.round, kComputer)] = 0;
+    expectedScores[RoundScoreIndex(c.round, kPlayer)] = 0;
+  }
+  EXPECT_EQ(atNotice.RoundScores, expectedScores);
+
+  if (c.nextRound) {
+    EXPECT_TRUE(s.GameInProgress);
+    EXPECT_EQ(s.RoundNumber, c.round + 1);
+    EXPECT_EQ(tail.size() > 4 ? tail[3] : "", "reset") << "the next round starts";
+  } else {
+    EXPECT_FALSE(s.GameInProgress);
+    EXPECT_EQ(s.RoundNumber, c.round);
+    EXPECT_EQ(tail.back(), "redraw") << "nothing follows a finished match";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, MatchEndTest,
+    ::testing::Values(
+        MatchCase{"HigherTotalPastTargetWins", 2, 101, 104, 99, false, "MatchOver", true, false, 101},
+        MatchCase{"PlayerWins", 2, 101, 99, 104, false, "MatchOver", true, false, 101},
+        MatchCase{"CheaterWinsWithoutHighScores", 2, 101, 104, 99, true, "MatchOver", false, false,
+                  101},
+        MatchCase{"BelowTargetNextRound", 2, 101, 98, 97, false, "RoundEnd", false, true, 101},
+        MatchCase{"EqualBelowTargetIsNoDraw", 2, 101, 50, 50, false, "RoundEnd", false, true, 101},
+        MatchCase{"EqualAtTargetRaisesTarget", 2, 101, 105, 105, false, "Draw", false, true, 201},
+        MatchCase{"EqualAtRaisedTarget", 4, 201, 201, 201, false, "Draw", false, true, 301},
+        MatchCase{"Round99PlaysOn", 99, 501, 300, 200, false, "RoundEnd", false, true, 501},
+        MatchCase{"Round100EndsMatch", 100, 501, 300, 200, false, "MatchOver", true, false, 501},
+        MatchCase{"Round100EqualEndsWithoutWinner", 100, 501, 300, 300, false, "MatchOver", false,
+                  false, 501},
+        MatchCase{"Round100EqualPastTargetNoDraw", 100, 101, 150, 150, false, "MatchOver", false,
+                  false, 101},
+        MatchCase{"Round100CheaterNoHighScores", 100, 501, 300, 200, true, "MatchOver", false, false,
+                  501},
+        MatchCase{"RoundBeyondTableEndsMatch", 150, 501, 300, 200, false, "MatchOver", true, false,
+                  501}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameTest, DrawStartsOrdinaryRound) {
+  SetHand(s.PlayerHand, {Card(Seven, Clubs)});
+  SetHand(s.ComputerHand, {Card(Nine, Clubs)});
+  SetPile(s.TableCards, s.KarataNaStolu, {Card(Three, Clubs), Card(Five, Clubs)});
+  s.KarataUDecku = 0;
+  s.RoundNumber = 2;
+  s.KoIgra = kPlayer;  // any leader will do for the last two cards
+  s.RoundScores[RoundScoreIndex(1, kComputer)] = 105;
+  s.RoundScores[RoundScoreIndex(1, kPlayer)] = 105;
+  game.PlayCard(1);
+  EXPECT_EQ(s.TargetPoints, 201);
+  EXPECT_EQ(s.ChosenTarget, 101);
+  EXPECT_EQ(s.RoundNumber, 3);
+  EXPECT_EQ(s.KoIgra, kPlayer);
+  EXPECT_EQ(s.KarataNaStolu, 4);
+  EXPECT_EQ(s.KarataUDecku, 40);
+  EXPECT_EQ(s.ComputerTotal, 105);
+}
+
+TEST_F(GameTest, HostileNumbersDoNotOverflow) {
+  SetHand(s.PlayerHand, {Card(Seven, Clubs)});
+  SetHand(s.ComputerHand, {Card(Nine, Clubs)});
+  SetPile(s.TableCards, s.KarataNaStolu, {Card(Three, Clubs), Card(Five, Clubs)});
+  s.KarataUDecku = 0;
+  s.RoundNumber = 0x7fffffff;
+  s.RoundScores.fill(0x7fffffff);
+  s.ComputerRoundPoints = 0x7fffffff;
+  s.PlayerRoundPoints = -0x7fffffff;
+  s.ComputerTakenSum = 60;
+  s.PlayerTakenSum = -4;
+  s.LastTaker = kComputer;
+  s.TargetPoints = 0x7fffffff;
+  game.PlayCard(1);
+  EXPECT_EQ(s.ComputerTotal, 0x7fffffff);
+  EXPECT_FALSE(s.GameInProgress);
+  EXPECT_EQ(std::count(screen.calls.begin(), screen.calls.end(), "notice MatchOver"), 1);
+}
+
+}  // namespace
+}  // namespace quonder

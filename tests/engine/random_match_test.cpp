@@ -1,0 +1,139 @@
+// Whole matches with random deals and a random player, checking after
+// every card that nothing is lost, doubled or miscounted.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "engine/game.h"
+#include "engine/rules.h"
+#include "recording_screen.h"
+
+namespace quonder {
+namespace {
+
+using quonder::testing::RecordingScreen;
+
+int HandCount(const Hand& h) {
+  int n = 0;
+  for (CardNumber c : h) n += IsCard(c) ? 1 : 0;
+  return n;
+}
+
+// Every card in exactly one place; past its count a pile holds only -1.
+void ExpectEveryCardOnce(const GameState& s) {
+  std::array<int, kDeckSize> seen{};
+  auto pile = [&](const Pile& p, int count, const char* name) {
+    ASSERT_GE(count, 0) << name;
+    ASSERT_LE(count, kDeckSize) << name;
+    for (int i = 0; i < kDeckSize; ++i) {
+      if (i < count) {
+        ASSERT_TRUE(IsCard(p[i])) << name << " " << i;
+        ++seen[p[i]];
+      } else {
+        ASSERT_EQ(p[i], kNoCard) << name << " " << i;
+      }
+    }
+  };
+  pile(s.TableCards, s.KarataNaStolu, "table");
+  pile(s.Deck, s.KarataUDecku, "stock");
+  pile(s.ComputerTaken, s.ComputerTakenSum, "computer's pile");
+  pile(s.PlayerTaken, s.PlayerTakenSum, "player's pile");
+  for (const Hand* h : {&s.ComputerHand, &s.PlayerHand})
+    for (CardNumber c : *h)
+      if (c != kNoCard) {
+        ASSERT_TRUE(IsCard(c));
+        ++seen[c];
+      }
+  for (int c = 0; c < kDeckSize; ++c) ASSERT_EQ(seen[c], 1) << "card " << c;
+}
+
+void ExpectTotalsFromRounds(const GameState& s, std::int64_t roundsDone) {
+  EXPECT_EQ(s.ComputerTotal, StoredRoundsSum(s, kComputer, roundsDone) +
+                                 (roundsDone < s.RoundNumber ? s.ComputerRoundPoints : 0));
+  EXPECT_EQ(s.PlayerTotal, StoredRoundsSum(s, kPlayer, roundsDone) +
+                               (roundsDone < s.RoundNumber ? s.PlayerRoundPoints : 0));
+}
+
+TEST(RandomMatchTest, EveryCardAccountedForThroughWholeMatches) {
+  GameState s;
+  InitGameState(s);
+  s.CardBack = 54;
+  RecordingScreen screen;
+  screen.record = false;
+  SeededRandom random(424242);
+  Game game(s, screen, random);
+  std::mt19937 player(99);
+
+  int cards = 0;
+  int rounds = 0;
+  int matchesOver = 0;
+  int bugs = 0;
+  screen.onFly = [&](int from, int to, bool, int) {
+    const bool played = to == kTableSlot && from != kStockSlot;
+    if (!played) return;
+    ++cards;
+    // The mover has just taken the card out of its hand.
+    const bool computer = from < kTableSlot;
+    ASSERT_EQ(s.KoIgra, computer ? kComputer : kPlayer);
+    const int mover = HandCount(computer ? s.ComputerHand : s.PlayerHand) + 1;
+    const int other = HandCount(computer ? s.PlayerHand : s.ComputerHand);
+    ASSERT_TRUE(mover == other || mover == other + 1) << mover << " against " << other;
+    ExpectEveryCardOnce(s);
+    ASSERT_EQ(s.ComputerRoundPoints,
+              PilePoints(s.ComputerTaken, s.ComputerTakenSum) + 10 * s.ComputerKvipova);
+    ASSERT_EQ(s.PlayerRoundPoints,
+              PilePoints(s.PlayerTaken, s.PlayerTakenSum) + 10 * s.PlayerKvipova);
+    ExpectTotalsFromRounds(s, s.RoundNumber - 1);
+  };
+  screen.onNotice = [&](Notice notice) {
+    ++rounds;
+    ExpectEveryCardOnce(s);
+    EXPECT_EQ(s.KarataUDecku, 0);
+    EXPECT_EQ(HandCount(s.ComputerHand) + HandCount(s.PlayerHand), 0);
+    const auto more = [](std::int32_t a, std::int32_t b) { return a > b ? 3 : 0; };
+    EXPECT_EQ(s.ComputerRoundPoints, PilePoints(s.ComputerTaken, s.ComputerTakenSum) +
+                                         10 * s.ComputerKvipova +
+                                         more(s.ComputerTakenSum, s.PlayerTakenSum));
+    EXPECT_EQ(s.PlayerRoundPoints, PilePoints(s.PlayerTaken, s.PlayerTakenSum) +
+                                       10 * s.PlayerKvipova +
+                                       more(s.PlayerTakenSum, s.ComputerTakenSum));
+    ExpectTotalsFromRounds(s, s.RoundNumber);
+    const bool reached = s.ComputerTotal >= s.TargetPoints || s.PlayerTotal >= s.TargetPoints;
+    switch (notice) {
+      case Notice::RoundEnd: EXPECT_FALSE(reached); break;
+      case Notice::Draw:
+        EXPECT_EQ(s.ComputerTotal, s.PlayerTotal);
+        EXPECT_GE(s.ComputerTotal, s.TargetPoints - 100);
+        break;
+      case Notice::MatchOver:
+        ++matchesOver;
+        EXPECT_TRUE(reached || s.RoundNumber >= kMaxRounds);
+        break;
+    }
+  };
+  screen.onBug = [&] { ++bugs; };
+
+  const int targets[] = {101, 201, 501};
+  for (int match = 0; match < 150; ++match) {
+    game.ResetMatch();
+    game.SetTarget(targets[match % 3]);
+    game.StartRound();
+    while (s.GameInProgress) {
+      ASSERT_EQ(s.KoIgra, kPlayer);
+      std::vector<int> slots;
+      for (int i = 0; i < kHandSize; ++i)
+        if (IsCard(s.PlayerHand[i])) slots.push_back(i + 1);
+      ASSERT_FALSE(slots.empty());
+      game.PlayCard(slots[std::uniform_int_distribution<std::size_t>(0, slots.size() - 1)(player)]);
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+    ASSERT_EQ(matchesOver, match + 1);
+    ASSERT_TRUE(s.ComputerTotal >= s.ChosenTarget || s.PlayerTotal >= s.ChosenTarget);
+  }
+  EXPECT_EQ(bugs, 0);
+  EXPECT_GT(rounds, 150 * 3);
+  EXPECT_EQ(cards, rounds * (kDeckSize - 4)) << "every card dealt to a hand was played";
+}
+
+}  // namespace
+}  // namespace quonder
