@@ -136,9 +136,27 @@ void MainWindow::BuildMenus() {
   mnuRules = action(mnuHelp, "&Help contents", nullptr);
   mnuAbout = action(mnuHelp, "&About", nullptr);
 
-  connect(mnuNew, &QAction::triggered, this, &MainWindow::NewGame);
-  connect(mnuExit, &QAction::triggered, this, &MainWindow::Exit);
-  connect(mnuSound, &QAction::triggered, this, &MainWindow::ToggleSound);
+  const std::pair<QAction*, void (MainWindow::*)()> commands[] = {
+      {mnuNew, &MainWindow::NewGame},
+      {mnuLoad, &MainWindow::LoadGame},
+      {mnuSave, &MainWindow::SaveGame},
+      {mnuExit, &MainWindow::Exit},
+      {mnuGeneralStatistics, &MainWindow::ShowStatistics},
+      {mnuHighScores, &MainWindow::ShowHighScores},
+      {mnuDebug, &MainWindow::OpenDebugConsole},
+      {mnuPlayerName, &MainWindow::ChangePlayerName},
+      {mnuSound, &MainWindow::ToggleSound},
+      {mnuLanguage, &MainWindow::ShowLanguageWindow},
+      {mnuAnimationSpeed, &MainWindow::ShowAnimationSpeed},
+      {mnuDeckBackground, &MainWindow::ShowDeckBackground},
+      {mnuRules, &MainWindow::ShowHelp},
+      {mnuAbout, &MainWindow::ShowAbout},
+  };
+  for (const auto& [a, slot] : commands) connect(a, &QAction::triggered, this, slot);
+  // The Language item stays hidden, and a hidden item's shortcut is dead:
+  // the window keeps Ctrl+U alive itself.
+  languageShortcut_ = new QShortcut(mnuLanguage->shortcut(), this);
+  connect(languageShortcut_, &QShortcut::activated, this, &MainWindow::ShowLanguageWindow);
 }
 
 void MainWindow::Start() {
@@ -213,6 +231,7 @@ void MainWindow::RepaintTable() {
 }
 
 void MainWindow::DisableAllControls() {
+  languageShortcut_->setEnabled(false);
   for (QWidget* w : centralWidget()->findChildren<QWidget*>()) w->setEnabled(false);
   for (QAction* top : menuBar()->actions()) {
     if (QMenu* menu = top->menu()) {
@@ -248,7 +267,9 @@ void MainWindow::NewGame() {
       if (box.exec() != QMessageBox::Yes) return;
       s_.GameInProgress = false;
     }
-    game_.ResetMatch();
+    const bool cheater = s_.CheaterMode;
+    game_.ResetMatch();  // clears cheater mode too
+    if (cheater) CloseDebugConsole();
     TargetDialog dialog(s_, this);
     dialog.exec();
     game_.SetTarget(dialog.target());

@@ -17,6 +17,7 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QMenu;
+class QShortcut;
 
 namespace quonder {
 
@@ -85,6 +86,22 @@ class MainWindow : public QMainWindow, private Screen {
   void PlayHand(int n);
   void ToggleSound();
   void Exit();
+  // Saved games and high scores (shell/commands_records.cpp).
+  void SaveGame();
+  void LoadGame();
+  void ShowHighScores();
+  // Statistics, the debug console and the player's name
+  // (shell/commands_console.cpp).
+  void ShowStatistics();
+  void OpenDebugConsole();
+  void CloseDebugConsole();
+  void ChangePlayerName();
+  // Small dialogs and help (shell/commands_dialogs.cpp).
+  void ShowAnimationSpeed();
+  void ShowDeckBackground();
+  void ShowAbout();
+  void ShowHelp();
+  void ShowLanguageWindow();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -120,8 +137,18 @@ class MainWindow : public QMainWindow, private Screen {
   ClockRandom random_;
   Game game_;
   Sound* sound_ = nullptr;
+  QShortcut* languageShortcut_ = nullptr;
   int busy_ = 0;
   bool closePending_ = false;
+
+  // --- saved games and high scores ---
+  // --- end saved games and high scores ---
+
+  // --- statistics, console, name ---
+  // --- end statistics, console, name ---
+
+  // --- small dialogs and help ---
+  // --- end small dialogs and help ---
 };
 
 }  // namespace quonder

@@ -82,8 +82,4 @@ void MainWindow::ShowBugMessage() {
   box.exec();
 }
 
-void MainWindow::UpdateHighScores() {
-  // The high-score table arrives with the records work.
-}
-
 }  // namespace quonder
