@@ -47,13 +47,13 @@ std::string KvipCaption(std::int32_t kvips) { return "kvip x " + std::to_string(
 
 namespace {
 
-// How many cards of the rank of c the computer can account for: both taken
-// piles, the table and its own hand (which counts c itself once).
-std::int32_t TimesSeen(const GameState& s, CardNumber c) {
-  std::int32_t seen = 0;
+// How many cards of each rank the computer can account for: both taken
+// piles, the table and its own hand (which counts each held card once).
+std::array<std::int32_t, 13> RanksSeen(const GameState& s) {
+  std::array<std::int32_t, 13> seen{};
   auto count = [&](const auto& cards, int n) {
     for (int i = 0; i < n; ++i)
-      if (SameRank(cards[i], c)) ++seen;
+      if (IsCard(cards[i])) ++seen[Rank(cards[i])];
   };
   count(s.ComputerTaken, PileCount(s.ComputerTakenSum));
   count(s.PlayerTaken, PileCount(s.PlayerTakenSum));
@@ -91,8 +91,9 @@ ComputerChoice ChooseComputerSlot(const GameState& s) {
   // Discard the rank seen most often (fewest left for the player to pair
   // with), and keep Jacks: any other card outscores a Jack by ten.
   auto& scores = choice.discardScores;
+  const auto seen = RanksSeen(s);
   for (int b = 0; b < kHandSize; ++b)
-    if (IsCard(s.ComputerHand[b])) scores[b] = TimesSeen(s, s.ComputerHand[b]);
+    if (IsCard(s.ComputerHand[b])) scores[b] = seen[Rank(s.ComputerHand[b])];
   std::int32_t best = -1;
   choice.slot = 0;
   for (int i = 0; i < kHandSize; ++i) {
