@@ -85,14 +85,15 @@ void AddNote(Buffer& out, const Voice& voice, double start, double freq, double 
   }
 }
 
-// Scales the cue to the given peak and softens its very ends, so a cue cut off
-// by the next one or a speaker that opens late never hears a step.
-void Finish(Buffer& b, double peak) {
+// Scales the cue to the given peak and softens its ends: a short fade in, so
+// a speaker never hears a step, and a fade out over the last `tail` seconds,
+// so a ringing bell dies away instead of stopping dead at the end of the file.
+void Finish(Buffer& b, double peak, double tail) {
   double highest = 0.0;
   for (double s : b) highest = std::max(highest, std::fabs(s));
   const double scale = highest > 0.0 ? peak / highest : 0.0;
   const double fadeIn = 0.002 * kRate;
-  const double fadeOut = 0.012 * kRate;
+  const double fadeOut = std::max(0.012, tail) * kRate;
   for (std::size_t i = 0; i < b.size(); ++i) {
     const double fromEnd = static_cast<double>(b.size() - 1 - i);
     b[i] *= scale * Ramp(static_cast<double>(i) / fadeIn) * Ramp(fromEnd / fadeOut);
@@ -133,7 +134,7 @@ Buffer Leti() {
     soft += 0.35 * (band - soft);  // takes the hiss off the top
     b[i] = soft * env;
   }
-  Finish(b, 0.30);
+  Finish(b, 0.30, 0.012);
   return b;
 }
 
@@ -151,7 +152,7 @@ Buffer Dolje() {
     const double knock = 0.5 * std::sin(2.0 * kPi * 620.0 * t) * std::exp(-t / 0.010);
     b[i] = Ramp(t / 0.002) * (thud + 0.9 * tap * std::exp(-t / 0.012) + knock);
   }
-  Finish(b, 0.35);
+  Finish(b, 0.35, 0.03);
   return b;
 }
 
@@ -160,7 +161,7 @@ Buffer Kvip() {
   Buffer b = Silence(0.50);
   AddNote(b, kBell, 0.0, kA5, 0.16, 0.6);
   AddNote(b, kBell, 0.07, kE6, 0.43, 1.0);
-  Finish(b, 0.50);
+  Finish(b, 0.50, 0.18);
   return b;
 }
 
@@ -177,7 +178,7 @@ Buffer Quonder() {
     const double start = 0.44 + 0.03 * k;
     AddNote(b, kBell, start, chord[k], 1.0 - start, 0.55);
   }
-  Finish(b, 0.50);
+  Finish(b, 0.50, 0.3);
   return b;
 }
 
@@ -189,7 +190,7 @@ Buffer RoundEnd() {
   AddNote(b, kMallet, 0.24, kG5, 0.30, 0.8);
   AddNote(b, kMallet, 0.40, kC6, 0.60, 1.0);
   AddNote(b, kMallet, 0.40, kG5, 0.60, 0.35);
-  Finish(b, 0.45);
+  Finish(b, 0.45, 0.3);
   return b;
 }
 
@@ -205,7 +206,7 @@ Buffer GameEnd() {
   // A sparkle of bells on top of the held chord.
   AddNote(b, kBell, 0.46, kE6, 0.8, 0.25);
   AddNote(b, kBell, 0.56, kG5 * 2.0, 0.8, 0.2);
-  Finish(b, 0.50);
+  Finish(b, 0.50, 0.45);
   return b;
 }
 
