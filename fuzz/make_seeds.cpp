@@ -1,0 +1,143 @@
+// Writes the seed files of the fuzz targets: a few files as the game itself
+// would leave them. Run from the build folder:
+//   ./fuzz/fuzz_make_seeds ../fuzz/corpus
+#include <array>
+#include <cstdint>
+#include <fstream>
+#include <iostream>
+#include <numeric>
+#include <string>
+
+#include "engine/game_state.h"
+#include "records/high_scores.h"
+#include "records/saved_game.h"
+#include "records/settings_file.h"
+
+namespace {
+
+using namespace quonder;
+
+bool Write(const std::string& path, const std::uint8_t* data, std::size_t size) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  if (!out) std::cerr << "cannot write " << path << "\n";
+  return static_cast<bool>(out);
+}
+
+bool Write(const std::string& path, const std::string& text) {
+  return Write(path, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+}
+
+GameState Idle() {
+  GameState s;
+  s.ComputerHand.fill(kNoCard);
+  s.PlayerHand.fill(kNoCard);
+  s.ComputerTaken.fill(kNoCard);
+  s.PlayerTaken.fill(kNoCard);
+  s.TableCards.fill(kNoCard);
+  s.Deck.fill(kNoCard);
+  s.PlayerName = "Player";
+  return s;
+}
+
+// Round 2 of a match to 201, the computer has led with one card and taken a
+// pair before; the player is to move.
+GameState MidRound() {
+  GameState s = Idle();
+  std::array<CardNumber, kDeckSize> deck{};
+  for (int i = 0; i < kDeckSize; ++i) deck[i] = (i * 19 + 5) % kDeckSize;  // 19 is prime to 52
+  int at = 0;
+  for (int i = 0; i < kHandSize; ++i) s.PlayerHand[i] = deck[at++];
+  for (int i = 0; i < kHandSize - 1; ++i) s.ComputerHand[i] = deck[at++];
+  for (int i = 0; i < 3; ++i) s.TableCards[i] = deck[at++];
+  s.KarataNaStolu = 3;
+  for (int i = 0; i < 2; ++i) s.ComputerTaken[i] = deck[at++];
+  s.ComputerTakenSum = 2;
+  for (int i = 0; i < 40; ++i) s.Deck[i] = deck[at++];
+  s.KarataUDecku = 40;
+  s.KoIgra = kPlayer;
+  s.LastTaker = kComputer;
+  s.ComputerRoundPoints = CardPoints(s.ComputerTaken[0]) + CardPoints(s.ComputerTaken[1]);
+  s.RoundNumber = 2;
+  s.RoundScores[RoundScoreIndex(1, kComputer)] = 18;
+  s.RoundScores[RoundScoreIndex(1, kPlayer)] = 27;
+  s.ComputerTotal = 18 + s.ComputerRoundPoints;
+  s.PlayerTotal = 27;
+  s.PlayerName = "Đorđe";
+  s.TargetPoints = 201;
+  s.ChosenTarget = 201;
+  s.GameInProgress = true;
+  return s;
+}
+
+// A match to 101 decided in round 4, the last round's cards still on show.
+GameState MatchOver() {
+  GameState s = Idle();
+  for (int i = 0; i < 30; ++i) s.PlayerTaken[i] = i;
+  for (int i = 0; i < 22; ++i) s.ComputerTaken[i] = 30 + i;
+  s.PlayerTakenSum = 30;
+  s.ComputerTakenSum = 22;
+  s.LastTaker = kPlayer;
+  s.KoIgra = kComputer;
+  s.RoundNumber = 4;
+  const int computer[] = {20, 31, 12, 9};
+  const int player[] = {28, 15, 40, 30};
+  for (int r = 1; r <= 4; ++r) {
+    s.RoundScores[RoundScoreIndex(r, kComputer)] = computer[r - 1];
+    s.RoundScores[RoundScoreIndex(r, kPlayer)] = player[r - 1];
+  }
+  s.ComputerRoundPoints = 9;
+  s.PlayerRoundPoints = 30;
+  s.ComputerTotal = 72;
+  s.PlayerTotal = 113;
+  s.PlayerName = "Ana";
+  s.TargetPoints = 101;
+  s.ChosenTarget = 101;
+  return s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: fuzz_make_seeds CORPUS_FOLDER\n";
+    return 2;
+  }
+  const std::string root = argv[1];
+  bool ok = true;
+
+  const std::pair<const char*, GameState> games[] = {
+      {"idle.qnd", Idle()}, {"mid_round.qnd", MidRound()}, {"match_over.qnd", MatchOver()}};
+  for (const auto& [name, state] : games) {
+    const SavedGameRecord record = RecordFromState(state);
+    if (const auto reason = CheckRecord(record)) {
+      std::cerr << name << " is not playable: " << *reason << "\n";
+      ok = false;
+    }
+    const SavedGameBytes bytes = EncodeSavedGame(record);
+    ok &= Write(root + "/saved_game/" + name, bytes.data(), bytes.size());
+  }
+
+  ok &= Write(root + "/settings/first_start.ini", FormatSettings({}));
+  ok &= Write(root + "/settings/usual.ini", FormatSettings({50000, 54, "Player", "Engleski"}));
+  ok &= Write(root + "/settings/serbian.ini", FormatSettings({12000, 61, "Đorđe \"Đole\" Čačić", "Srpski"}));
+  ok &= Write(root + "/settings/cp1250_lf.ini", std::string("\"2.5\"\n\"-3\"\n\"\xC8" "a\xE8i\xE6\"\n\"Srpski\"\n"));
+
+  HighScoreTable table = DefaultHighScores();
+  const HighScoreBytes fresh = EncodeHighScores(table);
+  ok &= Write(root + "/high_scores/fresh.dat", fresh.data(), fresh.size());
+  ApplyMatch(table, 1, {"Ana", 113, 72, 4});
+  ApplyMatch(table, 2, {"Đorđe", 150, 205, 9});
+  ApplyMatch(table, 3, {"Aleksandar Petrović Njegoš", 502, 498, 21});
+  HighScoreBytes played = EncodeHighScores(table);
+  ok &= Write(root + "/high_scores/played.dat", played.data(), played.size());
+  // The same table followed by a match (target 201, 230 to 100 in 5 rounds).
+  std::string withMatch(played.begin(), played.end());
+  for (const std::int32_t v : {201, 230, 100, 5}) {
+    for (int i = 0; i < 4; ++i) withMatch += static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF);
+  }
+  withMatch += "Mika";
+  ok &= Write(root + "/high_scores/played_and_match.dat", withMatch);
+  ok &= Write(root + "/high_scores/short.dat", played.data(), 100);
+  return ok ? 0 : 1;
+}
