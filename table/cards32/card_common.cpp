@@ -33,7 +33,7 @@ QImage BlankCard(qreal ratio) {
 
 void FillSuit(QPainter& painter, int suit, QPointF centre, qreal size,
               const QColor& colour, bool upside_down) {
-  // The boolean unions behind clubs and spades are worth doing only once.
+  // Built once: every card shows a dozen or more of them.
   static const QPainterPath kSuits[4] = {SuitPath(0), SuitPath(1), SuitPath(2),
                                          SuitPath(3)};
   QTransform t;

@@ -12,10 +12,10 @@ namespace {
 
 constexpr qreal kIndexCentreX = 7.5;
 constexpr qreal kIndexTop = 3.5;
-constexpr qreal kIndexHeight = 9.5;
-constexpr qreal kIndexSuitY = 19.5;
+constexpr qreal kIndexHeight = 10;
+constexpr qreal kIndexSuitY = 20.5;
 constexpr qreal kIndexSuitSize = 7.5;
-constexpr qreal kPipSize = 12;
+constexpr qreal kPipSize = 12.5;
 
 // Rank and suit in the top-left corner; the caller turns the card round
 // for the bottom-right one.
@@ -30,7 +30,7 @@ void PaintIndex(QPainter& p, int rank, int suit, const QColor& ink) {
   t.scale(sx, kIndexHeight);
   p.save();
   p.setBrush(Qt::NoBrush);
-  p.setPen(QPen(ink, 1.45, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+  p.setPen(QPen(ink, 1.5, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
   p.drawPath(t.map(glyph));
   p.restore();
   FillSuit(p, suit, QPointF(kIndexCentreX, kIndexSuitY), kIndexSuitSize, ink);
@@ -42,7 +42,7 @@ struct Pip {
 
 // Pip centres of Two to Ten, as on every deck: two columns and a middle one.
 void PipLayout(int rank, Pip* out, int* count) {
-  const qreal l = 22.5, m = 35.5, r = 48.5;
+  const qreal l = 21.5, m = 35.5, r = 49.5;
   const qreal top = 19, bottom = 77, mid = 48;
   const qreal third = (bottom - top) / 3;
   int n = 0;

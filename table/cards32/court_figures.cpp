@@ -51,16 +51,32 @@ void Dot(QPainter& p, QPointF c, qreal radius, const QColor& fill) {
 }
 
 QPainterPath Robe() {
+  // Sloping shoulders that fall to a wide hem at the middle of the card.
   QPainterPath robe;
-  robe.moveTo(2, kHalfHeight + 1);
-  robe.lineTo(2, 33);
-  robe.cubicTo(2, 27, 7, 24, 13, 23);
-  robe.lineTo(29, 23);
-  robe.cubicTo(35, 24, 40, 27, 40, 33);
-  robe.lineTo(40, kHalfHeight + 1);
+  robe.moveTo(3, kHalfHeight + 1);
+  robe.lineTo(4.2, 31);
+  robe.cubicTo(5, 26, 9.5, 23.4, 14.5, 23);
+  robe.lineTo(27.5, 23);
+  robe.cubicTo(32.5, 23.4, 37, 26, 37.8, 31);
+  robe.lineTo(39, kHalfHeight + 1);
   robe.closeSubpath();
   return robe;
 }
+
+// A band of colour just inside the robe's edge.
+void Trim(QPainter& p, const QColor& colour) {
+  p.save();
+  p.setClipPath(Robe(), Qt::IntersectClip);
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(colour, 2.2));
+  p.drawPath(Robe());
+  p.restore();
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(kLine, 0.6));
+  p.drawPath(Robe());
+}
+
+void Hand(QPainter& p, QPointF at) { Ellipse(p, QRectF(at.x() - 1.9, at.y() - 1.7, 3.8, 3.4), kSkin, 0.5); }
 
 void Face(QPainter& p, QRectF head, bool smile) {
   QPainterPath neck;
@@ -81,52 +97,54 @@ void Face(QPainter& p, QRectF head, bool smile) {
   }
 }
 
-void King(QPainter& p, const QColor& ink) {
+void King(QPainter& p, int suit, const QColor& ink) {
   Shape(p, Robe(), ink);
+  Trim(p, kGold);
+  for (QPointF c : {QPointF(8.5, 32), QPointF(28.5, 32.5)}) FillSuit(p, suit, c, 3.6, kGold);
   // Gold clasp down the robe and an ermine collar over the shoulders.
   QPainterPath clasp;
   clasp.addRect(QRectF(19.4, 25, 3.2, 13));
   Shape(p, clasp, kGold, 0.5);
   QPainterPath collar;
-  collar.moveTo(9.5, 24.5);
-  collar.cubicTo(12, 21.5, 30, 21.5, 32.5, 24.5);
-  collar.cubicTo(30, 28.5, 12, 28.5, 9.5, 24.5);
+  collar.moveTo(9, 24.5);
+  collar.cubicTo(11.5, 21.2, 30.5, 21.2, 33, 24.5);
+  collar.cubicTo(30.5, 28.8, 11.5, 28.8, 9, 24.5);
   Shape(p, collar, Qt::white);
-  for (QPointF c : {QPointF(13.5, 24.8), QPointF(17.5, 25.8), QPointF(24.5, 25.8),
-                    QPointF(28.5, 24.8)})
+  for (QPointF c : {QPointF(13, 24.8), QPointF(17.2, 26), QPointF(24.8, 26), QPointF(29, 24.8)})
     Dot(p, c, 0.6, kLine);
 
-  const QRectF head(15.5, 8.5, 11, 13);
+  const QRectF head(15, 7.5, 12, 14);
   Face(p, head, false);
   // Full beard and moustache.
   QPainterPath beard;
-  beard.moveTo(15.6, 15);
-  beard.cubicTo(15.6, 23.5, 19, 27.5, 21, 27.5);
-  beard.cubicTo(23, 27.5, 26.4, 23.5, 26.4, 15);
-  beard.cubicTo(25, 19.5, 23, 17.8, 21, 17.8);
-  beard.cubicTo(19, 17.8, 17, 19.5, 15.6, 15);
+  beard.moveTo(15.1, 14);
+  beard.cubicTo(15.1, 23.5, 19, 28.5, 21, 28.5);
+  beard.cubicTo(23, 28.5, 26.9, 23.5, 26.9, 14);
+  beard.cubicTo(25.5, 19.2, 23, 17.2, 21, 17.2);
+  beard.cubicTo(19, 17.2, 16.5, 19.2, 15.1, 14);
   beard.closeSubpath();
   Shape(p, beard, kHair);
 
   // A tall crown with three points.
   QPainterPath crown;
-  crown.moveTo(14.6, 10.2);
-  crown.lineTo(14.2, 3.8);
-  crown.lineTo(17.8, 7.2);
-  crown.lineTo(21, 1.4);
-  crown.lineTo(24.2, 7.2);
-  crown.lineTo(27.8, 3.8);
-  crown.lineTo(27.4, 10.2);
+  crown.moveTo(14.4, 9.6);
+  crown.lineTo(14, 3.4);
+  crown.lineTo(17.7, 6.6);
+  crown.lineTo(21, 0.9);
+  crown.lineTo(24.3, 6.6);
+  crown.lineTo(28, 3.4);
+  crown.lineTo(27.6, 9.6);
   crown.closeSubpath();
   Shape(p, crown, kGold);
-  for (QPointF c : {QPointF(14.2, 3.6), QPointF(21, 1.4), QPointF(27.8, 3.6)})
-    Dot(p, c, 1.0, kGold);
-  Dot(p, QPointF(21, 8.3), 1.2, ink);
+  for (QPointF c : {QPointF(14, 3.2), QPointF(28, 3.2)}) Dot(p, c, 1.0, kGold);
+  Dot(p, QPointF(21, 7.8), 1.3, ink);
 
-  // Sceptre crowned with the suit.
+  // Sceptre crowned with the suit, held in the right hand.
   QPainterPath rod;
   rod.addRect(QRectF(34.3, 13.5, 1.5, 24));
   Shape(p, rod, kGold, 0.5);
+  FillSuit(p, suit, QPointF(35.05, 10), 6.5, ink);
+  Hand(p, QPointF(35.05, 27.5));
 }
 
 void Queen(QPainter& p, const QColor& ink) {
@@ -140,6 +158,7 @@ void Queen(QPainter& p, const QColor& ink) {
   Shape(p, hair, kHair);
 
   Shape(p, Robe(), ink);
+  Trim(p, Qt::white);
   QPainterPath neckline;
   neckline.moveTo(15.5, 23);
   neckline.lineTo(21, 31.5);
@@ -164,19 +183,23 @@ void Queen(QPainter& p, const QColor& ink) {
   for (QPointF c : {QPointF(15.6, 4.2), QPointF(21, 2.8), QPointF(26.4, 4.2)})
     Dot(p, c, 0.9, Qt::white);
 
-  // A flower in the suit's colour.
+  // A flower in the suit's colour, held up in the left hand.
+  const QPointF bloom(6.8, 18.5);
   p.setPen(QPen(kLeaf, 0.9));
-  p.drawLine(QPointF(7.5, kHalfHeight), QPointF(7.5, 25));
+  p.drawLine(QPointF(7.6, 29), bloom);
   QPainterPath leaf;
-  leaf.moveTo(7.5, 31);
-  leaf.quadTo(9.5, 28, 11.5, 29);
-  leaf.quadTo(10, 31.5, 7.5, 31);
+  leaf.moveTo(7.3, 24);
+  leaf.quadTo(9.5, 21, 11.5, 22);
+  leaf.quadTo(10, 24.5, 7.3, 24);
   Shape(p, leaf, kLeaf, 0);
   for (int i = 0; i < 5; ++i) {
     const qreal a = i * 72.0 * M_PI / 180.0;
-    Dot(p, QPointF(7.5 + 2 * std::sin(a), 23.5 - 2 * std::cos(a)), 1.6, ink);
+    Ellipse(p, QRectF(bloom.x() + 2.1 * std::sin(a) - 1.7, bloom.y() - 2.1 * std::cos(a) - 1.7, 3.4,
+                      3.4),
+            ink, 0.4);
   }
-  Dot(p, QPointF(7.5, 23.5), 1.1, kGold);
+  Dot(p, bloom, 1.2, kGold);
+  Hand(p, QPointF(7.6, 28.5));
 }
 
 void Jack(QPainter& p, const QColor& ink) {
@@ -201,8 +224,8 @@ void Jack(QPainter& p, const QColor& ink) {
   // A soft cap with a gold band and a feather.
   QPainterPath feather;
   feather.moveTo(25, 7);
-  feather.cubicTo(27.5, 2, 32, 0.4, 36.5, 0.6);
-  feather.cubicTo(33.5, 2.6, 30, 5.6, 25, 7);
+  feather.cubicTo(27, 2.6, 30.5, 1.4, 33.5, 1.6);
+  feather.cubicTo(31.5, 3.2, 29, 5.8, 25, 7);
   Shape(p, feather, Qt::white, 0.5);
   QPainterPath cap;
   cap.moveTo(13.4, 11);
@@ -226,6 +249,7 @@ void Jack(QPainter& p, const QColor& ink) {
   blade.lineTo(34, 8.5);
   blade.closeSubpath();
   Shape(p, blade, kSilver, 0.5);
+  Hand(p, QPointF(35.3, 27));
 }
 
 }  // namespace
@@ -247,8 +271,7 @@ void PaintCourt(QPainter& p, int rank, int suit) {
     else if (rank == 11)
       Queen(p, ink);
     else
-      King(p, ink);
-    if (rank == 12) FillSuit(p, suit, QPointF(35.05, 10), 6.5, ink);
+      King(p, suit, ink);
     FillSuit(p, suit, QPointF(5.2, 5.4), 6.5, ink);
     p.restore();
   }

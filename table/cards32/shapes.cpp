@@ -29,7 +29,9 @@ QPainterPath Diamond() {
   return p;
 }
 
-// The flared foot that spades and clubs stand on.
+// The flared foot that spades and clubs stand on. The parts of a suit must
+// run the same way round, so that under the winding rule their overlaps fill
+// solid; a boolean union would flatten the curves into polygons.
 QPainterPath Stem(qreal top) {
   QPainterPath p;
   p.moveTo(-0.035, top);
@@ -42,6 +44,7 @@ QPainterPath Stem(qreal top) {
 
 QPainterPath Spade() {
   QPainterPath body;
+  body.setFillRule(Qt::WindingFill);
   body.moveTo(0, -0.5);
   body.cubicTo(-0.13, -0.3, -0.5, -0.12, -0.5, 0.12);
   body.cubicTo(-0.5, 0.3, -0.36, 0.38, -0.24, 0.38);
@@ -50,18 +53,20 @@ QPainterPath Spade() {
   body.cubicTo(0.36, 0.38, 0.5, 0.3, 0.5, 0.12);
   body.cubicTo(0.5, -0.12, 0.13, -0.3, 0, -0.5);
   body.closeSubpath();
-  return body.united(Stem(0.1));
+  body.addPath(Stem(0.1));
+  return body;
 }
 
 QPainterPath Club() {
   const qreal r = 0.215;
   QPainterPath p;
+  p.setFillRule(Qt::WindingFill);
   p.addEllipse(QPointF(0, -0.27), r, r);
   p.addEllipse(QPointF(-0.27, 0.09), r, r);
   p.addEllipse(QPointF(0.27, 0.09), r, r);
-  QPainterPath middle;
-  middle.addEllipse(QPointF(0, 0.02), 0.14, 0.14);
-  return p.united(middle).united(Stem(0.05));
+  p.addEllipse(QPointF(0, 0.02), 0.14, 0.14);
+  p.addPath(Stem(0.05).toReversed());
+  return p;
 }
 
 }  // namespace
