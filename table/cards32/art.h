@@ -22,8 +22,8 @@ QImage BlankCard(qreal ratio);
 
 // Fills a suit symbol `size` high centred on `centre`; upside down for the
 // lower half of a card, as on real cards.
-void FillSuit(QPainter& painter, int suit, QPointF centre, qreal size,
-              const QColor& colour, bool upside_down = false);
+void FillSuit(QPainter& painter, int suit, QPointF centre, qreal size, const QColor& colour,
+              bool upside_down = false);
 
 // Paints the face of card 0..51 (rank * 4 + suit) over a blank card.
 void PaintFace(QImage& image, int card);

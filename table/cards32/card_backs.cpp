@@ -1,12 +1,11 @@
 // The twelve back designs, 54 to 65: each a colour of its own and a pattern
 // of its own, so they tell apart at a glance in the chooser.
-#include "table/cards32/art.h"
-
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
-
 #include <cmath>
+
+#include "table/cards32/art.h"
 
 namespace cards32 {
 namespace {
@@ -174,8 +173,7 @@ void Chevrons(QPainter& p, const Palette& c) {
     QPainterPath zig;
     const qreal y = kCentre.y() + row * 7;
     zig.moveTo(kCentre.x() - 40, y);
-    for (int i = -8; i < 8; ++i)
-      zig.lineTo(kCentre.x() + i * 5 + 2.5, y + (i % 2 ? 3.5 : -3.5));
+    for (int i = -8; i < 8; ++i) zig.lineTo(kCentre.x() + i * 5 + 2.5, y + (i % 2 ? 3.5 : -3.5));
     p.setPen(QPen(row % 2 ? c.accent : c.ink, row % 2 ? 1 : 2, Qt::SolidLine, Qt::FlatCap,
                   Qt::MiterJoin));
     p.drawPath(zig);

@@ -1,10 +1,9 @@
-#include "table/cards32/art.h"
-
 #include <QPainter>
 #include <QPainterPath>
 #include <QTransform>
 #include <QtMath>
 
+#include "table/cards32/art.h"
 #include "table/cards32/shapes.h"
 
 namespace cards32 {
@@ -31,11 +30,10 @@ QImage BlankCard(qreal ratio) {
   return image;
 }
 
-void FillSuit(QPainter& painter, int suit, QPointF centre, qreal size,
-              const QColor& colour, bool upside_down) {
+void FillSuit(QPainter& painter, int suit, QPointF centre, qreal size, const QColor& colour,
+              bool upside_down) {
   // Built once: every card shows a dozen or more of them.
-  static const QPainterPath kSuits[4] = {SuitPath(0), SuitPath(1), SuitPath(2),
-                                         SuitPath(3)};
+  static const QPainterPath kSuits[4] = {SuitPath(0), SuitPath(1), SuitPath(2), SuitPath(3)};
   QTransform t;
   t.translate(centre.x(), centre.y());
   if (upside_down) t.rotate(180);

@@ -1,10 +1,9 @@
 // Faces: corner indices, pip layouts and the Ace.
-#include "table/cards32/art.h"
-
 #include <QPainter>
 #include <QPainterPath>
 #include <QTransform>
 
+#include "table/cards32/art.h"
 #include "table/cards32/shapes.h"
 
 namespace cards32 {

@@ -4,7 +4,6 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QtMath>
-
 #include <map>
 #include <tuple>
 
@@ -63,8 +62,9 @@ int cdtDraw(void* dc, int x, int y, int card, int mode, unsigned int /*colour*/)
   if (!(ratio > 0)) ratio = 1;
   const QImage& image = Picture(card, mode, ratio);
   const QRectF target(x, y, cards32::kCardWidth, cards32::kCardHeight);
-  if (image.width() == qRound(target.width() * image.devicePixelRatio()) &&
-      image.height() == qRound(target.height() * image.devicePixelRatio())) {
+  const qreal r = image.devicePixelRatio();
+  if (qFuzzyCompare(image.width() / r, target.width()) &&
+      qFuzzyCompare(image.height() / r, target.height())) {
     // Whole device pixels: a straight copy.
     painter->drawImage(target.topLeft(), image);
   } else {

@@ -1,12 +1,11 @@
 // Jack, Queen and King: a framed bust, mirrored head to foot like a real
 // court card so it reads the same from either side of the table.
-#include "table/cards32/art.h"
-
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
-
 #include <cmath>
+
+#include "table/cards32/art.h"
 
 namespace cards32 {
 namespace {
@@ -26,9 +25,12 @@ const QColor kLeaf(0x2E, 0x7D, 0x32);
 
 QColor Tint(int rank) {
   switch (rank) {
-    case 10: return QColor(0xE2, 0xEC, 0xF8);  // Jack: pale sky
-    case 11: return QColor(0xF8, 0xE4, 0xEE);  // Queen: pale rose
-    default: return QColor(0xFB, 0xEF, 0xCB);  // King: pale gold
+    case 10:
+      return QColor(0xE2, 0xEC, 0xF8);  // Jack: pale sky
+    case 11:
+      return QColor(0xF8, 0xE4, 0xEE);  // Queen: pale rose
+    default:
+      return QColor(0xFB, 0xEF, 0xCB);  // King: pale gold
   }
 }
 
@@ -76,7 +78,9 @@ void Trim(QPainter& p, const QColor& colour) {
   p.drawPath(Robe());
 }
 
-void Hand(QPainter& p, QPointF at) { Ellipse(p, QRectF(at.x() - 1.9, at.y() - 1.7, 3.8, 3.4), kSkin, 0.5); }
+void Hand(QPainter& p, QPointF at) {
+  Ellipse(p, QRectF(at.x() - 1.9, at.y() - 1.7, 3.8, 3.4), kSkin, 0.5);
+}
 
 void Face(QPainter& p, QRectF head, bool smile) {
   QPainterPath neck;
@@ -166,8 +170,11 @@ void Queen(QPainter& p, const QColor& ink) {
   neckline.closeSubpath();
   Shape(p, neckline, Qt::white, 0.5);
   for (int i = 0; i < 5; ++i)
-    Dot(p, QPointF(17.4 + i * 1.8, 24.6 + (i == 0 || i == 4 ? 0 : i == 2 ? 1.6 : 1.1)), 0.65,
-        kGold);
+    Dot(p,
+        QPointF(17.4 + i * 1.8, 24.6 + (i == 0 || i == 4 ? 0
+                                        : i == 2         ? 1.6
+                                                         : 1.1)),
+        0.65, kGold);
 
   Face(p, QRectF(15.8, 9, 10.4, 12.5), true);
 
@@ -194,9 +201,10 @@ void Queen(QPainter& p, const QColor& ink) {
   Shape(p, leaf, kLeaf, 0);
   for (int i = 0; i < 5; ++i) {
     const qreal a = i * 72.0 * M_PI / 180.0;
-    Ellipse(p, QRectF(bloom.x() + 2.1 * std::sin(a) - 1.7, bloom.y() - 2.1 * std::cos(a) - 1.7, 3.4,
-                      3.4),
-            ink, 0.4);
+    Ellipse(
+        p,
+        QRectF(bloom.x() + 2.1 * std::sin(a) - 1.7, bloom.y() - 2.1 * std::cos(a) - 1.7, 3.4, 3.4),
+        ink, 0.4);
   }
   Dot(p, bloom, 1.2, kGold);
   Hand(p, QPointF(7.6, 28.5));

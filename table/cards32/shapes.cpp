@@ -73,10 +73,14 @@ QPainterPath Club() {
 
 QPainterPath SuitPath(int suit) {
   switch (suit) {
-    case kClubs: return Club();
-    case kDiamonds: return Diamond();
-    case kHearts: return Heart();
-    default: return Spade();
+    case kClubs:
+      return Club();
+    case kDiamonds:
+      return Diamond();
+    case kHearts:
+      return Heart();
+    default:
+      return Spade();
   }
 }
 
@@ -184,7 +188,7 @@ QPainterPath Glyph(char c, qreal* width) {
 }  // namespace
 
 QPainterPath RankPath(int rank, qreal* width) {
-  static const char* const kNames[] = {"A", "2", "3", "4", "5", "6", "7",
+  static const char* const kNames[] = {"A", "2", "3",  "4", "5", "6", "7",
                                        "8", "9", "10", "J", "Q", "K"};
   QPainterPath out;
   qreal x = 0;

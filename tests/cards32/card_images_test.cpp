@@ -1,13 +1,13 @@
 // What the table relies on from every card image: exact 71 x 96 coverage,
 // opacity, a distinct picture per card and per back, and real detail on
 // dense screens.
+#include <gtest/gtest.h>
+
 #include <QColor>
 #include <QImage>
 #include <QLibrary>
 #include <QPainter>
-
-#include <gtest/gtest.h>
-
+#include <cstdlib>
 #include <vector>
 
 #include "table/card_library.h"
@@ -70,8 +70,8 @@ CardLibrary* CardImagesTest::cards_ = nullptr;
 TEST_F(CardImagesTest, EveryImageIsOpaqueAndCoversExactlyItsRectangle) {
   for (qreal ratio : {1.0, 2.0}) {
     for (const Drawn& d : AllImages()) {
-      SCOPED_TRACE(testing::Message() << "card " << d.card << " mode " << d.mode << " ratio "
-                                      << ratio);
+      SCOPED_TRACE(testing::Message()
+                   << "card " << d.card << " mode " << d.mode << " ratio " << ratio);
       const QImage image = Draw(d.card, d.mode, ratio);
       const QRect inside(qRound(kOffset * ratio), qRound(kOffset * ratio), qRound(kWidth * ratio),
                          qRound(kHeight * ratio));
@@ -132,8 +132,7 @@ TEST_F(CardImagesTest, DenseScreensGetFullResolutionPictures) {
     const QImage blown = small.scaled(large.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
     int differing = 0;
     for (int y = 0; y < large.height(); ++y)
-      for (int x = 0; x < large.width(); ++x)
-        differing += large.pixel(x, y) != blown.pixel(x, y);
+      for (int x = 0; x < large.width(); ++x) differing += large.pixel(x, y) != blown.pixel(x, y);
     EXPECT_GT(differing, large.width() * large.height() / 50);
 
     // Still the same picture: shrunk back it stays close to the small one.

@@ -1,10 +1,10 @@
 #include "table/card_library.h"
 
+#include <gtest/gtest.h>
+
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 namespace quonder {
 namespace {
