@@ -1,0 +1,197 @@
+// A match through the window: New game, the target dialog, playing by
+// press and key, the notices, the Sound toggle.
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "table/notices.h"
+#include "table/playing_surface.h"
+#include "table/sound.h"
+#include "table/target_dialog.h"
+#include "widget_test_support.h"
+
+namespace quonder::testing {
+namespace {
+
+// Answers the target dialog with the given option (1, 2 or 3).
+std::function<bool(QWidget*)> ChooseTarget(int option, int* opened = nullptr) {
+  return [option, opened](QWidget* w) {
+    auto* d = qobject_cast<TargetDialog*>(w);
+    if (!d) return false;
+    if (opened) {
+      ++*opened;
+      EXPECT_TRUE(d->Option1->isChecked());
+    }
+    (option == 1 ? d->Option1 : option == 2 ? d->Option2 : d->Option5)->setChecked(true);
+    d->Command1->click();
+    return true;
+  };
+}
+
+class MatchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder.Write(QStringLiteral("Quonder.ini"), "\"1\"\r\n\"54\"\r\n\"Ana\"\r\n\"Engleski\"\r\n");
+    w = std::make_unique<StartedWindow>(folder);
+    // The quickest flights: one iteration a step.
+    w->state.AnimDelay = 0;
+  }
+  MainWindow& window() { return *w->window; }
+  GameState& state() { return w->state; }
+  int HandCount() const {
+    int n = 0;
+    for (int c : w->state.PlayerHand) n += c >= 0;
+    return n;
+  }
+
+  ProgramFolder folder;
+  std::unique_ptr<StartedWindow> w;
+  ModalHand hand;
+};
+
+TEST_F(MatchTest, NewGameWhileIdleAsksNothingAndDealsRoundOne) {
+  int opened = 0;
+  hand.onDialog = ChooseTarget(3, &opened);
+  window().mnuNew->trigger();
+  EXPECT_EQ(opened, 1);
+  EXPECT_TRUE(hand.texts.isEmpty());
+  EXPECT_EQ(state().TargetPoints, 501);
+  EXPECT_EQ(state().ChosenTarget, 501);
+  EXPECT_EQ(state().RoundNumber, 1);
+  EXPECT_EQ(state().KoIgra, kPlayer);
+  EXPECT_EQ(HandCount(), 4);
+  EXPECT_EQ(state().KarataUDecku, 40);
+  EXPECT_EQ(window().Label11->text(), QStringLiteral("Round 1"));
+  EXPECT_EQ(window().Label7->text(), QStringLiteral("0"));
+}
+
+TEST_F(MatchTest, NoToTheQuestionKeepsTheMatch) {
+  hand.onDialog = ChooseTarget(1);
+  window().mnuNew->trigger();
+  const GameState before = state();
+  hand.answers << QMessageBox::No;
+  window().mnuNew->trigger();
+  ASSERT_EQ(hand.texts.size(), 1);
+  EXPECT_EQ(hand.texts[0], QStringLiteral("Are you sure you want to quit current game?"));
+  EXPECT_EQ(hand.titles[0], QStringLiteral("New game"));
+  EXPECT_EQ(hand.icons[0], QMessageBox::Question);
+  EXPECT_EQ(state().PlayerHand, before.PlayerHand);
+  EXPECT_EQ(state().Deck, before.Deck);
+  EXPECT_TRUE(state().GameInProgress);
+}
+
+TEST_F(MatchTest, APressAndAKeyPlayTheirCards) {
+  hand.onDialog = ChooseTarget(1);
+  window().mnuNew->trigger();
+  const int second = state().PlayerHand[1];
+  QTest::mouseClick(window().Picture1, Qt::LeftButton, {},
+                    QPoint(2 + state().BoardX[6] + 10, 2 + state().BoardY[6] + 10));
+  EXPECT_EQ(state().PlayerHand[1], kNoCard);
+  // The computer answered within the same press.
+  EXPECT_EQ(state().KoIgra, kPlayer);
+  EXPECT_EQ(HandCount(), 3);
+  bool seen = false;
+  for (int c : state().TableCards) seen |= c == second;
+  for (int c : state().PlayerTaken) seen |= c == second;
+  for (int c : state().ComputerTaken) seen |= c == second;
+  EXPECT_TRUE(seen);
+  const int fourth = state().PlayerHand[3];
+  ASSERT_NE(fourth, kNoCard);
+  QTest::keyClick(window().Picture1, Qt::Key_4);
+  EXPECT_EQ(state().PlayerHand[3], kNoCard);
+  // An empty position does nothing.
+  const GameState before = state();
+  QTest::keyClick(window().Picture1, Qt::Key_2);
+  EXPECT_EQ(state().TableCards, before.TableCards);
+  EXPECT_EQ(state().KoIgra, before.KoIgra);
+}
+
+TEST_F(MatchTest, SoundToggleSaysSoAndFlipsTheCheckMark) {
+  QSignalSpy cues(&window().sound(), &Sound::cueRequested);
+  window().mnuSound->trigger();
+  EXPECT_FALSE(state().SoundOn);
+  EXPECT_FALSE(window().mnuSound->isChecked());
+  window().mnuSound->trigger();
+  EXPECT_TRUE(state().SoundOn);
+  EXPECT_TRUE(window().mnuSound->isChecked());
+  EXPECT_EQ(hand.texts, (QStringList{QStringLiteral("Sound OFF"), QStringLiteral("Sound ON")}));
+  EXPECT_EQ(hand.titles, (QStringList{QStringLiteral("Sound"), QStringLiteral("Sound")}));
+  EXPECT_EQ(hand.icons[0], QMessageBox::Information);
+  // With sound off a whole deal asks for no cue at all.
+  window().mnuSound->trigger();
+  hand.onDialog = ChooseTarget(1);
+  window().mnuNew->trigger();
+  EXPECT_EQ(cues.count(), 0);
+}
+
+struct NoticeCase {
+  int computer, player;
+  const char* line2;
+};
+
+TEST(Notices, RoundEndTextsAndCue) {
+  GameState s;
+  s.StringBase = 100;
+  s.PlayerName = "<b>Ana</b>";
+  s.RoundNumber = 1;
+  const NoticeCase cases[] = {{30, 10, "Computer won this round!"},
+                              {10, 30, "<b>Ana</b> won this round!"},
+                              {0, 0, "Draw!"}};
+  for (const NoticeCase& c : cases) {
+    s.ComputerRoundPoints = c.computer;
+    s.PlayerRoundPoints = c.player;
+    QList<Cue> cues;
+    ScoreNotice notice(s, [&](Cue cue) { cues << cue; }, nullptr);
+    EXPECT_EQ(notice.Label1->text(), QStringLiteral("End of Round 1!"));
+    EXPECT_EQ(notice.Label2->text(), QString::fromLatin1(c.line2));
+    EXPECT_EQ(notice.Label2->textFormat(), Qt::PlainText);
+    EXPECT_EQ(cues, QList<Cue>{Cue::RoundEnd});
+  }
+}
+
+TEST(Notices, DrawAndMatchOverTexts) {
+  GameState s;
+  s.StringBase = 200;
+  s.TargetPoints = 201;
+  DrawGameNotice draw(s, nullptr);
+  EXPECT_EQ(draw.Label1->text(), QStringLiteral("NERIJESENO!"));
+  EXPECT_EQ(draw.Label2->text(), QStringLiteral("Nastavljamo do 201 poena!"));
+  s.ComputerTotal = 110;
+  s.PlayerTotal = 90;
+  QList<Cue> cues;
+  GameOverNotice over(s, [&](Cue cue) { cues << cue; }, nullptr);
+  EXPECT_EQ(over.Label1->text(), QStringLiteral("Computer"));
+  EXPECT_EQ(over.Label2->text(), QStringLiteral("je dobio partiju!"));
+  EXPECT_EQ(cues, QList<Cue>{Cue::GameEnd});
+  s.PlayerTotal = 110;
+  GameOverNotice level(s, nullptr, nullptr);
+  EXPECT_EQ(level.Label1->text(), QString());
+}
+
+TEST(Notices, CloseOnAClickOrAKeyAndNothingElse) {
+  GameState s;
+  s.StringBase = 100;
+  s.PlayerName = "Ana";
+  for (int way = 0; way < 3; ++way) {
+    ScoreNotice notice(s, nullptr, nullptr);
+    notice.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&notice));
+    if (way == 0) QTest::mouseClick(&notice, Qt::LeftButton, {}, notice.Label2->geometry().center());
+    if (way == 1) QTest::mouseClick(&notice, Qt::RightButton, {}, QPoint(3, 3));
+    if (way == 2) QTest::keyClick(&notice, Qt::Key_Space);
+    EXPECT_FALSE(notice.isVisible()) << "way " << way;
+  }
+  ScoreNotice notice(s, nullptr, nullptr);
+  notice.show();
+  QTest::mouseMove(&notice, QPoint(5, 5));
+  EXPECT_TRUE(notice.isVisible());
+  EXPECT_EQ(notice.windowFlags() & Qt::FramelessWindowHint, Qt::FramelessWindowHint);
+}
+
+}  // namespace
+}  // namespace quonder::testing
