@@ -1,0 +1,33 @@
+# Installs the build into a fresh prefix and checks that everything the game
+# needs lands where the launcher looks for it.
+file(REMOVE_RECURSE "${PREFIX}")
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
+  RESULT_VARIABLE result OUTPUT_QUIET)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed: ${result}")
+endif()
+foreach(f
+    "${BINDIR}/quonder"
+    "${PROGRAM_DIR}/quonder" "${PROGRAM_DIR}/libcards32.so" "${PROGRAM_DIR}/Leti.wav"
+    "${PROGRAM_DIR}/Dolje.wav" "${PROGRAM_DIR}/Kvip.wav" "${PROGRAM_DIR}/Quonder.wav"
+    "${PROGRAM_DIR}/RoundEnd.wav" "${PROGRAM_DIR}/GameEnd.wav" "${PROGRAM_DIR}/Pehar32x32.ico"
+    "${DATADIR}/applications/io.github.quonder.Quonder.desktop"
+    "${DATADIR}/metainfo/io.github.quonder.Quonder.metainfo.xml"
+    "${DATADIR}/icons/hicolor/48x48/apps/quonder.png"
+    "${DATADIR}/icons/hicolor/scalable/apps/quonder.svg")
+  if(NOT EXISTS "${PREFIX}/${f}")
+    message(FATAL_ERROR "missing after install: ${f}")
+  endif()
+endforeach()
+foreach(f "${PROGRAM_DIR}/Quonder.ini" "${PROGRAM_DIR}/HighScores.dat")
+  if(EXISTS "${PREFIX}/${f}")
+    message(FATAL_ERROR "installed a player's file: ${f}")
+  endif()
+endforeach()
+# The launcher finds the game relative to itself.
+file(READ "${PREFIX}/${BINDIR}/quonder" launcher)
+file(RELATIVE_PATH rel "/${BINDIR}" "/${PROGRAM_DIR}")
+string(FIND "${launcher}" "/${rel}/quonder" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "launcher does not point at ${rel}/quonder")
+endif()
