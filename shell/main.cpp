@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "engine/game_state.h"
+#include "shell/data_folder.h"
 #include "shell/main_window.h"
 #include "table/fonts.h"
 
@@ -11,7 +12,9 @@ int main(int argc, char* argv[]) {
   QApplication::setFont(quonder::TahomaFont(8.25));
 
   quonder::GameState state;
-  quonder::MainWindow window(state, QCoreApplication::applicationDirPath());
+  const QString programDir = QCoreApplication::applicationDirPath();
+  quonder::MainWindow window(state, programDir,
+                             quonder::ChooseDataFolder(programDir, quonder::UserDataFolder()));
   window.Start();
   window.show();
   return QApplication::exec();

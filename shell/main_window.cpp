@@ -49,13 +49,15 @@ QLabel* MakeLabel(QWidget* parent, QRect geometry, const QString& text, double p
 
 }  // namespace
 
-MainWindow::MainWindow(GameState& state, const QString& programDir, QWidget* parent)
+MainWindow::MainWindow(GameState& state, const QString& programDir, const QString& dataDir,
+                       QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint),
       s_(state),
       programDir_(programDir),
-      settings_(programDir),
+      dataDir_(dataDir),
+      settings_(dataDir),
       game_(state, *this, random_) {
   setWindowTitle(QString::fromLatin1(kCaption));
   setWindowIcon(ProgramIcon());

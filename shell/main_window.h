@@ -4,7 +4,9 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "engine/game.h"
 #include "engine/game_state.h"
@@ -15,6 +17,7 @@
 
 class QAction;
 class QComboBox;
+class QFileDialog;
 class QLabel;
 class QMenu;
 class QShortcut;
@@ -27,8 +30,12 @@ class Sound;
 class MainWindow : public QMainWindow, private Screen {
   Q_OBJECT
  public:
-  // programDir holds the card library, the cues and the settings file.
-  MainWindow(GameState& state, const QString& programDir, QWidget* parent = nullptr);
+  // programDir holds the card library, the cues and the help; dataDir the
+  // settings and high scores (the program folder unless it is read-only).
+  MainWindow(GameState& state, const QString& programDir, const QString& dataDir,
+             QWidget* parent = nullptr);
+  MainWindow(GameState& state, const QString& programDir, QWidget* parent = nullptr)
+      : MainWindow(state, programDir, programDir, parent) {}
   ~MainWindow() override;
 
   // The start-up of the window, before it is first shown.
@@ -44,6 +51,7 @@ class MainWindow : public QMainWindow, private Screen {
   Sound& sound() { return *sound_; }
   CardLibrary& cards() { return cards_; }
   const QString& programDir() const { return programDir_; }
+  const QString& dataDir() const { return dataDir_; }
 
   // The controls by their design names.
   PlayingSurface* Picture1 = nullptr;
@@ -132,6 +140,7 @@ class MainWindow : public QMainWindow, private Screen {
 
   GameState& s_;
   QString programDir_;
+  QString dataDir_;
   SettingsStore settings_;
   CardLibrary cards_;
   ClockRandom random_;
@@ -142,6 +151,19 @@ class MainWindow : public QMainWindow, private Screen {
   bool closePending_ = false;
 
   // --- saved games and high scores ---
+ public:
+  // The one file dialog of Save and Load; made on first use, it offers
+  // the name chosen last by either command.
+  QFileDialog* CommonDialog1 = nullptr;
+  // Asks for a saved game's path (save: the save dialog, else the open
+  // dialog); nullopt when the player cancels. Left empty it runs
+  // CommonDialog1; tests put their own chooser here.
+  std::function<std::optional<QString>(bool save)> ChooseGameFile;
+
+ private:
+  std::optional<QString> RunCommonDialog1(bool save);
+  void ShowLoadedScoreLabels();
+  QString gameFileName_;  // the dialog's file name: the path chosen last
   // --- end saved games and high scores ---
 
   // --- statistics, console, name ---

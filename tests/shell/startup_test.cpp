@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "resources/string_table.h"
+#include "shell/data_folder.h"
+#include <QDir>
+#include <QTemporaryDir>
 #include "table/playing_surface.h"
 #include "widget_test_support.h"
 
@@ -181,6 +184,41 @@ TEST(CardLibrary, MissingLibraryShowsOneMessageAndDisablesEverything) {
   m.show();
   EXPECT_TRUE(m.close());
   EXPECT_FALSE(folder.Read(QStringLiteral("Quonder.ini")).isEmpty());
+}
+
+}  // namespace
+}  // namespace quonder::testing
+
+namespace quonder::testing {
+namespace {
+
+TEST(DataFolder, ProgramFolderWhenWritableElseTheUsersFolder) {
+  QTemporaryDir program;
+  QTemporaryDir user;
+  EXPECT_EQ(ChooseDataFolder(program.path(), user.filePath(QStringLiteral("q"))), program.path());
+  // A folder below a plain file can never be written, not even by root.
+  QFile plain(program.filePath(QStringLiteral("plain")));
+  ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+  plain.close();
+  const QString readOnly = program.filePath(QStringLiteral("plain/program"));
+  const QString fallback = user.filePath(QStringLiteral("share/Quonder"));
+  EXPECT_EQ(ChooseDataFolder(readOnly, fallback), fallback);
+  EXPECT_TRUE(QDir(fallback).exists());
+}
+
+TEST(DataFolder, SettingsAreReadFromWhereTheyAreWritten) {
+  ProgramFolder folder;
+  QTemporaryDir data;
+  QFile ini(data.filePath(QStringLiteral("Quonder.ini")));
+  ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+  ini.write("\"70000\"\r\n\"60\"\r\n\"Vera\"\r\n\"Srpski\"\r\n");
+  ini.close();
+  GameState state;
+  MainWindow window(state, folder.path(), data.path());
+  window.Start();
+  EXPECT_EQ(state.PlayerName, "Vera");
+  EXPECT_TRUE(state.CardsReady);
+  EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("Quonder.ini"))));
 }
 
 }  // namespace
