@@ -257,6 +257,7 @@ void MainWindow::RunMove(F&& step) {
 void MainWindow::PlayHand(int n) {
   if (busy_ > 0) return;
   RunMove([&] { game_.PlayCard(n); });
+  Picture1->Describe();
 }
 
 void MainWindow::NewGame() {
@@ -277,6 +278,7 @@ void MainWindow::NewGame() {
     game_.SetTarget(dialog.target());
     game_.StartRound();
   });
+  Picture1->Describe();
 }
 
 void MainWindow::ToggleSound() {

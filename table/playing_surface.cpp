@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 
 #include "resources/pictures.h"
+#include "table/card_names.h"
 #include "table/input.h"
 
 namespace quonder {
@@ -18,9 +19,17 @@ PlayingSurface::PlayingSurface(const GameState& state, CardLibrary& cards, QWidg
   setFocusPolicy(Qt::StrongFocus);
   SetBackgroundPicture([](qreal dpr) { return TableBackground(dpr); });
   connect(this, &CardCanvas::surfaceRebuilt, this, &PlayingSurface::RedrawTable);
+  setAccessibleName(QStringLiteral("Playing table"));
+  Describe();
+}
+
+void PlayingSurface::Describe() {
+  const QString text = QString::fromStdString(DescribeTable(state_));
+  if (text != accessibleDescription()) setAccessibleDescription(text);
 }
 
 void PlayingSurface::RedrawTable() {
+  Describe();
   const GameState& s = state_;
   auto at = [&](int slot, int card, int mode) { DrawCard(s.BoardX[slot], s.BoardY[slot], card, mode); };
   for (int i = 0; i < kHandSize; ++i) {
@@ -53,6 +62,7 @@ void PlayingSurface::DrawBack(int slot) {
 void PlayingSurface::Animiraj(float x1, float y1, float x2, float y2, int faceUp, int card,
                               const std::function<void(Cue)>& cue) {
   Fly(x1, y1, x2, y2, faceUp != 0, card, state_.AnimSteps, state_.AnimDelay, cue);
+  Describe();
 }
 
 void PlayingSurface::mousePressEvent(QMouseEvent* event) {

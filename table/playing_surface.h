@@ -21,6 +21,8 @@ class PlayingSurface : public CardCanvas {
   // Animiraj: a card flies between two surface positions.
   void Animiraj(float x1, float y1, float x2, float y2, int faceUp, int card,
                 const std::function<void(Cue)>& cue);
+  // Tells assistive technology what the table shows now.
+  void Describe();
 
  signals:
   // The player chose hand position n (1 to 4) with a press or a key.

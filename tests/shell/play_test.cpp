@@ -104,6 +104,8 @@ TEST_F(MatchTest, APressAndAKeyPlayTheirCards) {
   ASSERT_NE(fourth, kNoCard);
   QTest::keyClick(window().Picture1, Qt::Key_4);
   EXPECT_EQ(state().PlayerHand[3], kNoCard);
+  // What assistive technology hears follows the move.
+  EXPECT_TRUE(window().Picture1->accessibleDescription().contains(QStringLiteral("4: empty")));
   // An empty position does nothing.
   const GameState before = state();
   QTest::keyClick(window().Picture1, Qt::Key_2);

@@ -9,6 +9,7 @@
 #include "engine/game.h"
 #include "table/card_library.h"
 #include "table/flight_path.h"
+#include "table/card_names.h"
 #include "table/input.h"
 #include "table/playing_surface.h"
 #include "widget_test_support.h"
@@ -150,6 +151,33 @@ TEST_F(SurfaceTest, KeysAndButtonsChooseHandPositions) {
   QList<int> chosen;
   for (const auto& args : spy) chosen << args.at(0).toInt();
   EXPECT_EQ(chosen, (QList<int>{1, 4, 2, 2, 3}));
+}
+
+}  // namespace
+}  // namespace quonder::testing
+
+namespace quonder::testing {
+namespace {
+
+TEST(Accessibility, TheTableInWords) {
+  GameState s;
+  InitGameState(s);
+  s.PlayerName = "Ana";
+  s.PlayerHand = {26, kNoCard, 0, 51};
+  s.ComputerHand = {1, 2, kNoCard, kNoCard};
+  s.TableCards[0] = 40;
+  s.TableCards[1] = 45;
+  s.KarataNaStolu = 2;
+  s.KarataUDecku = 24;
+  s.ComputerRoundPoints = 12;
+  s.ComputerTotal = 40;
+  s.PlayerRoundPoints = 1;
+  s.PlayerTotal = 33;
+  EXPECT_EQ(DescribeTable(s),
+            "Your hand: 1: Seven of hearts, 2: empty, 3: Ace of clubs, 4: King of spades. "
+            "Table: 2 cards, top card Queen of diamonds. Stock: 24 cards. "
+            "Computer: 2 cards in hand, round points 12, total 40. "
+            "Ana: round points 1, total 33.");
 }
 
 }  // namespace
