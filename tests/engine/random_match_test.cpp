@@ -2,7 +2,9 @@
 // every card that nothing is lost, doubled or miscounted.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
+#include <vector>
 
 #include "engine/game.h"
 #include "engine/rules.h"
@@ -54,24 +56,34 @@ void ExpectTotalsFromRounds(const GameState& s, std::int64_t roundsDone) {
                                (roundsDone < s.RoundNumber ? s.PlayerRoundPoints : 0));
 }
 
-TEST(RandomMatchTest, EveryCardAccountedForThroughWholeMatches) {
+struct MatchStats {
+  int cards = 0;
+  int rounds = 0;
+  int matchesOver = 0;
+  int draws = 0;
+  int bugs = 0;
+};
+
+// Plays whole matches of a random player against the computer, checking
+// after every card that every card is in exactly one place, both hands obey
+// the turn, the round points are the card points plus kvips, and the totals
+// are the sums of the round table. Targets come from `target(match)`.
+MatchStats PlayRandomMatches(int matches, std::uint64_t seed,
+                             const std::function<int(int, std::mt19937&)>& target) {
   GameState s;
   InitGameState(s);
   s.CardBack = 54;
   RecordingScreen screen;
   screen.record = false;
-  SeededRandom random(424242);
+  SeededRandom random(seed);
   Game game(s, screen, random);
-  std::mt19937 player(99);
+  std::mt19937 player(static_cast<std::uint32_t>(seed * 7 + 1));
+  MatchStats stats;
 
-  int cards = 0;
-  int rounds = 0;
-  int matchesOver = 0;
-  int bugs = 0;
   screen.onFly = [&](int from, int to, bool, int) {
     const bool played = to == kTableSlot && from != kStockSlot;
     if (!played) return;
-    ++cards;
+    ++stats.cards;
     // The mover has just taken the card out of its hand.
     const bool computer = from < kTableSlot;
     ASSERT_EQ(s.KoIgra, computer ? kComputer : kPlayer);
@@ -86,7 +98,7 @@ TEST(RandomMatchTest, EveryCardAccountedForThroughWholeMatches) {
     ExpectTotalsFromRounds(s, s.RoundNumber - 1);
   };
   screen.onNotice = [&](Notice notice) {
-    ++rounds;
+    ++stats.rounds;
     ExpectEveryCardOnce(s);
     EXPECT_EQ(s.KarataUDecku, 0);
     EXPECT_EQ(HandCount(s.ComputerHand) + HandCount(s.PlayerHand), 0);
@@ -102,37 +114,58 @@ TEST(RandomMatchTest, EveryCardAccountedForThroughWholeMatches) {
     switch (notice) {
       case Notice::RoundEnd: EXPECT_FALSE(reached); break;
       case Notice::Draw:
+        ++stats.draws;
         EXPECT_EQ(s.ComputerTotal, s.PlayerTotal);
         EXPECT_GE(s.ComputerTotal, s.TargetPoints - 100);
         break;
       case Notice::MatchOver:
-        ++matchesOver;
+        ++stats.matchesOver;
         EXPECT_TRUE(reached || s.RoundNumber >= kMaxRounds);
         break;
     }
   };
-  screen.onBug = [&] { ++bugs; };
+  screen.onBug = [&] { ++stats.bugs; };
 
-  const int targets[] = {101, 201, 501};
-  for (int match = 0; match < 150; ++match) {
+  for (int match = 0; match < matches; ++match) {
     game.ResetMatch();
-    game.SetTarget(targets[match % 3]);
+    game.SetTarget(target(match, player));
     game.StartRound();
     while (s.GameInProgress) {
-      ASSERT_EQ(s.KoIgra, kPlayer);
+      EXPECT_EQ(s.KoIgra, kPlayer);
       std::vector<int> slots;
       for (int i = 0; i < kHandSize; ++i)
         if (IsCard(s.PlayerHand[i])) slots.push_back(i + 1);
-      ASSERT_FALSE(slots.empty());
+      EXPECT_FALSE(slots.empty());
+      if (slots.empty() || ::testing::Test::HasFailure()) return stats;
       game.PlayCard(slots[std::uniform_int_distribution<std::size_t>(0, slots.size() - 1)(player)]);
-      if (::testing::Test::HasFatalFailure()) return;
     }
-    ASSERT_EQ(matchesOver, match + 1);
-    ASSERT_TRUE(s.ComputerTotal >= s.ChosenTarget || s.PlayerTotal >= s.ChosenTarget);
+    EXPECT_EQ(stats.matchesOver, match + 1);
+    EXPECT_TRUE(s.ComputerTotal >= s.ChosenTarget || s.PlayerTotal >= s.ChosenTarget);
+    if (::testing::Test::HasFailure()) return stats;
   }
-  EXPECT_EQ(bugs, 0);
-  EXPECT_GT(rounds, 150 * 3);
-  EXPECT_EQ(cards, rounds * (kDeckSize - 4)) << "every card dealt to a hand was played";
+  return stats;
+}
+
+TEST(RandomMatchTest, EveryCardAccountedForThroughWholeMatches) {
+  const int targets[] = {101, 201, 501};
+  const MatchStats stats =
+      PlayRandomMatches(150, 424242, [&](int match, std::mt19937&) { return targets[match % 3]; });
+  EXPECT_EQ(stats.bugs, 0);
+  EXPECT_GT(stats.rounds, 150 * 3);
+  EXPECT_EQ(stats.cards, stats.rounds * (kDeckSize - 4)) << "every card dealt to a hand was played";
+}
+
+// The long soak: ten thousand matches to random targets, drawn matches and
+// their raised targets included.
+TEST(RandomMatchTest, SoakOfTenThousandMatches) {
+  const int targets[] = {101, 201, 501};
+  const MatchStats stats = PlayRandomMatches(10000, 20261215, [&](int, std::mt19937& rng) {
+    return targets[std::uniform_int_distribution<int>(0, 2)(rng)];
+  });
+  EXPECT_EQ(stats.matchesOver, 10000);
+  EXPECT_EQ(stats.bugs, 0);
+  EXPECT_GT(stats.draws, 0) << "no drawn match was played through";
+  EXPECT_EQ(stats.cards, stats.rounds * (kDeckSize - 4));
 }
 
 }  // namespace
