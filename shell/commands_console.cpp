@@ -1,11 +1,68 @@
 // The statistics window, the debug console and the player's name.
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+
+#include "shell/debug_console.h"
+#include "shell/language.h"
 #include "shell/main_window.h"
+#include "shell/statistics_window.h"
 
 namespace quonder {
 
-void MainWindow::ShowStatistics() {}
-void MainWindow::OpenDebugConsole() {}
-void MainWindow::CloseDebugConsole() {}
-void MainWindow::ChangePlayerName() {}
+void MainWindow::ShowStatistics() {
+  {
+    StatisticsWindow window(s_, programDir_, this);
+    window.exec();
+  }
+  RepaintTable();
+}
+
+void MainWindow::OpenDebugConsole() {
+  if (!s_.CheaterMode) {
+    QMessageBox box(QMessageBox::Question, LoadText(s_, 53), LoadText(s_, 52),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setTextFormat(Qt::PlainText);
+    if (box.exec() != QMessageBox::Yes) return;
+    s_.CheaterMode = true;
+    // The word in the language of this moment; a later switch keeps it.
+    s_.PlayerName = LoadText(s_, 20).toStdString();
+    SetPlayerNameLabel();
+  }
+  if (!console_) console_ = new DebugConsole(s_, cards_, this);
+  // The surface is untouched: the console is a window of its own.
+  console_->Open();
+}
+
+DebugConsole* MainWindow::debugConsole() const { return console_; }
+
+void MainWindow::CloseDebugConsole() {
+  if (console_) console_->close();
+}
+
+void MainWindow::ChangePlayerName() {
+  if (s_.CheaterMode) {
+    QMessageBox box(QMessageBox::Warning, LoadText(s_, 46), LoadText(s_, 45), QMessageBox::Ok,
+                    this);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+  } else {
+    QInputDialog box(this);
+    box.setInputMode(QInputDialog::TextInput);
+    box.setWindowTitle(LoadText(s_, 44));
+    box.setLabelText(LoadText(s_, 43));
+    // The current name is not offered: the field starts empty.
+    box.setTextValue(QString());
+    if (box.exec() == QDialog::Accepted) {
+      // Taken as typed, blanks and all; empty (as Cancel gives) keeps the name.
+      const QString name = box.textValue();
+      if (!name.isEmpty()) {
+        s_.PlayerName = name.toStdString();
+        SetPlayerNameLabel();
+      }
+    }
+  }
+  RepaintTable();
+}
 
 }  // namespace quonder

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -24,6 +25,7 @@ class QShortcut;
 
 namespace quonder {
 
+class DebugConsole;
 class PlayingSurface;
 class Sound;
 
@@ -167,6 +169,12 @@ class MainWindow : public QMainWindow, private Screen {
   // --- end saved games and high scores ---
 
   // --- statistics, console, name ---
+ public:
+  // The debug console while it exists (it outlives its closings).
+  DebugConsole* debugConsole() const;
+
+ private:
+  QPointer<DebugConsole> console_;
   // --- end statistics, console, name ---
 
   // --- small dialogs and help ---

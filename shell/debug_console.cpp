@@ -1,0 +1,198 @@
+#include "shell/debug_console.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+#include "resources/pictures.h"
+#include "table/card_library.h"
+#include "table/fonts.h"
+
+namespace quonder {
+
+namespace {
+
+constexpr char kCaption[] = "Debug Console (cheat, too :) )";
+constexpr int kTickMs = 500;
+constexpr int kCardsPerRow = 26;
+constexpr int kComputerTakenY = 260;
+constexpr int kPlayerTakenY = 420;
+// Where the console's client area lies against the main window's client
+// area (the surface and score panel, under the menu bar).
+constexpr QPoint kBesideOwner(667 - 28, 45 - 64);
+
+void AddPile(std::vector<ConsoleCard>& out, const Pile& pile, int count, int firstRowY,
+             int cardBack) {
+  count = std::clamp(count, 0, kDeckSize);
+  for (int i = 0; i < count; ++i) {
+    const QPoint at = CapturedCardPosition(i, firstRowY);
+    if (pile[i] < 0) {
+      out.push_back({at.x(), at.y(), cardBack, 1});
+    } else {
+      out.push_back({at.x(), at.y(), pile[i], 0});
+    }
+  }
+}
+
+}  // namespace
+
+QPoint CapturedCardPosition(int i, int firstRowY) {
+  const int column = i % kCardsPerRow;
+  const int row = i / kCardsPerRow;
+  // A real division rounded to the nearest pixel, halves to the even one.
+  const double x = 10.0 + 71.0 * column / 6.0;
+  return QPoint(static_cast<int>(std::nearbyint(x)), firstRowY + 30 * row);
+}
+
+std::vector<ConsoleCard> ConsoleCards(const GameState& s) {
+  std::vector<ConsoleCard> out;
+  for (int i = 0; i < kHandSize; ++i) {
+    const int card = s.ComputerHand[i];
+    if (card < 0) {
+      out.push_back({10 + 71 * i, 41, s.CardBack, 1});
+    } else {
+      out.push_back({10 + 71 * i, 41, card, 0});
+    }
+  }
+  AddPile(out, s.ComputerTaken, s.ComputerTakenSum, kComputerTakenY, s.CardBack);
+  AddPile(out, s.PlayerTaken, s.PlayerTakenSum, kPlayerTakenY, s.CardBack);
+  return out;
+}
+
+DebugConsole::DebugConsole(const GameState& state, CardLibrary& cards, QWidget* owner)
+    : QWidget(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      s_(state),
+      cards_(cards),
+      owner_(owner) {
+  setWindowTitle(QString::fromLatin1(kCaption));
+  setWindowIcon(ProgramIcon());
+  setFixedSize(327, 608);
+  setFont(TahomaFont(8.25));
+  // A console left open never keeps the program running on its own.
+  setAttribute(Qt::WA_QuitOnClose, false);
+
+  auto label = [this](int x, int y, int width, bool centred) {
+    auto* l = new QLabel(this);
+    l->setGeometry(x, y, width, 13);
+    l->setTextFormat(Qt::PlainText);
+    l->setAlignment((centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+    return l;
+  };
+  Label1 = label(8, 8, 81, false);
+  Label11 = label(52, 24, 21, true);
+  Label12 = label(112, 24, 21, true);
+  Label13 = label(172, 24, 21, true);
+  Label14 = label(232, 24, 21, true);
+  Label2 = label(8, 140, 153, false);
+  Label3 = label(8, 160, 153, false);
+  Label4 = label(8, 180, 153, false);
+  Label5 = label(8, 200, 153, false);
+  Label6 = label(8, 220, 153, false);
+  Label7 = label(8, 240, 153, false);
+  Label8 = label(8, 400, 153, false);
+  Label10 = label(8, 540, 153, false);
+  Label9 = label(8, 560, 153, false);
+  ShowDesignTexts();
+
+  Timer1 = new QTimer(this);
+  Timer1->setInterval(kTickMs);
+  connect(Timer1, &QTimer::timeout, this, &DebugConsole::Tick);
+
+  // The console goes when its owner goes.
+  if (owner_) owner_->installEventFilter(this);
+}
+
+void DebugConsole::ShowDesignTexts() {
+  const std::pair<QLabel*, const char*> texts[] = {
+      {Label1, "Computer cards:"},   {Label11, "P0"},
+      {Label12, "P1"},               {Label13, "P2"},
+      {Label14, "P3"},               {Label2, "KarataNaStolu:"},
+      {Label3, "KarataUDecku:"},     {Label4, "KoIgra:"},
+      {Label5, "ComputerTakenSum:"}, {Label6, "PlayerTakenSum:"},
+      {Label7, "ComputerTaken(n):"}, {Label8, "PlayerTaken(n):"},
+      {Label10, "ComputerKvipova:"}, {Label9, "PlayerKvipova:"},
+  };
+  for (const auto& [l, text] : texts) SetFittedText(l, QString::fromLatin1(text));
+}
+
+void DebugConsole::Open() {
+  if (!isVisible()) {
+    // Every opening starts from the design: no cards until the first tick.
+    shown_.clear();
+    ShowDesignTexts();
+    PlaceBesideOwner();
+    show();
+    Timer1->start();
+  }
+  raise();
+  activateWindow();
+}
+
+void DebugConsole::PlaceBesideOwner() {
+  if (!owner_) return;
+  QWidget* client = owner_;
+  if (auto* main = qobject_cast<QMainWindow*>(owner_); main && main->centralWidget()) {
+    client = main->centralWidget();
+  }
+  QRect area(client->mapToGlobal(QPoint(0, 0)) + kBesideOwner, size());
+  // Keep the whole window, frame included, on the owner's screen. Until the
+  // console has been shown its frame is unknown: the owner's is a fair guess.
+  const QWidget* framed = isVisible() || testAttribute(Qt::WA_WState_Created) ? this : owner_;
+  const QMargins frame(framed->geometry().left() - framed->frameGeometry().left(),
+                       framed->geometry().top() - framed->frameGeometry().top(),
+                       framed->frameGeometry().right() - framed->geometry().right(),
+                       framed->frameGeometry().bottom() - framed->geometry().bottom());
+  if (const QScreen* screen = owner_->screen()) {
+    const QRect avail = screen->availableGeometry().marginsRemoved(frame);
+    area.moveLeft(std::max(avail.left(), std::min(area.left(), avail.right() - area.width() + 1)));
+    area.moveTop(std::max(avail.top(), std::min(area.top(), avail.bottom() - area.height() + 1)));
+  }
+  setGeometry(area);
+}
+
+void DebugConsole::Tick() {
+  const std::pair<QLabel*, std::pair<const char*, int>> counters[] = {
+      {Label2, {"KarataNaStolu: ", s_.KarataNaStolu}},
+      {Label3, {"KarataUDecku: ", s_.KarataUDecku}},
+      {Label4, {"KoIgra: ", s_.KoIgra}},
+      {Label5, {"ComputerTakenSum: ", s_.ComputerTakenSum}},
+      {Label6, {"PlayerTakenSum: ", s_.PlayerTakenSum}},
+      {Label10, {"ComputerKvipova: ", s_.ComputerKvipova}},
+      {Label9, {"PlayerKvipova: ", s_.PlayerKvipova}},
+  };
+  for (const auto& [l, text] : counters) {
+    SetFittedText(l, QString::fromLatin1(text.first) + QString::number(text.second));
+  }
+  QLabel* const scores[] = {Label11, Label12, Label13, Label14};
+  for (int i = 0; i < kHandSize; ++i) SetFittedText(scores[i], QString::number(s_.DiscardScores[i]));
+
+  shown_ = ConsoleCards(s_);
+  update();
+}
+
+void DebugConsole::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  for (const ConsoleCard& c : shown_) cards_.Draw(p, c.x, c.y, c.card, c.mode);
+}
+
+void DebugConsole::closeEvent(QCloseEvent* event) {
+  Timer1->stop();
+  event->accept();
+}
+
+bool DebugConsole::eventFilter(QObject* watched, QEvent* event) {
+  // Minimising the owner is not leaving it; only a real hide closes us.
+  if (watched == owner_ && event->type() == QEvent::Hide && !event->spontaneous() && isVisible()) {
+    close();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace quonder

@@ -1,0 +1,84 @@
+// frmDebug: a window beside the main one that shows, twice a second, what
+// the player is not meant to see: the computer's hand, its discard scores,
+// the counters and both captured piles.
+#pragma once
+
+#include <QPoint>
+#include <QWidget>
+
+#include <vector>
+
+#include "engine/game_state.h"
+
+class QLabel;
+class QTimer;
+
+namespace quonder {
+
+class CardLibrary;
+
+// One card as a tick draws it: a face (mode 0) or a back design (mode 1).
+struct ConsoleCard {
+  int x;
+  int y;
+  int card;
+  int mode;
+  bool operator==(const ConsoleCard& o) const {
+    return x == o.x && y == o.y && card == o.card && mode == o.mode;
+  }
+};
+
+// Where captured card i lies when the side's first row is at firstRowY: 26
+// cards a row, each 71/6 pixels right of the one before, the second row 30
+// pixels lower.
+QPoint CapturedCardPosition(int i, int firstRowY);
+// Every card of a tick in drawing order, later cards over earlier ones.
+std::vector<ConsoleCard> ConsoleCards(const GameState& state);
+
+class DebugConsole : public QWidget {
+  Q_OBJECT
+ public:
+  // A window of its own, owned by `owner`, which it stays beside and
+  // closes with.
+  DebugConsole(const GameState& state, CardLibrary& cards, QWidget* owner);
+
+  // Shows the console beside its owner, fresh; when it is open already it
+  // only comes to the front.
+  void Open();
+  // Timer1: reads the state and shows it. It never writes the state.
+  void Tick();
+  // What the last tick drew (nothing before the first tick).
+  const std::vector<ConsoleCard>& shownCards() const { return shown_; }
+
+  QLabel* Label1 = nullptr;   // "Computer cards:"
+  QLabel* Label2 = nullptr;   // KarataNaStolu
+  QLabel* Label3 = nullptr;   // KarataUDecku
+  QLabel* Label4 = nullptr;   // KoIgra
+  QLabel* Label5 = nullptr;   // ComputerTakenSum
+  QLabel* Label6 = nullptr;   // PlayerTakenSum
+  QLabel* Label7 = nullptr;   // "ComputerTaken(n):"
+  QLabel* Label8 = nullptr;   // "PlayerTaken(n):"
+  QLabel* Label9 = nullptr;   // PlayerKvipova
+  QLabel* Label10 = nullptr;  // ComputerKvipova
+  QLabel* Label11 = nullptr;  // DiscardScores slot 0
+  QLabel* Label12 = nullptr;
+  QLabel* Label13 = nullptr;
+  QLabel* Label14 = nullptr;
+  QTimer* Timer1 = nullptr;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void ShowDesignTexts();
+  void PlaceBesideOwner();
+
+  const GameState& s_;
+  CardLibrary& cards_;
+  QWidget* owner_;
+  std::vector<ConsoleCard> shown_;
+};
+
+}  // namespace quonder

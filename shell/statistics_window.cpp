@@ -1,0 +1,161 @@
+#include "shell/statistics_window.h"
+
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <algorithm>
+
+#include "resources/pictures.h"
+#include "shell/language.h"
+#include "table/fonts.h"
+
+namespace quonder {
+
+namespace {
+
+constexpr char kTrophyFile[] = "Pehar32x32.ico";
+// Every row is tall enough for the 32 x 32 trophy.
+constexpr int kRowHeight = 33;
+constexpr int kPointsColumnWidth = 66;
+
+int Points(const GameState& s, int round, int side) { return s.RoundScores[RoundScoreIndex(round, side)]; }
+
+}  // namespace
+
+int LastFinishedRound(const GameState& s) { return s.GameInProgress ? s.RoundNumber - 1 : s.RoundNumber; }
+
+int RoundWinner(const GameState& s, int round) {
+  const int computer = Points(s, round, kComputer);
+  const int player = Points(s, round, kPlayer);
+  if (computer > player) return kComputer;
+  if (player > computer) return kPlayer;
+  return 0;
+}
+
+StatisticsWindow::StatisticsWindow(const GameState& s, const QString& programDir, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      trophyFile_(QDir(programDir).filePath(QString::fromLatin1(kTrophyFile))) {
+  setModal(true);
+  setFixedSize(241, 499);
+  setFont(TahomaFont(8.25));
+  setWindowIcon(ProgramIcon());
+
+  Label1 = new QLabel(this);
+  Label1->setGeometry(8, 4, 213, 21);
+  QFont heading = TahomaFont(12, true);
+  heading.setItalic(true);
+  Label1->setFont(heading);
+  Label1->setAlignment(Qt::AlignCenter);
+  Label1->setTextFormat(Qt::PlainText);
+
+  Flex1 = new QTableWidget(this);
+  Flex1->setGeometry(8, 28, 225, 429);
+  Flex1->setFont(TahomaFont(9));
+  Flex1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  Flex1->setSelectionMode(QAbstractItemView::NoSelection);
+  Flex1->setFocusPolicy(Qt::NoFocus);
+  Flex1->setWordWrap(false);
+  Flex1->setIconSize(QSize(32, 32));
+  Flex1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Flex1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  Flex1->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  // The heading row is the grid's own header, so it stays put while the
+  // rounds scroll under it; the round labels are cells in the header colour.
+  Flex1->verticalHeader()->hide();
+  Flex1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  Flex1->verticalHeader()->setMinimumSectionSize(kRowHeight);
+  Flex1->verticalHeader()->setDefaultSectionSize(kRowHeight);
+  QHeaderView* top = Flex1->horizontalHeader();
+  top->setFixedHeight(kRowHeight);
+  top->setSectionsClickable(false);
+  top->setHighlightSections(false);
+  top->setMinimumSectionSize(20);
+  top->setDefaultAlignment(Qt::AlignCenter);
+
+  Command1 = new QPushButton(QStringLiteral("&Close"), this);
+  Command1->setGeometry(80, 464, 81, 29);
+  Command1->setDefault(true);
+  connect(Command1, &QPushButton::clicked, this, &QDialog::accept);
+
+  Fill(s);
+}
+
+void StatisticsWindow::Fill(const GameState& s) {
+  const QString title = LoadText(s, 40);
+  setWindowTitle(title);
+  Label1->setText(title);
+
+  const int rounds = std::max(0, std::min(s.RoundNumber, kMaxRounds));
+  Flex1->setColumnCount(3);
+  Flex1->setRowCount(rounds);
+  Flex1->setHorizontalHeaderLabels(
+      {QString(), QStringLiteral("Computer"), QString::fromStdString(s.PlayerName)});
+  // The round labels take what the two point columns and the scroll bar leave.
+  QHeaderView* top = Flex1->horizontalHeader();
+  top->setSectionResizeMode(0, QHeaderView::Stretch);
+  top->setSectionResizeMode(1, QHeaderView::Fixed);
+  top->setSectionResizeMode(2, QHeaderView::Fixed);
+  top->resizeSection(1, kPointsColumnWidth);
+  top->resizeSection(2, kPointsColumnWidth);
+
+  const QColor headerColour = palette().color(QPalette::Button);
+  for (int r = 1; r <= rounds; ++r) {
+    auto* label = new QTableWidgetItem(LoadText(s, 19) + QLatin1Char(' ') + QString::number(r));
+    label->setFlags(Qt::ItemIsEnabled);
+    label->setBackground(headerColour);
+    label->setTextAlignment(Qt::AlignCenter);
+    Flex1->setItem(r - 1, 0, label);
+    SetNumber(r, 1, Points(s, r, kComputer));
+    SetNumber(r, 2, Points(s, r, kPlayer));
+  }
+
+  const int finished = std::min(LastFinishedRound(s), rounds);
+  for (int r = 1; r <= finished; ++r) {
+    const int winner = RoundWinner(s, r);
+    if (winner != 0) GiveTrophy(r, winner);
+  }
+
+  // The round under way has no entry yet: show its running points.
+  if (rounds > 0 && rounds == s.RoundNumber) {
+    Flex1->item(rounds - 1, 1)->setText(QString::number(s.ComputerRoundPoints));
+    Flex1->item(rounds - 1, 2)->setText(QString::number(s.PlayerRoundPoints));
+  }
+}
+
+void StatisticsWindow::SetNumber(int row, int col, int value) {
+  auto* item = new QTableWidgetItem(QString::number(value));
+  item->setFlags(Qt::ItemIsEnabled);
+  item->setTextAlignment(Qt::AlignCenter);
+  Flex1->setItem(row - 1, col, item);
+}
+
+// The file is read again for every cell: a trophy that cannot be read is
+// simply not shown.
+void StatisticsWindow::GiveTrophy(int row, int col) {
+  const QIcon trophy(trophyFile_);
+  if (trophy.isNull() || trophy.availableSizes().isEmpty()) return;
+  Flex1->item(row - 1, col)->setIcon(trophy);
+}
+
+int StatisticsWindow::Rows() const { return Flex1->rowCount() + 1; }
+
+QString StatisticsWindow::TextMatrix(int row, int col) const {
+  if (row == 0) {
+    const QTableWidgetItem* head = Flex1->horizontalHeaderItem(col);
+    return head ? head->text() : QString();
+  }
+  const QTableWidgetItem* item = Flex1->item(row - 1, col);
+  return item ? item->text() : QString();
+}
+
+QIcon StatisticsWindow::CellPicture(int row, int col) const {
+  if (row == 0) return QIcon();
+  const QTableWidgetItem* item = Flex1->item(row - 1, col);
+  return item ? item->icon() : QIcon();
+}
+
+}  // namespace quonder

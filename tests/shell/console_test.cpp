@@ -1,0 +1,576 @@
+// The statistics window, the debug console with cheater mode, and the
+// player's name, driven through the main window's commands.
+#include <QAction>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "shell/debug_console.h"
+#include "shell/statistics_window.h"
+#include "table/playing_surface.h"
+#include "table/target_dialog.h"
+#include "widget_test_support.h"
+
+namespace quonder::testing {
+namespace {
+
+const QString kTrophy = QStringLiteral("Pehar32x32.ico");
+
+std::string Str(const QString& s) { return s.toStdString(); }
+
+class ConsoleTest : public ::testing::Test {
+ protected:
+  explicit ConsoleTest(bool withTrophy = true) {
+    if (withTrophy) {
+      QFile::copy(QDir(QStringLiteral(QUONDER_PROGRAM_DIR)).filePath(kTrophy), folder.file(kTrophy));
+    }
+    folder.Write(QStringLiteral("Quonder.ini"), "\"1\"\r\n\"57\"\r\n\"Ana\"\r\n\"Engleski\"\r\n");
+    w = std::make_unique<StartedWindow>(folder);
+    state().AnimDelay = 0;
+  }
+  MainWindow& window() { return *w->window; }
+  GameState& state() { return w->state; }
+  void UseSerbian() {
+    state().LanguageName = "Srpski";
+    window().ApplyLanguage();
+  }
+
+  ProgramFolder folder;
+  std::unique_ptr<StartedWindow> w;
+  ModalHand hand;
+};
+
+// ---------------------------------------------------------------- statistics
+
+// What the statistics window showed while it was open.
+struct Seen {
+  int opened = 0;
+  bool modal = false;
+  bool ownedByMain = false;
+  QString caption;
+  QString heading;
+  QString close;
+  int rows = 0;
+  std::vector<std::vector<QString>> cells;
+  std::set<std::pair<int, int>> trophies;
+};
+
+class StatisticsTest : public ConsoleTest {
+ protected:
+  explicit StatisticsTest(bool withTrophy = true) : ConsoleTest(withTrophy) {}
+
+  // Opens the window through its menu command and closes it with "&Close".
+  Seen Open() {
+    Seen seen;
+    hand.onDialog = [this, &seen](QWidget* d) {
+      auto* stats = qobject_cast<StatisticsWindow*>(d);
+      if (!stats) return false;
+      ++seen.opened;
+      seen.modal = stats->isModal();
+      seen.ownedByMain = stats->parentWidget() == &window();
+      seen.caption = stats->windowTitle();
+      seen.heading = stats->Label1->text();
+      seen.close = stats->Command1->text();
+      seen.rows = stats->Rows();
+      for (int r = 0; r < stats->Rows(); ++r) {
+        seen.cells.push_back({});
+        for (int c = 0; c < 3; ++c) {
+          seen.cells.back().push_back(stats->TextMatrix(r, c));
+          if (!stats->CellPicture(r, c).isNull()) seen.trophies.insert({r, c});
+        }
+      }
+      QTest::mouseClick(stats->Command1, Qt::LeftButton);
+      return true;
+    };
+    window().mnuGeneralStatistics->trigger();
+    return seen;
+  }
+};
+
+struct StatsCase {
+  const char* what;
+  int roundNumber;
+  bool inProgress;
+  std::vector<std::pair<int, int>> rounds;  // RoundScores, computer and player
+  std::pair<int, int> running;              // ComputerRoundPoints, PlayerRoundPoints
+  std::vector<std::pair<QString, QString>> shown;  // point cells of rows 1..
+  std::set<std::pair<int, int>> trophies;
+};
+
+class StatisticsRounds : public StatisticsTest, public ::testing::WithParamInterface<StatsCase> {};
+
+TEST_P(StatisticsRounds, RowsPointsAndTrophies) {
+  const StatsCase& c = GetParam();
+  state().RoundNumber = c.roundNumber;
+  state().GameInProgress = c.inProgress;
+  for (size_t i = 0; i < c.rounds.size(); ++i) {
+    const int r = static_cast<int>(i) + 1;
+    state().RoundScores[RoundScoreIndex(r, kComputer)] = c.rounds[i].first;
+    state().RoundScores[RoundScoreIndex(r, kPlayer)] = c.rounds[i].second;
+  }
+  state().ComputerRoundPoints = c.running.first;
+  state().PlayerRoundPoints = c.running.second;
+
+  const Seen seen = Open();
+  ASSERT_EQ(seen.opened, 1);
+  EXPECT_TRUE(seen.modal);
+  EXPECT_TRUE(seen.ownedByMain);
+  EXPECT_EQ(Str(seen.caption), "Statistics");
+  EXPECT_EQ(Str(seen.heading), "Statistics");
+  EXPECT_EQ(Str(seen.close), "&Close");
+  ASSERT_EQ(seen.rows, c.roundNumber + 1);
+  EXPECT_EQ(seen.cells[0], (std::vector<QString>{QString(), "Computer", "Ana"}));
+  for (int r = 1; r <= c.roundNumber; ++r) {
+    SCOPED_TRACE(r);
+    EXPECT_EQ(Str(seen.cells[r][0]), "Round " + std::to_string(r));
+    EXPECT_EQ(seen.cells[r][1], c.shown[r - 1].first);
+    EXPECT_EQ(seen.cells[r][2], c.shown[r - 1].second);
+  }
+  EXPECT_EQ(seen.trophies, c.trophies);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StatisticsRounds,
+    ::testing::Values(
+        StatsCase{"before the first match", 0, false, {}, {0, 0}, {}, {}},
+        StatsCase{"first round under way", 1, true, {}, {3, 1}, {{"3", "1"}}, {}},
+        StatsCase{"during round three",
+                  3,
+                  true,
+                  {{12, 5}, {3, 20}},
+                  {4, 7},
+                  {{"12", "5"}, {"3", "20"}, {"4", "7"}},
+                  {{1, 1}, {2, 2}}},
+        StatsCase{"tie during play", 2, true, {{8, 8}}, {0, 10}, {{"8", "8"}, {"0", "10"}}, {}},
+        StatsCase{"after the match",
+                  4,
+                  false,
+                  {{10, 4}, {6, 6}, {2, 30}, {40, 39}},
+                  {40, 39},
+                  {{"10", "4"}, {"6", "6"}, {"2", "30"}, {"40", "39"}},
+                  {{1, 1}, {3, 2}, {4, 1}}},
+        StatsCase{"match ended on a tied round", 2, false, {{0, 101}, {5, 5}}, {5, 5},
+                  {{"0", "101"}, {"5", "5"}}, {{1, 2}}}),
+    [](const auto& info) {
+      std::string n = info.param.what;
+      for (char& ch : n) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return n;
+    });
+
+TEST_F(StatisticsTest, WindowLayout) {
+  state().RoundNumber = 20;
+  state().GameInProgress = true;
+  bool checked = false;
+  hand.onDialog = [&](QWidget* d) {
+    auto* stats = qobject_cast<StatisticsWindow*>(d);
+    if (!stats) return false;
+    checked = true;
+    EXPECT_EQ(stats->size(), QSize(241, 499));
+    EXPECT_EQ(stats->Label1->geometry(), QRect(8, 4, 213, 21));
+    EXPECT_TRUE(stats->Label1->font().bold());
+    EXPECT_TRUE(stats->Label1->font().italic());
+    EXPECT_EQ(stats->Label1->font().pixelSize(), 16);
+    EXPECT_EQ(stats->Flex1->geometry(), QRect(8, 28, 225, 429));
+    EXPECT_EQ(stats->Flex1->font().pixelSize(), 12);
+    EXPECT_EQ(stats->Command1->geometry(), QRect(80, 464, 81, 29));
+    EXPECT_EQ(stats->Flex1->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_GE(stats->Flex1->horizontalHeader()->height(), 33);
+    for (int r = 0; r < stats->Flex1->rowCount(); ++r) EXPECT_GE(stats->Flex1->rowHeight(r), 33);
+    // Twenty rounds do not fit: the rounds scroll, all three columns stay in view.
+    EXPECT_TRUE(stats->Flex1->verticalScrollBar()->isVisible());
+    const int columns = stats->Flex1->columnWidth(0) + stats->Flex1->columnWidth(1) +
+                        stats->Flex1->columnWidth(2);
+    EXPECT_LE(columns, stats->Flex1->viewport()->width());
+    stats->Command1->click();
+    return true;
+  };
+  window().mnuGeneralStatistics->trigger();
+  EXPECT_TRUE(checked);
+}
+
+TEST_F(StatisticsTest, SerbianRoundLabelsWithEnglishComputerAndClose) {
+  UseSerbian();
+  state().RoundNumber = 2;
+  state().GameInProgress = true;
+  state().RoundScores[RoundScoreIndex(1, kPlayer)] = 9;
+  const Seen seen = Open();
+  EXPECT_EQ(Str(seen.caption), "Statistika");
+  EXPECT_EQ(Str(seen.heading), "Statistika");
+  EXPECT_EQ(Str(seen.close), "&Close");
+  ASSERT_EQ(seen.rows, 3);
+  EXPECT_EQ(Str(seen.cells[0][1]), "Computer");
+  EXPECT_EQ(Str(seen.cells[1][0]), "Runda 1");
+  EXPECT_EQ(Str(seen.cells[2][0]), "Runda 2");
+  EXPECT_EQ(seen.trophies, (std::set<std::pair<int, int>>{{1, 2}}));
+}
+
+// A trophy file that is not there, or is not a picture: no trophy, all else
+// as usual.
+class StatisticsWithoutTrophy : public StatisticsTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  StatisticsWithoutTrophy() : StatisticsTest(false) {}
+};
+
+TEST_P(StatisticsWithoutTrophy, TableStaysWhole) {
+  if (GetParam()) folder.Write(kTrophy, QByteArray("not an icon at all", 18));
+  state().RoundNumber = 2;
+  state().RoundScores[RoundScoreIndex(1, kComputer)] = 7;
+  state().RoundScores[RoundScoreIndex(2, kPlayer)] = 3;
+  state().ComputerRoundPoints = 0;
+  state().PlayerRoundPoints = 3;
+  const Seen seen = Open();
+  ASSERT_EQ(seen.rows, 3);
+  EXPECT_EQ(seen.cells[1], (std::vector<QString>{"Round 1", "7", "0"}));
+  EXPECT_EQ(seen.cells[2], (std::vector<QString>{"Round 2", "0", "3"}));
+  EXPECT_TRUE(seen.trophies.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(MissingOrBroken, StatisticsWithoutTrophy, ::testing::Bool());
+
+// ---------------------------------------------------------------- console
+
+TEST(ConsoleCardPositions, CapturedRowsOf26) {
+  const int row[26] = {10,  22,  34,  46,  57,  69,  81,  93,  105, 116, 128, 140, 152,
+                       164, 176, 188, 199, 211, 223, 235, 247, 258, 270, 282, 294, 306};
+  for (int i = 0; i < 52; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(CapturedCardPosition(i, 260), QPoint(row[i % 26], i < 26 ? 260 : 290));
+    EXPECT_EQ(CapturedCardPosition(i, 420), QPoint(row[i % 26], i < 26 ? 420 : 450));
+  }
+}
+
+TEST(ConsoleCardPositions, TickDrawsHandThenBothPilesInOrder) {
+  GameState s;
+  s.CardBack = 60;
+  s.ComputerHand = {5, -1, 40, -1};
+  s.ComputerTakenSum = 28;
+  for (int i = 0; i < 28; ++i) s.ComputerTaken[i] = i;
+  s.ComputerTaken[28] = 51;  // past the count: not drawn
+  s.PlayerTakenSum = 2;
+  s.PlayerTaken[0] = 37;
+  s.PlayerTaken[1] = -1;  // a hole in the pile shows a back
+
+  const std::vector<ConsoleCard> cards = ConsoleCards(s);
+  ASSERT_EQ(cards.size(), 4u + 28u + 2u);
+  const std::vector<ConsoleCard> hand(cards.begin(), cards.begin() + 4);
+  EXPECT_EQ(hand, (std::vector<ConsoleCard>{{10, 41, 5, 0}, {81, 41, 60, 1}, {152, 41, 40, 0},
+                                            {223, 41, 60, 1}}));
+  EXPECT_EQ(cards[4], (ConsoleCard{10, 260, 0, 0}));
+  EXPECT_EQ(cards[4 + 25], (ConsoleCard{306, 260, 25, 0}));
+  EXPECT_EQ(cards[4 + 26], (ConsoleCard{10, 290, 26, 0}));
+  EXPECT_EQ(cards[4 + 27], (ConsoleCard{22, 290, 27, 0}));
+  EXPECT_EQ(cards[32], (ConsoleCard{10, 420, 37, 0}));
+  EXPECT_EQ(cards[33], (ConsoleCard{22, 420, 60, 1}));
+}
+
+class DebugConsoleTest : public ConsoleTest {
+ protected:
+  DebugConsole* console() { return window().debugConsole(); }
+  bool ConsoleShown() { return console() && console()->isVisible(); }
+
+  // A card as the library draws it on the console's background.
+  QImage Rendered(int card, int mode) {
+    QImage image(kCardWidth, kCardHeight, QImage::Format_RGB32);
+    image.fill(console()->palette().color(QPalette::Window));
+    QPainter p(&image);
+    window().cards().Draw(p, 0, 0, card, mode);
+    return image;
+  }
+  // The inside of a card-sized rectangle of the console, as shown.
+  static QImage Inner(const QImage& image, QPoint at) {
+    return image.copy(QRect(at + QPoint(4, 4), QSize(kCardWidth - 8, kCardHeight - 8)));
+  }
+  QImage Shot() { return console()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+};
+
+TEST_F(DebugConsoleTest, NoKeepsEverythingAndTheNextTryAsksAgain) {
+  hand.answers = {QMessageBox::No, QMessageBox::Yes};
+  window().mnuDebug->trigger();
+  ASSERT_EQ(hand.texts.size(), 1);
+  EXPECT_EQ(Str(hand.texts[0]),
+            "You'll be called a cheater in this game! And it means: You can't save, change name "
+            "and no HighScores for You! Are you sure?");
+  EXPECT_EQ(Str(hand.titles[0]), "Debug/Cheat");
+  EXPECT_EQ(hand.icons[0], QMessageBox::Question);
+  EXPECT_FALSE(state().CheaterMode);
+  EXPECT_EQ(state().PlayerName, "Ana");
+  EXPECT_EQ(Str(window().Label2->text()), "Ana");
+  EXPECT_FALSE(ConsoleShown());
+
+  window().mnuDebug->trigger();
+  EXPECT_EQ(hand.texts.size(), 2);
+  EXPECT_TRUE(state().CheaterMode);
+  EXPECT_EQ(state().PlayerName, "Cheater");
+  EXPECT_EQ(Str(window().Label2->text()), "Cheater");
+  ASSERT_TRUE(ConsoleShown());
+  EXPECT_EQ(console()->parentWidget(), &window());
+  EXPECT_TRUE(console()->isWindow());
+  EXPECT_FALSE(console()->isModal());
+  EXPECT_EQ(Str(console()->windowTitle()), "Debug Console (cheat, too :) )");
+  EXPECT_EQ(console()->size(), QSize(327, 608));
+
+  // Open already, or closed by its box: either way no second question.
+  window().mnuDebug->trigger();
+  console()->close();
+  EXPECT_FALSE(console()->Timer1->isActive());
+  window().mnuDebug->trigger();
+  EXPECT_EQ(hand.texts.size(), 2);
+  EXPECT_TRUE(ConsoleShown());
+  EXPECT_TRUE(console()->Timer1->isActive());
+}
+
+TEST_F(DebugConsoleTest, SerbianCheaterWordStaysAfterSwitchingBack) {
+  UseSerbian();
+  hand.answers = {QMessageBox::Yes};
+  window().mnuDebug->trigger();
+  ASSERT_EQ(hand.titles.size(), 1);
+  EXPECT_EQ(Str(hand.titles[0]), "Debug/Varanje");
+  EXPECT_EQ(state().PlayerName, "Varalica");
+  EXPECT_EQ(Str(window().Label2->text()), "Varalica");
+  // The console's own texts are the same in both languages.
+  EXPECT_EQ(Str(console()->windowTitle()), "Debug Console (cheat, too :) )");
+  state().LanguageName = "Engleski";
+  window().ApplyLanguage();
+  EXPECT_EQ(state().PlayerName, "Varalica");
+}
+
+TEST_F(DebugConsoleTest, DesignTextsUntilTheFirstTickThenTheState) {
+  state().CheaterMode = true;  // no question
+  state().CardBack = 60;
+  state().ComputerHand = {8, -1, 41, 3};
+  state().KarataNaStolu = 3;
+  state().KarataUDecku = 24;
+  state().KoIgra = 2;
+  state().ComputerKvipova = 2;
+  state().PlayerKvipova = 1;
+  state().DiscardScores = {11, 0, 4, 12};
+  state().ComputerTakenSum = 30;
+  for (int i = 0; i < 30; ++i) state().ComputerTaken[i] = i % 52;
+  state().PlayerTakenSum = 5;
+  for (int i = 0; i < 5; ++i) state().PlayerTaken[i] = 47 - i;
+  window().mnuDebug->trigger();
+  ASSERT_TRUE(ConsoleShown());
+  EXPECT_TRUE(hand.texts.isEmpty());
+  EXPECT_TRUE(console()->Timer1->isActive());
+  EXPECT_EQ(console()->Timer1->interval(), 500);
+
+  const std::pair<QLabel*, const char*> design[] = {
+      {console()->Label1, "Computer cards:"}, {console()->Label11, "P0"},
+      {console()->Label14, "P3"},             {console()->Label2, "KarataNaStolu:"},
+      {console()->Label7, "ComputerTaken(n):"}, {console()->Label9, "PlayerKvipova:"}};
+  for (const auto& [label, text] : design) EXPECT_EQ(Str(label->text()), text);
+  EXPECT_TRUE(console()->shownCards().empty());
+  const QImage before = Shot();
+  EXPECT_NE(Inner(before, {10, 41}), Inner(Rendered(8, 0), {0, 0}));
+
+  console()->Tick();
+  const std::pair<QLabel*, const char*> ticked[] = {
+      {console()->Label1, "Computer cards:"},    {console()->Label2, "KarataNaStolu: 3"},
+      {console()->Label3, "KarataUDecku: 24"},   {console()->Label4, "KoIgra: 2"},
+      {console()->Label5, "ComputerTakenSum: 30"}, {console()->Label6, "PlayerTakenSum: 5"},
+      {console()->Label7, "ComputerTaken(n):"},  {console()->Label8, "PlayerTaken(n):"},
+      {console()->Label10, "ComputerKvipova: 2"}, {console()->Label9, "PlayerKvipova: 1"},
+      {console()->Label11, "11"}, {console()->Label12, "0"}, {console()->Label13, "4"},
+      {console()->Label14, "12"}};
+  for (const auto& [label, text] : ticked) EXPECT_EQ(Str(label->text()), text);
+  const QRect labels[] = {{8, 140, 153, 13}, {8, 560, 153, 13}, {52, 24, 21, 13}, {232, 24, 21, 13}};
+  EXPECT_EQ(console()->Label2->geometry(), labels[0]);
+  EXPECT_EQ(console()->Label9->geometry(), labels[1]);
+  EXPECT_EQ(console()->Label11->geometry(), labels[2]);
+  EXPECT_EQ(console()->Label14->geometry(), labels[3]);
+  EXPECT_EQ(console()->shownCards(), ConsoleCards(state()));
+
+  const QImage after = Shot();
+  // A face, the back in the empty slot, and the last captured card of the
+  // computer's second row lying over the first row.
+  EXPECT_EQ(Inner(after, {10, 41}), Inner(Rendered(8, 0), {0, 0}));
+  EXPECT_EQ(Inner(after, {81, 41}), Inner(Rendered(60, 1), {0, 0}));
+  EXPECT_EQ(Inner(after, {46, 290}), Inner(Rendered(29, 0), {0, 0}));
+  EXPECT_EQ(Inner(after, {57, 420}), Inner(Rendered(43, 0), {0, 0}));
+}
+
+TEST_F(DebugConsoleTest, OpensBesideTheMainWindowAndOnScreen) {
+  state().CheaterMode = true;
+  window().show();
+  const QRect screen = window().screen()->availableGeometry();
+  auto expectPlaced = [&](bool fitsBeside) {
+    ASSERT_TRUE(ConsoleShown());
+    const QPoint client = window().centralWidget()->mapToGlobal(QPoint(0, 0));
+    const QRect at = console()->frameGeometry();
+    EXPECT_GE(at.left(), screen.left());
+    EXPECT_LE(at.right(), screen.right());
+    EXPECT_GE(at.top(), screen.top());
+    if (fitsBeside) {
+      EXPECT_EQ(console()->geometry().left(), client.x() + 639);
+    } else {
+      EXPECT_EQ(at.right(), screen.right());
+    }
+    // As high as the design puts it, unless the screen is too low for that.
+    EXPECT_EQ(console()->geometry().top(),
+              std::max(screen.top(), std::min(client.y() - 19, screen.bottom() + 1 - at.height())));
+  };
+  window().move(screen.right() - 1000, 30);
+  window().mnuDebug->trigger();
+  expectPlaced(true);
+
+  console()->close();
+  window().move(screen.right() - 700, 30);
+  window().mnuDebug->trigger();
+  expectPlaced(false);
+
+  // The console goes with the main window.
+  window().close();
+  EXPECT_FALSE(ConsoleShown());
+}
+
+// ---------------------------------------------------------------- name
+
+struct NameCase {
+  const char* what;
+  const char* typed;
+  bool ok;
+  const char* name;  // afterwards
+};
+
+class PlayerNameTest : public ConsoleTest, public ::testing::WithParamInterface<NameCase> {
+ protected:
+  // Answers the input box by typing and pressing OK or Cancel; records it.
+  void AnswerName(const QString& typed, bool ok) {
+    hand.onDialog = [this, typed, ok](QWidget* d) {
+      auto* box = qobject_cast<QInputDialog*>(d);
+      if (!box) return false;
+      ++asked;
+      title = box->windowTitle();
+      prompt = box->labelText();
+      auto* field = box->findChild<QLineEdit*>();
+      EXPECT_TRUE(field);
+      if (field) {
+        startedEmpty = field->text().isEmpty();
+        QTest::keyClicks(field, typed);
+      }
+      auto* buttons = box->findChild<QDialogButtonBox*>();
+      EXPECT_TRUE(buttons);
+      if (buttons) {
+        EXPECT_TRUE(buttons->button(QDialogButtonBox::Ok));
+        EXPECT_TRUE(buttons->button(QDialogButtonBox::Cancel));
+        buttons->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+      }
+      return true;
+    };
+  }
+  int asked = 0;
+  bool startedEmpty = false;
+  QString title;
+  QString prompt;
+};
+
+TEST_P(PlayerNameTest, TakenExactlyAsTypedOrLeftAlone) {
+  const NameCase& c = GetParam();
+  AnswerName(QString::fromUtf8(c.typed), c.ok);
+  window().mnuPlayerName->trigger();
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(startedEmpty);
+  EXPECT_EQ(Str(title), "Player Name");
+  EXPECT_EQ(Str(prompt), "Enter your name:");
+  EXPECT_EQ(state().PlayerName, c.name);
+  EXPECT_EQ(Str(window().Label2->text()), c.name);
+  EXPECT_TRUE(hand.texts.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlayerNameTest,
+    ::testing::Values(NameCase{"cancel", "Mika", false, "Ana"}, NameCase{"empty", "", true, "Ana"},
+                      NameCase{"plain", "Mika", true, "Mika"},
+                      NameCase{"blanks only", "   ", true, "   "},
+                      NameCase{"blanks around", " Zoe ", true, " Zoe "},
+                      NameCase{"markup stays text", "<b>x</b>", true, "<b>x</b>"}),
+    [](const auto& info) {
+      std::string n = info.param.what;
+      for (char& ch : n) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return n;
+    });
+
+TEST_F(PlayerNameTest, SerbianPrompt) {
+  UseSerbian();
+  AnswerName(QStringLiteral("Jovan"), true);
+  window().mnuPlayerName->trigger();
+  EXPECT_EQ(Str(title), "Ime igraca");
+  EXPECT_EQ(Str(prompt), "Unesite vase ime:");
+  EXPECT_EQ(state().PlayerName, "Jovan");
+}
+
+// Cheater mode through a real match: the console opened mid-round refuses
+// the rename; New game closes the console, keeps the cheater word and lets
+// the player rename again.
+TEST_F(PlayerNameTest, CheaterRefusedUntilTheNextMatch) {
+  hand.onDialog = [](QWidget* d) {
+    auto* target = qobject_cast<TargetDialog*>(d);
+    if (!target) return false;
+    target->Command1->click();
+    return true;
+  };
+  window().mnuNew->trigger();
+  ASSERT_TRUE(state().GameInProgress);
+  QTest::keyClick(window().Picture1, Qt::Key_1);
+  QTest::keyClick(window().Picture1, Qt::Key_2);
+
+  hand.answers = {QMessageBox::Yes};
+  window().mnuDebug->trigger();
+  ASSERT_TRUE(state().CheaterMode);
+  ASSERT_TRUE(window().debugConsole() && window().debugConsole()->isVisible());
+
+  int inputs = 0;
+  const auto targetHandler = hand.onDialog;
+  hand.onDialog = [&](QWidget* d) {
+    if (qobject_cast<QInputDialog*>(d)) ++inputs;
+    return targetHandler(d);
+  };
+  window().mnuPlayerName->trigger();
+  ASSERT_EQ(hand.texts.size(), 2);
+  EXPECT_EQ(Str(hand.texts[1]),
+            "You are a cheater! You can't change your name that easy in this game! Start a new "
+            "game and try again!");
+  EXPECT_EQ(Str(hand.titles[1]), "-= CHEATER DETECTED =-");
+  EXPECT_EQ(hand.icons[1], QMessageBox::Warning);
+  EXPECT_EQ(inputs, 0);
+  EXPECT_EQ(state().PlayerName, "Cheater");
+
+  // The statistics heading names the cheater too.
+  StatisticsWindow stats(state(), folder.path(), &window());
+  EXPECT_EQ(Str(stats.TextMatrix(0, 2)), "Cheater");
+
+  hand.onDialog = targetHandler;
+  hand.answers = {QMessageBox::Yes};  // quit the running match
+  window().mnuNew->trigger();
+  EXPECT_FALSE(state().CheaterMode);
+  EXPECT_FALSE(window().debugConsole() && window().debugConsole()->isVisible());
+  EXPECT_EQ(state().PlayerName, "Cheater");
+  EXPECT_EQ(Str(window().Label2->text()), "Cheater");
+
+  AnswerName(QStringLiteral("Ana"), true);
+  window().mnuPlayerName->trigger();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(state().PlayerName, "Ana");
+}
+
+}  // namespace
+}  // namespace quonder::testing
