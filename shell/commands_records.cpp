@@ -1,12 +1,142 @@
 // Saved games and the high-score table.
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+
+#include "records/high_scores.h"
+#include "records/saved_game.h"
+#include "records/windows/high_score_file.h"
+#include "records/windows/hiscores_window.h"
+#include "records/windows/saved_game_file.h"
+#include "shell/language.h"
 #include "shell/main_window.h"
 
 namespace quonder {
+namespace {
 
-void MainWindow::SaveGame() {}
-void MainWindow::LoadGame() {}
-void MainWindow::ShowHighScores() {}
+const QString kFileFilter = QStringLiteral("Quonder Savegames (*.qnd)");
+
+int Message(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
+            QMessageBox::StandardButtons buttons = QMessageBox::Ok) {
+  QMessageBox box(icon, title, text, buttons, parent);
+  box.setTextFormat(Qt::PlainText);
+  return box.exec();
+}
+
+// The boxes of this group that have no title of their own.
+void Plain(QWidget* parent, const char* text) {
+  Message(parent, QMessageBox::NoIcon, QStringLiteral("Quonder"), QString::fromLatin1(text));
+}
+
+void ShowViewer(QWidget* owner, const GameState& state, const QString& dataDir) {
+  HiscoresWindow window(HighScoreFilePath(dataDir), LoadText(state, 55), owner);
+  window.LoadTable();
+  window.exec();
+}
+
+}  // namespace
+
+std::optional<QString> MainWindow::RunCommonDialog1(bool save) {
+  if (!CommonDialog1) CommonDialog1 = new QFileDialog(this);
+  QFileDialog& dialog = *CommonDialog1;
+  dialog.setNameFilter(kFileFilter);
+  dialog.selectNameFilter(kFileFilter);
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  // No suffix is ever added: the path is used as the player typed it.
+  dialog.setDefaultSuffix(QString());
+  if (!gameFileName_.isEmpty()) dialog.selectFile(gameFileName_);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList chosen = dialog.selectedFiles();
+  if (chosen.isEmpty() || chosen.first().isEmpty()) return std::nullopt;
+  gameFileName_ = chosen.first();
+  return gameFileName_;
+}
+
+void MainWindow::SaveGame() {
+  if (busy_ > 0) return;
+  if (s_.CheaterMode) {
+    Message(this, QMessageBox::Warning, LoadText(s_, 46), LoadText(s_, 47));
+    return;
+  }
+  const std::optional<QString> path = ChooseGameFile ? ChooseGameFile(true) : RunCommonDialog1(true);
+  if (!path || path->isEmpty()) {
+    Plain(this, "Open canceled.");
+    return;
+  }
+  // Failing to write says the same as failing to read.
+  if (!WriteSavedGameFile(*path, RecordFromState(s_))) Plain(this, "Error reading game file.");
+}
+
+void MainWindow::LoadGame() {
+  if (busy_ > 0) return;
+  if (s_.GameInProgress &&
+      Message(this, QMessageBox::Question, LoadText(s_, 41), LoadText(s_, 48),
+              QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
+    return;
+  }
+  const std::optional<QString> path = ChooseGameFile ? ChooseGameFile(false) : RunCommonDialog1(false);
+  if (!path || path->isEmpty()) {
+    Plain(this, "Open canceled.");
+    return;
+  }
+  // A damaged or hand-made file would send the game indexing its piles by
+  // counts it cannot trust: it is refused like a file that cannot be read.
+  const std::optional<SavedGameRecord> record = ReadSavedGameFile(*path);
+  if (!record || CheckRecord(*record)) {
+    Plain(this, "Error reading game file.");
+    return;
+  }
+  ApplyRecord(*record, s_);
+  ShowLoadedScoreLabels();
+  // Play resumes with the player's next card; the computer does not move.
+  RepaintTable();
+}
+
+void MainWindow::ShowLoadedScoreLabels() {
+  Label7->setText(QString::number(s_.ComputerTotal));
+  Label8->setText(QString::number(s_.PlayerTotal));
+  Label3->setText(QString::number(s_.ComputerRoundPoints));
+  Label4->setText(QString::number(s_.PlayerRoundPoints));
+  Label5->setText(QStringLiteral("kvip x ") + QString::number(s_.ComputerKvipova));
+  Label6->setText(QStringLiteral("kvip x ") + QString::number(s_.PlayerKvipova));
+  Label11->setText(LoadText(s_, 19) + QLatin1Char(' ') + QString::number(s_.RoundNumber));
+  SetPlayerNameLabel();
+}
+
+void MainWindow::ShowHighScores() {
+  ShowViewer(this, s_, dataDir_);
+  RepaintTable();
+}
+
 // The end of a won match outside cheater mode.
-void MainWindow::UpdateHighScores() {}
+void MainWindow::UpdateHighScores() {
+  const QString path = HighScoreFilePath(dataDir_);
+  const int targetIndex = TargetIndex(s_.ChosenTarget);
+  std::optional<HighScoreTable> table = OpenHighScores(path, LoadText(s_, 55), this);
+  if (!table) return;
+  QString message = LoadText(s_, 56) + QString::number(s_.ChosenTarget) + QStringLiteral(": ");
+  // A match begun at another target (from a loaded file) has no table.
+  if (targetIndex == 0) {
+    ShowHighScoreFailure(this);
+    return;
+  }
+  const MatchResult match{s_.PlayerName, s_.PlayerTotal, s_.ComputerTotal, s_.RoundNumber};
+  const std::array<bool, 4> beaten = ApplyMatch(*table, targetIndex, match);
+  bool anyBeaten = false;
+  for (int k = 0; k < 4; ++k) {
+    if (!beaten[static_cast<std::size_t>(k)]) continue;
+    message += LoadText(s_, 57 + k);
+    anyBeaten = true;
+  }
+  // The whole file is written back even when nothing changed.
+  if (!WriteHighScoreFile(path, *table)) {
+    ShowHighScoreFailure(this);
+    return;
+  }
+  if (!anyBeaten) return;
+  Message(this, QMessageBox::Information, QStringLiteral("Quonder"), message);
+  ShowViewer(this, s_, dataDir_);
+}
 
 }  // namespace quonder

@@ -1,0 +1,60 @@
+#include "records/windows/high_score_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSaveFile>
+
+namespace quonder {
+namespace {
+
+void ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
+  QMessageBox box(icon, QStringLiteral("Quonder"), text, QMessageBox::Ok, parent);
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+}
+
+}  // namespace
+
+QString HighScoreFilePath(const QString& programDir) {
+  return QDir(programDir).filePath(QStringLiteral("HighScores.dat"));
+}
+
+bool WriteHighScoreFile(const QString& path, const HighScoreTable& table) {
+  const HighScoreBytes bytes = EncodeHighScores(table);
+  QSaveFile out(path);
+  if (!out.open(QIODevice::WriteOnly)) return false;
+  const auto size = static_cast<qint64>(bytes.size());
+  if (out.write(reinterpret_cast<const char*>(bytes.data()), size) != size) return false;
+  return out.commit();
+}
+
+std::optional<HighScoreTable> ReadHighScoreFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  const QByteArray bytes = file.read(static_cast<qint64>(kHighScoreFileSize));
+  if (file.error() != QFileDevice::NoError) return std::nullopt;
+  return DecodeHighScores(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                          static_cast<std::size_t>(bytes.size()));
+}
+
+std::optional<HighScoreTable> OpenHighScores(const QString& path, const QString& createdText,
+                                             QWidget* parent) {
+  if (!QFileInfo::exists(path)) {
+    if (!WriteHighScoreFile(path, DefaultHighScores())) {
+      ShowHighScoreFailure(parent);
+      return std::nullopt;
+    }
+    ShowBox(parent, QMessageBox::Information, createdText);
+  }
+  std::optional<HighScoreTable> table = ReadHighScoreFile(path);
+  if (!table) ShowHighScoreFailure(parent);
+  return table;
+}
+
+void ShowHighScoreFailure(QWidget* parent) {
+  ShowBox(parent, QMessageBox::NoIcon, QStringLiteral("What the...?!"));
+}
+
+}  // namespace quonder

@@ -1,0 +1,669 @@
+// Save and Load through the Game menu, the high-score update at the end of a
+// match and the high-score viewer, all through the main window.
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "records/codepage.h"
+#include "records/high_scores.h"
+#include "records/saved_game.h"
+#include "records/windows/hiscores_window.h"
+#include "resources/string_table.h"
+#include "table/notices.h"
+#include "widget_test_support.h"
+
+namespace quonder::testing {
+namespace {
+
+QString Text(int id) { return QString::fromUtf8(StringById(id)); }
+
+QByteArray Bytes(const SavedGameRecord& r) {
+  const SavedGameBytes b = EncodeSavedGame(r);
+  return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<int>(b.size()));
+}
+
+QByteArray Bytes(const HighScoreTable& t) {
+  const HighScoreBytes b = EncodeHighScores(t);
+  return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<int>(b.size()));
+}
+
+HighScoreTable Table(const QByteArray& bytes) {
+  return DecodeHighScores(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                          static_cast<std::size_t>(bytes.size()));
+}
+
+// Deals all 52 cards out, `counts` of them to each place in turn (computer's
+// hand, player's hand, computer's taken, player's taken, table, stock), in a
+// scrambled order after the cards of `first`.
+void Distribute(GameState& s, const int (&counts)[6], std::vector<CardNumber> first = {}) {
+  std::vector<CardNumber> order = first;
+  for (int i = 0; i < kDeckSize; ++i) {
+    const CardNumber c = (i * 19 + 7) % kDeckSize;
+    if (std::find(first.begin(), first.end(), c) == first.end()) order.push_back(c);
+  }
+  s.ComputerHand.fill(kNoCard);
+  s.PlayerHand.fill(kNoCard);
+  for (Pile* p : {&s.ComputerTaken, &s.PlayerTaken, &s.TableCards, &s.Deck}) p->fill(kNoCard);
+  std::size_t next = 0;
+  const auto fill = [&](auto& place, int count) {
+    for (int i = 0; i < count; ++i) place[static_cast<std::size_t>(i)] = order[next++];
+  };
+  fill(s.ComputerHand, counts[0]);
+  fill(s.PlayerHand, counts[1]);
+  fill(s.ComputerTaken, counts[2]);
+  fill(s.PlayerTaken, counts[3]);
+  fill(s.TableCards, counts[4]);
+  fill(s.Deck, counts[5]);
+  s.ComputerTakenSum = counts[2];
+  s.PlayerTakenSum = counts[3];
+  s.KarataNaStolu = counts[4];
+  s.KarataUDecku = counts[5];
+}
+
+// Round 3 of a match begun at 101 and raised to 201, the player to move.
+void MidMatch(GameState& s, const std::string& name) {
+  Distribute(s, {2, 3, 12, 16, 3, 16});
+  s.KoIgra = kPlayer;
+  s.RoundScores.fill(0);
+  s.RoundScores[RoundScoreIndex(1, kComputer)] = 12;
+  s.RoundScores[RoundScoreIndex(2, kComputer)] = 7;
+  s.RoundScores[RoundScoreIndex(1, kPlayer)] = 20;
+  s.RoundScores[RoundScoreIndex(2, kPlayer)] = 15;
+  s.RoundNumber = 3;
+  s.ComputerRoundPoints = 4;
+  s.PlayerRoundPoints = 9;
+  s.ComputerTotal = 23;
+  s.PlayerTotal = 44;
+  s.ComputerKvipova = 1;
+  s.PlayerKvipova = 2;
+  s.LastTaker = kComputer;
+  s.TargetPoints = 201;
+  s.ChosenTarget = 101;
+  s.PlayerName = name;
+  s.GameInProgress = true;
+}
+
+class SaveLoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    w = std::make_unique<StartedWindow>(folder);
+    window().ChooseGameFile = [this](bool save) {
+      asked << save;
+      return chosen;
+    };
+  }
+  MainWindow& window() { return *w->window; }
+  GameState& state() { return w->state; }
+  QStringList Labels() {
+    MainWindow& m = window();
+    return {m.Label2->text(), m.Label3->text(), m.Label4->text(), m.Label5->text(),
+            m.Label6->text(), m.Label7->text(), m.Label8->text(), m.Label11->text()};
+  }
+
+  ProgramFolder folder;
+  std::unique_ptr<StartedWindow> w;
+  ModalHand hand;
+  std::optional<QString> chosen;
+  QList<bool> asked;  // save dialog (true) or open dialog (false), per use
+};
+
+TEST_F(SaveLoadTest, SavedMatchComesBackWholeInAnotherWindow) {
+  // A name of 22 characters, one of them outside the code page.
+  MidMatch(state(), "Đorđe Ωmega-Ćosić Žak");
+  chosen = folder.file(QStringLiteral("match.qnd"));
+  window().mnuSave->trigger();
+  EXPECT_TRUE(hand.texts.isEmpty()) << hand.texts.join(" | ").toStdString();
+  EXPECT_EQ(asked, QList<bool>{true});
+  EXPECT_EQ(folder.Read(QStringLiteral("match.qnd")).size(), 1744);
+
+  ProgramFolder otherFolder;
+  StartedWindow other(otherFolder);
+  other.window->ChooseGameFile = [&](bool) { return chosen; };
+  other.state.CheaterMode = true;  // survives the load
+  other.window->mnuLoad->trigger();
+  EXPECT_TRUE(hand.texts.isEmpty()) << hand.texts.join(" | ").toStdString();
+
+  GameState expected = state();
+  expected.PlayerName = "Đorđe ?mega-Ćosić Ža";  // cut to 20, '?' for what cp1250 lacks
+  EXPECT_EQ(Bytes(RecordFromState(other.state)), Bytes(RecordFromState(expected)));
+  EXPECT_EQ(other.state.PlayerName, expected.PlayerName);
+  // Nothing moved: the computer still holds its two cards, the player is to move.
+  EXPECT_EQ(other.state.ComputerHand, state().ComputerHand);
+  EXPECT_EQ(other.state.KoIgra, kPlayer);
+  EXPECT_TRUE(other.state.GameInProgress);
+  EXPECT_TRUE(other.state.CheaterMode);
+  MainWindow& m = *other.window;
+  EXPECT_EQ(m.Label2->text(), QString::fromStdString(expected.PlayerName));
+  EXPECT_EQ(m.Label3->text(), QStringLiteral("4"));
+  EXPECT_EQ(m.Label4->text(), QStringLiteral("9"));
+  EXPECT_EQ(m.Label5->text(), QStringLiteral("kvip x 1"));
+  EXPECT_EQ(m.Label6->text(), QStringLiteral("kvip x 2"));
+  EXPECT_EQ(m.Label7->text(), QStringLiteral("23"));
+  EXPECT_EQ(m.Label8->text(), QStringLiteral("44"));
+  EXPECT_EQ(m.Label11->text(), QStringLiteral("Round 3"));
+}
+
+TEST_F(SaveLoadTest, CheaterCannotSave) {
+  MidMatch(state(), "Cheater");
+  state().CheaterMode = true;
+  chosen = folder.file(QStringLiteral("cheat.qnd"));
+  window().mnuSave->trigger();
+  EXPECT_EQ(hand.texts, QStringList{Text(147)});
+  EXPECT_EQ(hand.titles, QStringList{Text(146)});
+  EXPECT_EQ(hand.icons, QList<QMessageBox::Icon>{QMessageBox::Warning});
+  EXPECT_TRUE(asked.isEmpty());
+  EXPECT_FALSE(QFile::exists(*chosen));
+}
+
+TEST_F(SaveLoadTest, CancellingEitherDialogSaysOpenCanceled) {
+  MidMatch(state(), "Ana");
+  state().GameInProgress = false;
+  const QByteArray before = Bytes(RecordFromState(state()));
+  window().mnuSave->trigger();
+  window().mnuLoad->trigger();
+  EXPECT_EQ(asked, (QList<bool>{true, false}));
+  EXPECT_EQ(hand.texts, (QStringList{QStringLiteral("Open canceled."), QStringLiteral("Open canceled.")}));
+  EXPECT_EQ(hand.titles, (QStringList{QStringLiteral("Quonder"), QStringLiteral("Quonder")}));
+  EXPECT_EQ(hand.icons, (QList<QMessageBox::Icon>{QMessageBox::NoIcon, QMessageBox::NoIcon}));
+  EXPECT_EQ(Bytes(RecordFromState(state())), before);
+  EXPECT_FALSE(state().GameInProgress);
+}
+
+TEST_F(SaveLoadTest, LoadDuringAMatchAsksFirst) {
+  MidMatch(state(), "Ana");
+  chosen = folder.file(QStringLiteral("a.qnd"));
+  window().mnuSave->trigger();
+  const QStringList labels = Labels();
+  const QByteArray before = Bytes(RecordFromState(state()));
+
+  GameState saved = state();
+  MidMatch(state(), "Mika");
+  state().PlayerTotal = 45;
+  state().PlayerRoundPoints = 10;
+  const QByteArray changed = Bytes(RecordFromState(state()));
+  hand.answers = {QMessageBox::No};
+  window().mnuLoad->trigger();
+  ASSERT_EQ(hand.texts, QStringList{Text(148)});
+  EXPECT_EQ(hand.titles, QStringList{Text(141)});
+  EXPECT_EQ(hand.icons, QList<QMessageBox::Icon>{QMessageBox::Question});
+  EXPECT_EQ(asked, QList<bool>{true});  // no open dialog after No
+  EXPECT_EQ(Bytes(RecordFromState(state())), changed);
+  EXPECT_EQ(Labels(), labels);
+
+  hand.answers = {QMessageBox::Yes};
+  window().mnuLoad->trigger();
+  EXPECT_EQ(hand.texts.size(), 2);
+  EXPECT_EQ(Bytes(RecordFromState(state())), before);
+  EXPECT_EQ(state().PlayerName, "Ana");
+}
+
+TEST_F(SaveLoadTest, UnreadableOrHostileFilesAreRefusedAndChangeNothing) {
+  MidMatch(state(), "Ana");
+  SavedGameRecord good = RecordFromState(state());
+  InitGameState(state());
+  state().PlayerName = "Player";
+  const QByteArray before = Bytes(RecordFromState(state()));
+  const QStringList labels = Labels();
+
+  SavedGameRecord tooMany = good;
+  tooMany.KarataNaStolu = 60;  // would index past the table pile
+  SavedGameRecord noCard = good;
+  noCard.Deck[0] = 99;
+  SavedGameRecord computerToMove = good;
+  computerToMove.KoIgra = kComputer;
+  SavedGameRecord badRound = good;
+  badRound.RoundNumber = 5000;
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } files[] = {
+      {"short.qnd", Bytes(good).left(1743)},
+      {"empty.qnd", QByteArray()},
+      {"count.qnd", Bytes(tooMany)},
+      {"card.qnd", Bytes(noCard)},
+      {"turn.qnd", Bytes(computerToMove)},
+      {"round.qnd", Bytes(badRound)},
+  };
+  QStringList paths;
+  for (const auto& f : files) {
+    folder.Write(QString::fromLatin1(f.name), f.bytes);
+    paths << folder.file(QString::fromLatin1(f.name));
+  }
+  paths << folder.file(QStringLiteral("missing.qnd"));
+  QDir(folder.path()).mkdir(QStringLiteral("folder.qnd"));
+  paths << folder.file(QStringLiteral("folder.qnd"));
+
+  for (const QString& path : paths) {
+    SCOPED_TRACE(path.toStdString());
+    hand.texts.clear();
+    hand.icons.clear();
+    chosen = path;
+    window().mnuLoad->trigger();
+    EXPECT_EQ(hand.texts, QStringList{QStringLiteral("Error reading game file.")});
+    EXPECT_EQ(hand.icons, QList<QMessageBox::Icon>{QMessageBox::NoIcon});
+    EXPECT_EQ(Bytes(RecordFromState(state())), before);
+    EXPECT_FALSE(state().GameInProgress);
+    EXPECT_EQ(Labels(), labels);
+  }
+}
+
+TEST_F(SaveLoadTest, SavingOverALongerFileKeepsItsTail) {
+  // Longer than one copying chunk, so the tail is carried over in pieces.
+  QByteArray old(1744 + 200000, '\0');
+  for (int i = 0; i < old.size(); ++i) old[i] = static_cast<char>(i * 31 % 251);
+  folder.Write(QStringLiteral("long.qnd"), old);
+  MidMatch(state(), "Ana");
+  chosen = folder.file(QStringLiteral("long.qnd"));
+  window().mnuSave->trigger();
+  EXPECT_TRUE(hand.texts.isEmpty());
+  const QByteArray now = folder.Read(QStringLiteral("long.qnd"));
+  ASSERT_EQ(now.size(), old.size());
+  EXPECT_EQ(now.left(1744), Bytes(RecordFromState(state())));
+  EXPECT_EQ(now.mid(1744), old.mid(1744));
+
+  // Loading it reads the record alone.
+  const QByteArray saved = Bytes(RecordFromState(state()));
+  InitGameState(state());
+  window().mnuLoad->trigger();
+  EXPECT_TRUE(hand.texts.isEmpty());
+  EXPECT_EQ(Bytes(RecordFromState(state())), saved);
+}
+
+TEST_F(SaveLoadTest, PathIsUsedAsTypedAndAnUnwritablePathIsReported) {
+  MidMatch(state(), "Ana");
+  chosen = folder.file(QStringLiteral("mygame"));
+  window().mnuSave->trigger();
+  EXPECT_TRUE(hand.texts.isEmpty());
+  EXPECT_EQ(folder.Read(QStringLiteral("mygame")).size(), 1744);
+  EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("mygame.qnd"))));
+
+  chosen = folder.file(QStringLiteral("no such folder/game.qnd"));
+  window().mnuSave->trigger();
+  EXPECT_EQ(hand.texts, QStringList{QStringLiteral("Error reading game file.")});
+  EXPECT_EQ(hand.icons, QList<QMessageBox::Icon>{QMessageBox::NoIcon});
+  EXPECT_TRUE(state().GameInProgress);
+}
+
+TEST_F(SaveLoadTest, TheOneFileDialogOffersTheLastNameToBothCommands) {
+  window().ChooseGameFile = nullptr;  // the real dialog
+  MidMatch(state(), "Ana");
+  const QString path = folder.file(QStringLiteral("dialog.qnd"));
+  QList<QFileDialog*> seen;
+  QStringList offered;
+  hand.onDialog = [&](QWidget* w) {
+    auto* d = qobject_cast<QFileDialog*>(w);
+    if (!d) return false;
+    seen << d;
+    EXPECT_EQ(d->nameFilters(), QStringList{QStringLiteral("Quonder Savegames (*.qnd)")});
+    EXPECT_EQ(d->selectedNameFilter(), QStringLiteral("Quonder Savegames (*.qnd)"));
+    EXPECT_TRUE(d->defaultSuffix().isEmpty());
+    offered << (d->selectedFiles().isEmpty() ? QString() : d->selectedFiles().first());
+    if (seen.size() == 1) {
+      EXPECT_EQ(d->acceptMode(), QFileDialog::AcceptSave);
+      d->selectFile(path);
+    } else {
+      EXPECT_EQ(d->acceptMode(), QFileDialog::AcceptOpen);
+    }
+    static_cast<QDialog*>(d)->accept();  // as the dialog's own button does
+    return true;
+  };
+  window().mnuSave->trigger();
+  EXPECT_EQ(folder.Read(QStringLiteral("dialog.qnd")).size(), 1744);
+  hand.answers = {QMessageBox::Yes};
+  window().mnuLoad->trigger();
+  ASSERT_EQ(seen.size(), 2);
+  EXPECT_EQ(seen[0], seen[1]);
+  EXPECT_EQ(seen[0], window().CommonDialog1);
+  EXPECT_EQ(offered[1], path);
+  EXPECT_EQ(hand.texts, QStringList{Text(148)});
+}
+
+// ---- the high-score update at the end of a match ----
+
+struct Finish {
+  std::int32_t chosenTarget = 101;
+  std::int32_t targetPoints = 101;
+  std::int32_t computerEarlier = 30;  // points of the rounds before the last
+  std::int32_t playerEarlier = 120;
+  std::int32_t rounds = 4;
+  bool cheater = false;
+};
+
+class HighScoreUpdateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    w = std::make_unique<StartedWindow>(folder);
+    w->state.AnimDelay = 0;
+    hand.onDialog = [this](QWidget* d) {
+      if (auto* notice = qobject_cast<GameOverNotice*>(d)) {
+        notices << hand.texts.size();
+        notice->close();
+        return true;
+      }
+      if (auto* viewer = qobject_cast<HiscoresWindow*>(d)) {
+        viewerOpened << hand.texts.size();
+        viewerTab = viewer->tbsOptions->currentIndex();
+        viewerBestPoints = viewer->lblValue[0][0][0]->text();
+        QTest::mouseClick(viewer->cmdOK, Qt::LeftButton);
+        return true;
+      }
+      return false;
+    };
+  }
+  // The last card of the last round: the player lays it and the match ends.
+  void PlayLastCard(const Finish& f, const std::string& name = "Ana") {
+    GameState& s = w->state;
+    // The Ace of clubs in hand and a King on the table, which it does not take:
+    // the other 50 cards have been taken, 25 by each side.
+    Distribute(s, {0, 1, 25, 25, 1, 0}, {0});
+    for (Pile* p : {&s.ComputerTaken, &s.PlayerTaken}) {
+      for (CardNumber& c : *p) {
+        if (c == 51) std::swap(c, s.TableCards[0]);
+      }
+    }
+    s.KoIgra = kPlayer;
+    s.LastTaker = kPlayer;
+    s.RoundScores.fill(0);
+    s.RoundScores[RoundScoreIndex(1, kComputer)] = f.computerEarlier;
+    s.RoundScores[RoundScoreIndex(1, kPlayer)] = f.playerEarlier;
+    s.RoundNumber = f.rounds;
+    s.ComputerRoundPoints = 0;
+    s.PlayerRoundPoints = 0;
+    s.TargetPoints = f.targetPoints;
+    s.ChosenTarget = f.chosenTarget;
+    s.PlayerName = name;
+    s.CheaterMode = f.cheater;
+    s.GameInProgress = true;
+    w->window->PlayHand(1);
+    ASSERT_FALSE(s.GameInProgress);
+    ASSERT_EQ(notices.size(), 1) << "the match did not end";
+    notices.clear();
+  }
+  QString Congratulation(std::int32_t target, std::initializer_list<int> kinds) {
+    QString m = Text(156) + QString::number(target) + QStringLiteral(": ");
+    for (int k : kinds) m += Text(156 + k);
+    return m;
+  }
+  QByteArray File() { return folder.Read(QStringLiteral("HighScores.dat")); }
+
+  ProgramFolder folder;
+  std::unique_ptr<StartedWindow> w;
+  ModalHand hand;
+  QList<int> notices;       // texts shown before each match-over notice
+  QList<int> viewerOpened;  // texts shown before each viewer
+  int viewerTab = -1;
+  QString viewerBestPoints;
+};
+
+TEST_F(HighScoreUpdateTest, FirstWinMakesTheTableThenCongratulatesThenShowsIt) {
+  // Begun at 101, drawn there and won at 201: filed under 101 all the same.
+  PlayLastCard({101, 201, 30, 230, 4});
+  const GameState& s = w->state;
+  ASSERT_GT(s.PlayerTotal, s.ComputerTotal);
+  ASSERT_EQ(hand.texts.size(), 2) << hand.texts.join(" | ").toStdString();
+  EXPECT_EQ(hand.texts[0], Text(155));
+  EXPECT_EQ(hand.icons[0], QMessageBox::Information);
+  EXPECT_EQ(hand.texts[1], Congratulation(101, {1, 3, 4}));
+  EXPECT_EQ(hand.titles, (QStringList{QStringLiteral("Quonder"), QStringLiteral("Quonder")}));
+  EXPECT_EQ(hand.icons[1], QMessageBox::Information);
+  EXPECT_EQ(viewerOpened, QList<int>{2});
+  EXPECT_EQ(viewerTab, 0);
+  EXPECT_EQ(viewerBestPoints, QString::number(s.PlayerTotal));
+
+  const QByteArray file = File();
+  ASSERT_EQ(file.size(), 432);
+  HighScoreTable expected = DefaultHighScores();
+  const std::int32_t margin = s.PlayerTotal - s.ComputerTotal;
+  for (int k : {0, 2, 3}) {
+    expected[k] = {EncodeNameField("Ana"), s.PlayerTotal, s.ComputerTotal, margin, 4};
+  }
+  EXPECT_EQ(file, Bytes(expected));
+
+  // The same match again equals every record it set: nothing is taken, yet
+  // the file is written anew (the stray bytes after it are gone).
+  folder.Write(QStringLiteral("HighScores.dat"), file + QByteArray(40, 'x'));
+  hand.texts.clear();
+  PlayLastCard({101, 201, 30, 230, 4}, "Mika");
+  EXPECT_TRUE(hand.texts.isEmpty()) << hand.texts.join(" | ").toStdString();
+  EXPECT_EQ(viewerOpened.size(), 1);
+  EXPECT_EQ(File(), file);
+}
+
+TEST_F(HighScoreUpdateTest, LossTakesWorstAndAShortFileReadsAsDefaults) {
+  // Only the first record of the 501 table is whole; the rest is missing.
+  HighScoreTable stored = DefaultHighScores();
+  stored[8] = {EncodeNameField("Zoran"), 600, 500, 100, 9};
+  folder.Write(QStringLiteral("HighScores.dat"), Bytes(stored).left(8 * 36 + 36 + 20));
+  PlayLastCard({501, 501, 520, 100, 7}, "Ana");
+  const GameState& s = w->state;
+  ASSERT_LT(s.PlayerTotal, s.ComputerTotal);
+  EXPECT_EQ(hand.texts, QStringList{Congratulation(501, {2, 3, 4})});
+  // The viewer opens on Game 101 whatever the target.
+  EXPECT_EQ(viewerOpened, QList<int>{1});
+  EXPECT_EQ(viewerTab, 0);
+
+  HighScoreTable expected = DefaultHighScores();
+  expected[8] = stored[8];
+  const std::int32_t margin = s.ComputerTotal - s.PlayerTotal;
+  for (int k : {9, 10, 11}) {
+    expected[k] = {EncodeNameField("Ana"), s.PlayerTotal, s.ComputerTotal, margin, 7};
+  }
+  EXPECT_EQ(File(), Bytes(expected));
+}
+
+TEST_F(HighScoreUpdateTest, OnlyStrictlyBetterRecordsAreTaken) {
+  // Stored 201 records the match will meet: Best by exactly its margin,
+  // Shortest with fewer rounds, Longest with exactly as many.
+  PlayLastCard({201, 201, 20, 230, 5});
+  const GameState& s = w->state;
+  const std::int32_t margin = s.PlayerTotal - s.ComputerTotal;
+  HighScoreTable stored = DefaultHighScores();
+  stored[4] = {EncodeNameField("Best"), 1, 1, margin, 9};
+  stored[5] = {EncodeNameField("Worst"), 1, 1, 50, 9};
+  stored[6] = {EncodeNameField("Short"), 1, 1, 1, 4};
+  stored[7] = {EncodeNameField("Long"), 1, 1, 1, 5};
+  folder.Write(QStringLiteral("HighScores.dat"), Bytes(stored));
+  hand.texts.clear();
+  viewerOpened.clear();
+  PlayLastCard({201, 201, 20, 230, 5});
+  EXPECT_TRUE(hand.texts.isEmpty()) << hand.texts.join(" | ").toStdString();
+  EXPECT_TRUE(viewerOpened.isEmpty());
+  EXPECT_EQ(File(), Bytes(stored));
+
+  // One more round beats Longest alone.
+  PlayLastCard({201, 201, 20, 230, 6});
+  EXPECT_EQ(hand.texts, QStringList{Congratulation(201, {4})});
+  EXPECT_EQ(Table(File())[7].Rounds, 6);
+  EXPECT_EQ(Table(File())[4].Name, EncodeNameField("Best"));
+}
+
+TEST_F(HighScoreUpdateTest, AnOddTargetFilesNothing) {
+  PlayLastCard({150, 101, 30, 120, 3});
+  EXPECT_EQ(hand.texts, (QStringList{Text(155), QStringLiteral("What the...?!")}));
+  EXPECT_EQ(hand.icons, (QList<QMessageBox::Icon>{QMessageBox::Information, QMessageBox::NoIcon}));
+  EXPECT_TRUE(viewerOpened.isEmpty());
+  EXPECT_EQ(File(), Bytes(DefaultHighScores()));
+}
+
+TEST_F(HighScoreUpdateTest, UnreadableTableIsReported) {
+  QDir(folder.path()).mkdir(QStringLiteral("HighScores.dat"));
+  PlayLastCard({101, 101, 30, 120, 3});
+  EXPECT_EQ(hand.texts, QStringList{QStringLiteral("What the...?!")});
+  EXPECT_EQ(hand.titles, QStringList{QStringLiteral("Quonder")});
+  EXPECT_TRUE(viewerOpened.isEmpty());
+}
+
+TEST_F(HighScoreUpdateTest, CheaterWinTouchesNoFile) {
+  PlayLastCard({101, 101, 30, 120, 3, true});
+  EXPECT_TRUE(hand.texts.isEmpty());
+  EXPECT_TRUE(viewerOpened.isEmpty());
+  EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("HighScores.dat"))));
+}
+
+// ---- the viewer ----
+
+class ViewerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { w = std::make_unique<StartedWindow>(folder); }
+  // Opens the viewer from the Stats menu and hands it to `check` while open.
+  void Open(const std::function<void(HiscoresWindow&)>& check) {
+    bool opened = false;
+    hand.onDialog = [&](QWidget* d) {
+      auto* viewer = qobject_cast<HiscoresWindow*>(d);
+      if (!viewer) return false;
+      opened = true;
+      check(*viewer);
+      viewer->close();
+      return true;
+    };
+    w->window->mnuHighScores->trigger();
+    EXPECT_TRUE(opened);
+  }
+  // Every name and value label of the viewer, tab by tab and row by row.
+  static QStringList Cells(const HiscoresWindow& v) {
+    QStringList cells;
+    for (const auto& tab : v.lblValue) {
+      for (const auto& row : tab) {
+        for (const QLabel* l : row) cells << l->text();
+      }
+    }
+    for (const auto& tab : v.lblPlayer) {
+      for (const QLabel* l : tab) cells << l->text();
+    }
+    return cells;
+  }
+  static QStringList DesignCells() {
+    QStringList cells;
+    for (int i = 0; i < 48; ++i) cells << QStringLiteral("0");
+    for (int i = 0; i < 12; ++i) cells << QStringLiteral("Player");
+    return cells;
+  }
+
+  ProgramFolder folder;
+  std::unique_ptr<StartedWindow> w;
+  ModalHand hand;
+};
+
+TEST_F(ViewerTest, MissingFileIsMadeAndAnnouncedInTheLanguageInForce) {
+  w->state.LanguageName = "Srpski";
+  w->window->ApplyLanguage();
+  QStringList cells;
+  QStringList tabs;
+  Open([&](HiscoresWindow& v) {
+    cells = Cells(v);
+    EXPECT_EQ(v.windowTitle(), QStringLiteral("HighScores"));
+    EXPECT_EQ(v.size(), QSize(392, 339));
+    for (int i = 0; i < 3; ++i) tabs << v.tbsOptions->tabText(i) << v.tbsOptions->tabToolTip(i);
+  });
+  EXPECT_EQ(hand.texts, QStringList{Text(255)});
+  EXPECT_EQ(hand.titles, QStringList{QStringLiteral("Quonder")});
+  EXPECT_EQ(hand.icons, QList<QMessageBox::Icon>{QMessageBox::Information});
+  EXPECT_EQ(folder.Read(QStringLiteral("HighScores.dat")), Bytes(DefaultHighScores()));
+  EXPECT_EQ(cells, DesignCells());
+  EXPECT_EQ(tabs, (QStringList{"Game 101", "View highscores for game to 101 points", "Game 201",
+                               "View highscores for game to 201 points", "Game 501",
+                               "View highscores for game to 501 points"}));
+}
+
+TEST_F(ViewerTest, ShowsTheRecordsAsPlainText) {
+  HighScoreTable stored = DefaultHighScores();
+  stored[0] = {EncodeNameField("<b>Mika</b>"), 131, 40, 91, 6};
+  stored[7] = {EncodeNameField("Đorđe"), 90, 120, 30, 12};
+  stored[11] = {EncodeNameField("Ana"), -5, 2147483647, 0, 100};
+  folder.Write(QStringLiteral("HighScores.dat"), Bytes(stored));
+  Open([&](HiscoresWindow& v) {
+    EXPECT_EQ(v.lblPlayer[0][0]->text(), QStringLiteral("<b>Mika</b>"));
+    EXPECT_EQ(v.lblPlayer[0][0]->textFormat(), Qt::PlainText);
+    const QStringList best101 = {v.lblValue[0][0][0]->text(), v.lblValue[0][0][1]->text(),
+                                 v.lblValue[0][0][2]->text(), v.lblValue[0][0][3]->text()};
+    EXPECT_EQ(best101, (QStringList{"131", "40", "91", "6"}));
+    EXPECT_EQ(v.lblPlayer[1][3]->text(), QStringLiteral("Đorđe"));
+    EXPECT_EQ(v.lblValue[1][3][3]->text(), QStringLiteral("12"));
+    EXPECT_EQ(v.lblValue[2][3][0]->text(), QStringLiteral("-5"));
+    EXPECT_EQ(v.lblValue[2][3][1]->text(), QStringLiteral("2147483647"));
+    EXPECT_EQ(v.lblPlayer[2][0]->text(), QStringLiteral("Player"));
+    // The cells each row is about stand out.
+    const auto colour = [](QLabel* l) {
+      return l->autoFillBackground() ? l->palette().color(QPalette::Window) : QColor();
+    };
+    EXPECT_EQ(colour(v.lblValue[2][0][2]), QColor(0, 192, 0));
+    EXPECT_EQ(colour(v.lblValue[2][1][2]), QColor(255, 128, 128));
+    EXPECT_EQ(colour(v.lblValue[2][2][3]), QColor(0, 192, 0));
+    EXPECT_EQ(colour(v.lblValue[2][3][3]), QColor(255, 128, 128));
+    EXPECT_EQ(colour(v.lblValue[2][0][3]), QColor());
+  });
+  EXPECT_TRUE(hand.texts.isEmpty());
+}
+
+TEST_F(ViewerTest, UnreadableFileLeavesTheDesignCaptions) {
+  QDir(folder.path()).mkdir(QStringLiteral("HighScores.dat"));
+  QStringList cells;
+  Open([&](HiscoresWindow& v) { cells = Cells(v); });
+  EXPECT_EQ(hand.texts, QStringList{QStringLiteral("What the...?!")});
+  EXPECT_EQ(hand.icons, QList<QMessageBox::Icon>{QMessageBox::NoIcon});
+  EXPECT_EQ(cells, DesignCells());
+}
+
+TEST_F(ViewerTest, CtrlTabCyclesForwardAndPanelsFollow) {
+  Open([&](HiscoresWindow& v) {
+    const auto shown = [&] {
+      QList<int> state;
+      for (QWidget* p : v.picOptions) state << (p->isEnabled() ? p->x() : -p->x());
+      return state;
+    };
+    ASSERT_EQ(v.tbsOptions->currentIndex(), 0);
+    EXPECT_EQ(shown(), (QList<int>{12, 1333, 1333}));
+    // The window sees the keys before whichever control has the focus.
+    QWidget* targets[] = {v.cmdOK, v.tbsOptions, &v};
+    QList<int> seen;
+    for (int i = 0; i < 4; ++i) {
+      QTest::keyClick(targets[i % 3], Qt::Key_Tab, Qt::ControlModifier);
+      seen << v.tbsOptions->currentIndex();
+    }
+    EXPECT_EQ(seen, (QList<int>{1, 2, 0, 1}));
+    EXPECT_EQ(shown(), (QList<int>{1333, 12, 1333}));
+    QTest::keyClick(v.cmdOK, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(v.cmdOK, Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(v.cmdOK, Qt::Key_Tab, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(v.tbsOptions->currentIndex(), 1);
+    // A click on a tab shows its panel.
+    QTest::mouseClick(v.tbsOptions, Qt::LeftButton, {}, v.tbsOptions->tabRect(2).center());
+    EXPECT_EQ(shown(), (QList<int>{1333, 1333, 12}));
+  });
+}
+
+TEST_F(ViewerTest, OkAndTheCloseBoxBothClose) {
+  bool opened = false;
+  hand.onDialog = [&](QWidget* d) {
+    auto* viewer = qobject_cast<HiscoresWindow*>(d);
+    if (!viewer) return false;
+    opened = true;
+    QTest::mouseClick(viewer->cmdOK, Qt::LeftButton);
+    return true;
+  };
+  w->window->ShowHighScores();
+  EXPECT_TRUE(opened);
+  opened = false;
+  hand.onDialog = [&](QWidget* d) {
+    auto* viewer = qobject_cast<HiscoresWindow*>(d);
+    if (!viewer) return false;
+    opened = true;
+    viewer->close();
+    return true;
+  };
+  w->window->ShowHighScores();
+  EXPECT_TRUE(opened);
+}
+
+}  // namespace
+}  // namespace quonder::testing
