@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -178,6 +179,14 @@ class MainWindow : public QMainWindow, private Screen {
   // --- end statistics, console, name ---
 
   // --- small dialogs and help ---
+ public:
+  // Starts a program detached in a working directory; false when it could
+  // not be started. Tests put their own in place of the real one.
+  using ProgramLauncher = std::function<bool(const QString& program, const QStringList& arguments,
+                                             const QString& workingDirectory)>;
+  ProgramLauncher helpLauncher;
+
+ private:
   // --- end small dialogs and help ---
 };
 

@@ -1,0 +1,65 @@
+#include "table/about_box.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include <cmath>
+
+#include "resources/pictures.h"
+#include "resources/string_table.h"
+#include "table/fonts.h"
+
+namespace quonder {
+
+namespace {
+// The lines sit between the two pictures, so they are kept short.
+constexpr char kProduct[] = "Quonder";
+constexpr char kMakerLine1[] = "Kvip against the computer";
+constexpr char kMakerLine2[] = "Written by the Quonder team";
+constexpr char kMakerLine3[] = "Version 1.0";
+}  // namespace
+
+AboutBox::AboutBox(const GameState& s, const std::function<void(Cue)>& cue, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+  setModal(true);
+  setFont(TahomaFont(8.25));
+  setFixedSize(312, 99);
+  const qreal dpr = devicePixelRatioF();
+
+  Picture1 = new QLabel(this);
+  Picture1->setGeometry(20, 16, 45, 41);
+  Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  QImage icon = ProgramIconImage(static_cast<int>(std::lround(32 * dpr)));
+  icon.setDevicePixelRatio(dpr);
+  Picture1->setPixmap(QPixmap::fromImage(icon));
+
+  Picture2 = new QLabel(this);
+  Picture2->setGeometry(248, 16, 45, 41);
+  Picture2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Picture2->setPixmap(QPixmap::fromImage(AboutPicture(dpr)));
+
+  auto line = [this](int y, const char* text, bool bold) {
+    auto* l = new QLabel(this);
+    l->setGeometry(8, y, 297, 17);
+    l->setFont(TahomaFont(8.25, bold));
+    l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    l->setTextFormat(Qt::PlainText);
+    l->setText(QString::fromLatin1(text));
+    return l;
+  };
+  Label1 = line(8, kProduct, true);
+  Label2 = line(21, kMakerLine1, false);
+  Label3 = line(35, kMakerLine2, false);
+  Label4 = line(48, kMakerLine3, false);
+
+  Command1 = new QPushButton(QStringLiteral("&OK"), this);
+  Command1->setGeometry(4, 72, 305, 25);
+  Command1->setDefault(true);
+  connect(Command1, &QPushButton::clicked, this, &QDialog::accept);
+
+  setWindowTitle(QString::fromLatin1(TextFor(s.StringBase, 54)));
+  if (cue) cue(Cue::GameEnd);
+}
+
+}  // namespace quonder

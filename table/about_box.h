@@ -1,0 +1,32 @@
+// frmAbout: the product's name, who made it, and an OK button.
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+
+#include "engine/game_state.h"
+#include "engine/screen.h"
+
+class QLabel;
+class QPushButton;
+
+namespace quonder {
+
+class AboutBox : public QDialog {
+  Q_OBJECT
+ public:
+  // Opening plays the match-over cue through `cue` (which knows whether
+  // sound is on).
+  AboutBox(const GameState& state, const std::function<void(Cue)>& cue, QWidget* parent);
+
+  QLabel* Label1;
+  QLabel* Label2;
+  QLabel* Label3;
+  QLabel* Label4;
+  QLabel* Picture1;  // the program's icon
+  QLabel* Picture2;
+  QPushButton* Command1;  // "&OK"
+};
+
+}  // namespace quonder

@@ -1,0 +1,137 @@
+#include "table/card_back_chooser.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+
+#include "engine/card.h"
+#include "resources/string_table.h"
+#include "table/card_library.h"
+#include "table/fonts.h"
+
+namespace quonder {
+
+namespace {
+constexpr int kBoxWidth = 75;
+constexpr int kBoxHeight = 100;
+constexpr int kFrame = 2;  // the sunken frame's width
+constexpr int kColumns[] = {8, 92, 176, 260};
+constexpr int kRows[] = {36, 144, 252};
+}  // namespace
+
+BackBox::BackBox(CardLibrary& cards, int design, QWidget* parent)
+    : QWidget(parent), cards_(cards), design_(design) {
+  setFixedSize(kBoxWidth, kBoxHeight);
+}
+
+void BackBox::SetFramed(bool framed) {
+  if (framed_ == framed) return;
+  framed_ = framed;
+  update();
+}
+
+void BackBox::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), palette().color(QPalette::Window));
+  // The frame takes its width from the box, so the design, drawn at the
+  // corner of what is left inside, sits snugly within it.
+  const int inset = framed_ ? kFrame : 0;
+  p.save();
+  p.setClipRect(rect().adjusted(inset, inset, -inset, -inset));
+  cards_.Draw(p, inset, inset, design_, 1);
+  p.restore();
+  if (!framed_) return;
+  const int w = width();
+  const int h = height();
+  p.setPen(palette().color(QPalette::Dark));
+  p.drawLine(0, 0, w - 2, 0);
+  p.drawLine(0, 0, 0, h - 2);
+  p.setPen(palette().color(QPalette::Shadow));
+  p.drawLine(1, 1, w - 3, 1);
+  p.drawLine(1, 1, 1, h - 3);
+  p.setPen(palette().color(QPalette::Light));
+  p.drawLine(0, h - 1, w - 1, h - 1);
+  p.drawLine(w - 1, 0, w - 1, h - 1);
+  p.setPen(palette().color(QPalette::Midlight));
+  p.drawLine(1, h - 2, w - 2, h - 2);
+  p.drawLine(w - 2, 1, w - 2, h - 2);
+}
+
+// A click is a press and a release on the same box.
+void BackBox::mousePressEvent(QMouseEvent* event) {
+  pressed_ = event->button() == Qt::LeftButton;
+  event->accept();
+}
+
+void BackBox::mouseReleaseEvent(QMouseEvent* event) {
+  const bool click = pressed_ && event->button() == Qt::LeftButton &&
+                     rect().contains(event->position().toPoint());
+  pressed_ = false;
+  event->accept();
+  if (click) emit clicked();
+}
+
+CardBackChooser::CardBackChooser(GameState& s, CardLibrary& cards, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      s_(s),
+      selected_(s.CardBack) {
+  auto text = [&](int n) { return QString::fromLatin1(TextFor(s.StringBase, n)); };
+  setModal(true);
+  setFont(TahomaFont(8.25));
+  setFixedSize(343, 402);
+  setWindowTitle(text(34));
+
+  Label1 = new QLabel(this);
+  Label1->setGeometry(8, 12, 129, 17);
+  Label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  SetFittedText(Label1, text(35));
+
+  for (int i = 0; i < 12; ++i) {
+    auto* box = new BackBox(cards, kFirstBackDesign + i, this);
+    box->move(kColumns[i % 4], kRows[i / 4]);
+    connect(box, &BackBox::clicked, this, [this, i] { Choose(i); });
+    Picture1[static_cast<size_t>(i)] = box;
+  }
+
+  Command1 = new QPushButton(QStringLiteral("&OK"), this);
+  Command1->setGeometry(84, 368, 81, 25);
+  Command1->setDefault(true);
+  Command2 = new QPushButton(QStringLiteral("&Cancel"), this);
+  Command2->setGeometry(176, 368, 81, 25);
+  Command2->setAutoDefault(false);
+  connect(Command1, &QPushButton::clicked, this, [this] {
+    s_.CardBack = selected_;
+    accept();
+  });
+  connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
+
+  // A CardBack from an edited settings file that names no design frames no
+  // box; it stays in force unless the user picks one.
+  if (BackBox* box = BoxFor(selected_)) box->SetFramed(true);
+
+  // The designs are painted again and again, so whatever a covering window
+  // or a frame change wiped is back within a tenth of a second.
+  Timer1 = new QTimer(this);
+  Timer1->setInterval(100);
+  connect(Timer1, &QTimer::timeout, this, [this] {
+    for (BackBox* box : Picture1) box->update();
+  });
+  Timer1->start();
+}
+
+BackBox* CardBackChooser::BoxFor(int design) const {
+  const int index = design - kFirstBackDesign;
+  if (index < 0 || index >= static_cast<int>(Picture1.size())) return nullptr;
+  return Picture1[static_cast<size_t>(index)];
+}
+
+void CardBackChooser::Choose(int index) {
+  if (BackBox* old = BoxFor(selected_)) old->SetFramed(false);
+  selected_ = kFirstBackDesign + index;
+  BoxFor(selected_)->SetFramed(true);
+}
+
+}  // namespace quonder

@@ -1,0 +1,420 @@
+// The small dialogs: animation speed, card backs, About, help and the
+// Language window, on their own and through the main window's commands.
+#include <QFile>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "resources/string_table.h"
+#include "shell/language_window.h"
+#include "table/about_box.h"
+#include "table/animation_speed_dialog.h"
+#include "table/card_back_chooser.h"
+#include "table/card_canvas.h"
+#include "table/card_library.h"
+#include "table/playing_surface.h"
+#include "table/sound.h"
+#include "widget_test_support.h"
+
+namespace quonder::testing {
+namespace {
+
+// A label whose text is drawn whole in its box.
+void ExpectFits(const QLabel* label) {
+  const QFontMetrics m(label->font());
+  EXPECT_LE(m.horizontalAdvance(label->text()), label->width()) << label->text().toStdString();
+  EXPECT_LE(m.height(), label->height()) << label->text().toStdString();
+}
+
+// ---- Animation speed ----------------------------------------------------
+
+class SpeedDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(cards.Load(QStringLiteral(QUONDER_PROGRAM_DIR)));
+    InitGameState(state);
+  }
+  // Opens the dialog over a given delay, shown so keys reach the slider.
+  AnimationSpeedDialog& Open(std::int32_t delay) {
+    state.AnimDelay = delay;
+    dialog = std::make_unique<AnimationSpeedDialog>(state, cards, nullptr);
+    dialog->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    return *dialog;
+  }
+
+  CardLibrary cards;
+  GameState state;
+  std::unique_ptr<AnimationSpeedDialog> dialog;
+};
+
+TEST_F(SpeedDialogTest, OpeningPutsTheSliderWhereTheDelayIs) {
+  struct Case {
+    std::int32_t delay;
+    int position;
+    std::int32_t delayAfterOpening;
+  };
+  const Case cases[] = {
+      {50000, 99, 50000},           // the default, one step from Faster
+      {0, 100, 0},                  // no wait
+      {5000000, 0, 5000000},        // the slowest
+      {4990000, 0, 5000000},        // rounds to the slowest end: snaps though the slider stays at 0
+      {60000, 99, 50000},           // 1.2 steps: to the nearest multiple
+      {75000, 98, 100000},          // 1.5 steps: halves to even (2)
+      {125000, 98, 100000},         // 2.5 steps: halves to even (2)
+      {-20000, 100, 0},             // -0.4 steps rounds into the range
+      {7000000, 0, 7000000},        // past the slow end: kept until the slider moves
+      {-60000, 100, -60000},        // past the fast end: likewise
+  };
+  for (const Case& c : cases) {
+    AnimationSpeedDialog& d = Open(c.delay);
+    EXPECT_EQ(d.Slider1->value(), c.position) << c.delay;
+    EXPECT_EQ(state.AnimDelay, c.delayAfterOpening) << c.delay;
+  }
+}
+
+TEST_F(SpeedDialogTest, EverySliderMoveSetsTheDelayAtOnce) {
+  AnimationSpeedDialog& d = Open(50000);
+  EXPECT_EQ(d.Slider1->minimum(), 0);
+  EXPECT_EQ(d.Slider1->maximum(), 100);
+  QTest::keyClick(d.Slider1, Qt::Key_End);  // Faster end
+  EXPECT_EQ(state.AnimDelay, 0);
+  QTest::keyClick(d.Slider1, Qt::Key_Home);  // Slower end
+  EXPECT_EQ(state.AnimDelay, 5000000);
+  QTest::keyClick(d.Slider1, Qt::Key_Right);
+  EXPECT_EQ(state.AnimDelay, 4950000);
+}
+
+TEST_F(SpeedDialogTest, CancelRestoresTheExactOldDelayAndOkKeepsTheNewOne) {
+  AnimationSpeedDialog& d = Open(75000);
+  QTest::keyClick(d.Slider1, Qt::Key_Left);
+  EXPECT_EQ(state.AnimDelay, 150000);
+  QTest::mouseClick(d.Command2, Qt::LeftButton);
+  EXPECT_EQ(state.AnimDelay, 75000);
+  EXPECT_EQ(d.result(), QDialog::Rejected);
+  EXPECT_FALSE(d.isVisible());
+
+  AnimationSpeedDialog& ok = Open(75000);
+  QTest::mouseClick(ok.Command1, Qt::LeftButton);
+  EXPECT_EQ(state.AnimDelay, 100000);  // moved to the nearest multiple on opening
+  EXPECT_EQ(ok.result(), QDialog::Accepted);
+}
+
+TEST_F(SpeedDialogTest, AnOutOfRangeDelayChangesOnlyWhenTheUserMovesTheSlider) {
+  AnimationSpeedDialog& d = Open(7000000);
+  QTest::mouseClick(d.Command1, Qt::LeftButton);
+  EXPECT_EQ(state.AnimDelay, 7000000);  // OK without a move keeps it
+
+  AnimationSpeedDialog& moved = Open(7000000);
+  QTest::keyClick(moved.Slider1, Qt::Key_Right);
+  EXPECT_EQ(state.AnimDelay, 4950000);
+  QTest::mouseClick(moved.Command2, Qt::LeftButton);
+  EXPECT_EQ(state.AnimDelay, 7000000);
+}
+
+TEST_F(SpeedDialogTest, EscapeAndCloseDoNotLeaveTheDialog) {
+  AnimationSpeedDialog& d = Open(50000);
+  QTest::keyClick(d.Slider1, Qt::Key_End);
+  QTest::keyClick(&d, Qt::Key_Escape);
+  EXPECT_TRUE(d.isVisible());
+  d.close();
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_EQ(state.AnimDelay, 0);
+  EXPECT_FALSE(d.windowFlags() & Qt::WindowCloseButtonHint);
+}
+
+TEST_F(SpeedDialogTest, TestFlightStartsFromAClearedBoxAndLandsTheAceOfDiamonds) {
+  AnimationSpeedDialog& d = Open(50000);
+  QTest::keyClick(d.Slider1, Qt::Key_End);  // no wait between frames
+  EXPECT_EQ(d.Picture1->drawSize(), QSize(417, 105));
+  EXPECT_EQ(d.Picture1->pos(), QPoint(8, 76));
+
+  CardCanvas expected(cards, QSize(417, 105), 0);
+  expected.SetBackgroundColour(QColor(0, 64, 0));
+  const QImage blank = expected.surface().copy();
+  EXPECT_EQ(blank.pixelColor(0, 0), QColor(0, 64, 0));
+  expected.DrawCard(338, 2, 1, 0);
+
+  for (int run = 0; run < 2; ++run) {
+    // Something on the box that only a clearing removes.
+    d.Picture1->DrawCard(120, 5, 51, 0);
+    QTest::mouseClick(d.Command3, Qt::LeftButton);
+    EXPECT_EQ(d.Picture1->surface(), expected.surface()) << "run " << run;
+  }
+  EXPECT_NE(expected.surface(), blank);
+}
+
+TEST_F(SpeedDialogTest, LabelsFitInBothLanguages) {
+  for (int base : {kEnglishBase, kSerbianBase}) {
+    state.StringBase = base;
+    AnimationSpeedDialog& d = Open(50000);
+    EXPECT_EQ(d.windowTitle(), QString::fromLatin1(TextFor(base, 24)));
+    EXPECT_EQ(d.Label1->text(), QString::fromLatin1(TextFor(base, 21)));
+    EXPECT_EQ(d.Label2->text(), QString::fromLatin1(TextFor(base, 22)));
+    EXPECT_EQ(d.Label3->text(), QString::fromLatin1(TextFor(base, 23)));
+    for (const QLabel* l : {d.Label1, d.Label2, d.Label3}) ExpectFits(l);
+  }
+}
+
+// ---- Card back chooser -------------------------------------------------
+
+class ChooserTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(cards.Load(QStringLiteral(QUONDER_PROGRAM_DIR)));
+    InitGameState(state);
+  }
+  CardBackChooser& Open(int cardBack) {
+    state.CardBack = cardBack;
+    dialog = std::make_unique<CardBackChooser>(state, cards, nullptr);
+    dialog->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    return *dialog;
+  }
+  // The indices of the framed boxes.
+  QList<int> Framed() const {
+    QList<int> framed;
+    for (int i = 0; i < 12; ++i) {
+      if (dialog->Picture1[static_cast<size_t>(i)]->framed()) framed << i;
+    }
+    return framed;
+  }
+  void ClickBox(int i) { QTest::mouseClick(dialog->Picture1[static_cast<size_t>(i)], Qt::LeftButton); }
+
+  CardLibrary cards;
+  GameState state;
+  std::unique_ptr<CardBackChooser> dialog;
+};
+
+TEST_F(ChooserTest, BoxesShowTheTwelveDesignsInRowsOfFour) {
+  CardBackChooser& d = Open(54);
+  EXPECT_EQ(d.size(), QSize(343, 402));
+  EXPECT_TRUE(d.Timer1->isActive());
+  EXPECT_EQ(d.Timer1->interval(), 100);
+  for (int i = 0; i < 12; ++i) {
+    const BackBox* box = d.Picture1[static_cast<size_t>(i)];
+    EXPECT_EQ(box->design(), 54 + i);
+    EXPECT_EQ(box->geometry(), QRect(8 + 84 * (i % 4), 36 + 108 * (i / 4), 75, 100)) << i;
+  }
+  EXPECT_EQ(Framed(), QList<int>{0});
+}
+
+TEST_F(ChooserTest, ClicksMoveTheFrameAndOnlyOkKeepsTheLastOne) {
+  CardBackChooser& d = Open(54);
+  ClickBox(5);
+  EXPECT_EQ(Framed(), QList<int>{5});
+  ClickBox(5);  // the selected box stays framed
+  EXPECT_EQ(Framed(), QList<int>{5});
+  ClickBox(11);
+  EXPECT_EQ(Framed(), QList<int>{11});
+  EXPECT_EQ(state.CardBack, 54);
+  QTest::mouseClick(d.Command1, Qt::LeftButton);
+  EXPECT_EQ(state.CardBack, 65);
+  EXPECT_FALSE(d.isVisible());
+}
+
+TEST_F(ChooserTest, CancelAndTheCloseBoxKeepTheOldBack) {
+  CardBackChooser& d = Open(57);
+  EXPECT_EQ(Framed(), QList<int>{3});
+  ClickBox(8);
+  QTest::mouseClick(d.Command2, Qt::LeftButton);
+  EXPECT_EQ(state.CardBack, 57);
+
+  CardBackChooser& closed = Open(57);
+  ClickBox(1);
+  closed.close();
+  EXPECT_FALSE(closed.isVisible());
+  EXPECT_EQ(state.CardBack, 57);
+}
+
+TEST_F(ChooserTest, AnUnknownBackFramesNothingUntilTheUserPicks) {
+  CardBackChooser& d = Open(70);
+  EXPECT_TRUE(Framed().isEmpty());
+  QTest::mouseClick(d.Command1, Qt::LeftButton);
+  EXPECT_EQ(state.CardBack, 70);
+
+  CardBackChooser& picked = Open(70);
+  ClickBox(2);
+  EXPECT_EQ(Framed(), QList<int>{2});
+  QTest::mouseClick(picked.Command1, Qt::LeftButton);
+  EXPECT_EQ(state.CardBack, 56);
+}
+
+// ---- Through the main window -------------------------------------------
+
+class DialogCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    w = std::make_unique<StartedWindow>(folder);
+    ASSERT_TRUE(w->state.CardsReady);
+  }
+  MainWindow& window() { return *w->window; }
+  GameState& state() { return w->state; }
+  // Runs `act` on the first dialog of type D that opens.
+  template <typename D>
+  void OnDialog(std::function<void(D&)> act, int* opened = nullptr) {
+    hand.onDialog = [act, opened](QWidget* widget) {
+      auto* d = qobject_cast<D*>(widget);
+      if (!d) return false;
+      if (opened) ++*opened;
+      act(*d);
+      return true;
+    };
+  }
+
+  ProgramFolder folder;
+  std::unique_ptr<StartedWindow> w;
+  ModalHand hand;
+};
+
+TEST_F(DialogCommandTest, TheTestFlightIsSilentAndTheDialogIsModalOverTheWindow) {
+  ASSERT_TRUE(state().SoundOn);
+  QSignalSpy cues(&window().sound(), &Sound::cueRequested);
+  int opened = 0;
+  OnDialog<AnimationSpeedDialog>(
+      [this](AnimationSpeedDialog& d) {
+        EXPECT_TRUE(d.isModal());
+        EXPECT_EQ(d.parentWidget(), &window());
+        QTest::keyClick(d.Slider1, Qt::Key_End);
+        QTest::mouseClick(d.Command3, Qt::LeftButton);
+        QTest::mouseClick(d.Command1, Qt::LeftButton);
+      },
+      &opened);
+  window().mnuAnimationSpeed->trigger();
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(state().AnimDelay, 0);
+  EXPECT_EQ(cues.count(), 0);
+}
+
+TEST_F(DialogCommandTest, ANewBackShowsOnTheTableAsSoonAsTheChooserCloses) {
+  state().Deck[0] = 20;  // a stock to show
+  state().KarataUDecku = 1;
+  OnDialog<CardBackChooser>([](CardBackChooser& d) {
+    QTest::mouseClick(d.Picture1[6], Qt::LeftButton);
+    QTest::mouseClick(d.Command1, Qt::LeftButton);
+  });
+  window().mnuDeckBackground->trigger();
+  ASSERT_EQ(state().CardBack, 60);
+
+  PlayingSurface alone(state(), window().cards());
+  alone.ResetSurface();
+  alone.DrawCard(state().BoardX[9], state().BoardY[9], 60, 1);
+  const QImage& now = window().Picture1->surface();
+  const qreal dpr = now.devicePixelRatio();
+  const QRect stock(QPoint(state().BoardX[9], state().BoardY[9]) * dpr, QSize(kCardWidth, kCardHeight) * dpr);
+  EXPECT_EQ(now.copy(stock), alone.surface().copy(stock));
+}
+
+TEST_F(DialogCommandTest, AboutPlaysTheMatchOverCueOnlyWithSoundOn) {
+  for (bool soundOn : {true, false}) {
+    state().SoundOn = soundOn;
+    QSignalSpy cues(&window().sound(), &Sound::cueRequested);
+    QString title;
+    OnDialog<AboutBox>([&title](AboutBox& d) {
+      title = d.windowTitle();
+      QTest::mouseClick(d.Command1, Qt::LeftButton);
+    });
+    window().mnuAbout->trigger();
+    EXPECT_EQ(title, QStringLiteral("About program"));
+    if (soundOn) {
+      ASSERT_EQ(cues.count(), 1);
+      EXPECT_EQ(cues[0][0].value<Cue>(), Cue::GameEnd);
+      EXPECT_EQ(cues[0][1].toBool(), false);
+    } else {
+      EXPECT_EQ(cues.count(), 0);
+    }
+  }
+}
+
+TEST_F(DialogCommandTest, AboutFollowsTheLanguageAndShowsItsLinesWhole) {
+  state().LanguageName = "Srpski";
+  window().ApplyLanguage();
+  OnDialog<AboutBox>([](AboutBox& d) {
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("O programu"));
+    EXPECT_EQ(d.Label1->text(), QStringLiteral("Quonder"));
+    EXPECT_EQ(d.size(), QSize(312, 99));
+    for (const QLabel* l : {d.Label1, d.Label2, d.Label3, d.Label4}) ExpectFits(l);
+    d.close();  // the close box closes it too
+  });
+  window().mnuAbout->trigger();
+  EXPECT_TRUE(hand.texts.isEmpty());
+}
+
+TEST_F(DialogCommandTest, HelpStartsTheViewerInTheProgramFolderAndReturns) {
+  QStringList calls;
+  window().helpLauncher = [&calls](const QString& program, const QStringList& args, const QString& dir) {
+    calls << program << args.join(QLatin1Char('|')) << dir;
+    return true;
+  };
+  window().mnuRules->trigger();
+  EXPECT_EQ(calls, (QStringList{folder.path() + QStringLiteral("/hh"), QStringLiteral("Quonder.chm"),
+                                folder.path()}));
+  EXPECT_TRUE(hand.texts.isEmpty());
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(DialogCommandTest, AViewerThatCannotStartIsReportedAndTheGameGoesOn) {
+  // The temporary program folder holds no viewer, so the real launcher fails;
+  // a replaced one that refuses does the same.
+  window().mnuRules->trigger();
+  window().helpLauncher = [](const QString&, const QStringList&, const QString&) { return false; };
+  window().mnuRules->trigger();
+  ASSERT_EQ(hand.texts.size(), 2);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(hand.texts[i], QStringLiteral("The help viewer could not be started."));
+    EXPECT_EQ(hand.titles[i], QStringLiteral("Quonder"));
+  }
+  EXPECT_TRUE(window().mnuNew->isEnabled());
+}
+
+TEST_F(DialogCommandTest, CtrlUOpensTheLanguageWindowAndOkClosesIt) {
+  window().show();
+  QApplication::setActiveWindow(&window());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+  const GameState before = state();
+  int opened = 0;
+  OnDialog<LanguageWindow>(
+      [](LanguageWindow& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Language"));
+        EXPECT_EQ(d.size(), QSize(375, 217));
+        EXPECT_EQ(d.Command1->geometry(), QRect(144, 180, 81, 29));
+        QTest::mouseClick(d.Command1, Qt::LeftButton);
+      },
+      &opened);
+  QTest::keyClick(&window(), Qt::Key_U, Qt::ControlModifier);
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_EQ(state().StringBase, before.StringBase);
+  EXPECT_EQ(state().LanguageName, before.LanguageName);
+  EXPECT_FALSE(window().mnuLanguage->isVisible());
+}
+
+// ---- The help file -----------------------------------------------------
+
+TEST(HelpFileTest, LiesBesideTheViewerAndEveryLinkInsideFindsItsPlace) {
+  const QString dir = QStringLiteral(QUONDER_PROGRAM_DIR);
+  EXPECT_TRUE(QFile::exists(dir + QStringLiteral("/hh")));
+  QFile file(dir + QStringLiteral("/Quonder.chm"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString html = QString::fromUtf8(file.readAll());
+  QSet<QString> anchors;
+  for (const auto& m : QRegularExpression(QStringLiteral("name=\"([^\"]+)\"")).globalMatch(html)) {
+    anchors.insert(m.captured(1));
+  }
+  int links = 0;
+  for (const auto& m : QRegularExpression(QStringLiteral("href=\"#([^\"]+)\"")).globalMatch(html)) {
+    EXPECT_TRUE(anchors.contains(m.captured(1))) << m.captured(1).toStdString();
+    ++links;
+  }
+  EXPECT_GT(links, 0);
+}
+
+}  // namespace
+}  // namespace quonder::testing
