@@ -113,6 +113,27 @@ TEST_F(MatchTest, APressAndAKeyPlayTheirCards) {
   EXPECT_EQ(state().KoIgra, before.KoIgra);
 }
 
+TEST_F(MatchTest, ACloseDuringTheDealWaitsForTheDealToFinish) {
+  state().AnimDelay = 2000;  // short, but the flights do wait
+  window().show();
+  bool closedEarly = false;
+  hand.onDialog = [&](QWidget* w) {
+    if (!ChooseTarget(1)(w)) return false;
+    // Ask to close while the cards are flying.
+    QTimer::singleShot(15, &window(), [&] {
+      window().close();
+      closedEarly = !window().isVisible();
+    });
+    return true;
+  };
+  state().PlayerName = "Dragan";
+  window().mnuNew->trigger();
+  EXPECT_FALSE(closedEarly);
+  EXPECT_FALSE(window().isVisible());
+  EXPECT_EQ(HandCount(), 4);
+  EXPECT_TRUE(folder.Read(QStringLiteral("Quonder.ini")).contains("Dragan"));
+}
+
 TEST_F(MatchTest, SoundToggleSaysSoAndFlipsTheCheckMark) {
   QSignalSpy cues(&window().sound(), &Sound::cueRequested);
   window().mnuSound->trigger();
