@@ -3,26 +3,16 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/game.h"
+#include "engine/silent_screen.h"
 
 namespace {
 
 using namespace quonder;
 
-class SilentScreen : public Screen {
+// Counts the rounds; otherwise silent.
+class CountingScreen : public SilentScreen {
  public:
-  void FlyCard(int, int, bool, int) override {}
-  void FlightPause(int) override {}
-  void ClearSlot(int) override {}
-  void DrawBack(int) override {}
-  void ResetSurface() override {}
-  void RedrawTable() override {}
-  void PlayCue(Cue, bool) override {}
-  void SetScoreLabel(ScoreLabel, const std::string&) override {}
-  void SetLabelRed(ScoreLabel, bool) override {}
-  void ShowRoundCaption(int) override {}
   void ShowNotice(Notice) override { ++rounds; }
-  void ShowBugMessage() override {}
-  void UpdateHighScores() override {}
   std::int64_t rounds = 0;
 };
 
@@ -48,7 +38,7 @@ void BM_WholeRounds(benchmark::State& bench) {
   GameState s;
   InitGameState(s);
   s.CardBack = 54;
-  SilentScreen screen;
+  CountingScreen screen;
   Random random(1);
   Game game(s, screen, random);
   for (auto _ : bench) {
@@ -76,7 +66,7 @@ BENCHMARK_TEMPLATE(BM_WholeRounds, SplitMixRandom);
 void BM_Shuffle(benchmark::State& bench) {
   GameState s;
   InitGameState(s);
-  SilentScreen screen;
+  CountingScreen screen;
   SeededRandom random(1);
   Game game(s, screen, random);
   for (auto _ : bench) {

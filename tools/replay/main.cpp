@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/game.h"
+#include "engine/silent_screen.h"
 #include "records/saved_game.h"
 
 namespace {
@@ -24,22 +25,10 @@ struct NoticeOpened {
 };
 
 // Draws nothing, waits for nothing, plays nothing.
-class ReplayScreen : public Screen {
+class ReplayScreen : public SilentScreen {
  public:
   explicit ReplayScreen(const GameState& state) : state_(state) {}
-  void FlyCard(int, int, bool, int) override {}
-  void FlightPause(int) override {}
-  void ClearSlot(int) override {}
-  void DrawBack(int) override {}
-  void ResetSurface() override {}
-  void RedrawTable() override {}
-  void PlayCue(Cue, bool) override {}
-  void SetScoreLabel(ScoreLabel, const std::string&) override {}
-  void SetLabelRed(ScoreLabel, bool) override {}
-  void ShowRoundCaption(int) override {}
   void ShowNotice(Notice notice) override { throw NoticeOpened{notice, RecordFromState(state_)}; }
-  void ShowBugMessage() override {}
-  void UpdateHighScores() override {}
 
  private:
   const GameState& state_;
