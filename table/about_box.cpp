@@ -27,31 +27,39 @@ AboutBox::AboutBox(const GameState& s, const std::function<void(Cue)>& cue, QWid
   setFixedSize(312, 99);
   const qreal dpr = devicePixelRatioF();
 
+  // Both pictures sit in the middle of their boxes. The medallion is drawn
+  // at the box's height, so its rim is not cut off at the bottom.
   Picture1 = new QLabel(this);
   Picture1->setGeometry(20, 16, 45, 41);
-  Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Picture1->setAlignment(Qt::AlignCenter);
   QImage icon = ProgramIconImage(static_cast<int>(std::lround(32 * dpr)));
   icon.setDevicePixelRatio(dpr);
   Picture1->setPixmap(QPixmap::fromImage(icon));
 
   Picture2 = new QLabel(this);
   Picture2->setGeometry(248, 16, 45, 41);
-  Picture2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  Picture2->setPixmap(QPixmap::fromImage(AboutPicture(dpr)));
+  Picture2->setAlignment(Qt::AlignCenter);
+  // Drawn large and shrunk smoothly: the picture's painter does not scale
+  // below one device pixel per logical pixel.
+  const int side = static_cast<int>(std::lround(41 * dpr));
+  QImage medallion = AboutPicture(4 * dpr).scaled(side, side, Qt::KeepAspectRatio,
+                                                  Qt::SmoothTransformation);
+  medallion.setDevicePixelRatio(dpr);
+  Picture2->setPixmap(QPixmap::fromImage(medallion));
 
-  auto line = [this](int y, const char* text, bool bold) {
+  auto line = [this](int y, const char* text) {
     auto* l = new QLabel(this);
     l->setGeometry(8, y, 297, 17);
-    l->setFont(TahomaFont(8.25, bold));
+    l->setFont(TahomaFont(8.25));
     l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     l->setTextFormat(Qt::PlainText);
     l->setText(QString::fromLatin1(text));
     return l;
   };
-  Label1 = line(8, kProduct, true);
-  Label2 = line(21, kMakerLine1, false);
-  Label3 = line(35, kMakerLine2, false);
-  Label4 = line(48, kMakerLine3, false);
+  Label1 = line(8, kProduct);
+  Label2 = line(21, kMakerLine1);
+  Label3 = line(35, kMakerLine2);
+  Label4 = line(48, kMakerLine3);
 
   Command1 = new QPushButton(QStringLiteral("&OK"), this);
   Command1->setGeometry(4, 72, 305, 25);

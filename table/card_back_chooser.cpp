@@ -43,18 +43,20 @@ void BackBox::paintEvent(QPaintEvent*) {
   cards_.Draw(p, inset, inset, design_, 1);
   p.restore();
   if (!framed_) return;
+  // A sunken edge in the classic colours: plain enough to be a border, dark
+  // enough to stand out against the cards' white rims.
   const int w = width();
   const int h = height();
-  p.setPen(palette().color(QPalette::Dark));
+  p.setPen(QColor(128, 128, 128));
   p.drawLine(0, 0, w - 2, 0);
   p.drawLine(0, 0, 0, h - 2);
-  p.setPen(palette().color(QPalette::Shadow));
+  p.setPen(QColor(0, 0, 0));
   p.drawLine(1, 1, w - 3, 1);
   p.drawLine(1, 1, 1, h - 3);
-  p.setPen(palette().color(QPalette::Light));
+  p.setPen(QColor(255, 255, 255));
   p.drawLine(0, h - 1, w - 1, h - 1);
   p.drawLine(w - 1, 0, w - 1, h - 1);
-  p.setPen(palette().color(QPalette::Midlight));
+  p.setPen(QColor(192, 192, 192));
   p.drawLine(1, h - 2, w - 2, h - 2);
   p.drawLine(w - 2, 1, w - 2, h - 2);
 }

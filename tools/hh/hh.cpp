@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
 
   QTextBrowser browser;
   browser.setOpenExternalLinks(true);
+  browser.document()->setDocumentMargin(12);
   // The file is HTML whatever its name ends in.
   browser.setSource(QUrl::fromLocalFile(file.absoluteFilePath()), QTextDocument::HtmlResource);
   const QString title = browser.documentTitle();
