@@ -105,7 +105,7 @@ void MainWindow::BuildControls() {
 }
 
 void MainWindow::BuildMenus() {
-  auto action = [this](QMenu* menu, const char* caption, const char* shortcut) {
+  auto action = [](QMenu* menu, const char* caption, const char* shortcut) {
     QAction* a = menu->addAction(QString::fromLatin1(caption));
     if (shortcut) a->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
     return a;
