@@ -186,7 +186,6 @@ TEST_F(SaveLoadTest, LoadDuringAMatchAsksFirst) {
   const QStringList labels = Labels();
   const QByteArray before = Bytes(RecordFromState(state()));
 
-  GameState saved = state();
   MidMatch(state(), "Mika");
   state().PlayerTotal = 45;
   state().PlayerRoundPoints = 10;
