@@ -83,6 +83,9 @@ DebugConsole::DebugConsole(const GameState& state, CardLibrary& cards, QWidget* 
     l->setGeometry(x, y, width, 13);
     l->setTextFormat(Qt::PlainText);
     l->setAlignment((centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+    // Opaque, so a counter stays readable where the second row of the
+    // player's cards reaches under it.
+    l->setAutoFillBackground(true);
     return l;
   };
   Label1 = label(8, 8, 81, false);

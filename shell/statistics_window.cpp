@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -92,8 +93,8 @@ void StatisticsWindow::Fill(const GameState& s) {
   const int rounds = std::max(0, std::min(s.RoundNumber, kMaxRounds));
   Flex1->setColumnCount(3);
   Flex1->setRowCount(rounds);
-  Flex1->setHorizontalHeaderLabels(
-      {QString(), QStringLiteral("Computer"), QString::fromStdString(s.PlayerName)});
+  const QString heads[] = {QString(), QStringLiteral("Computer"), QString::fromStdString(s.PlayerName)};
+  for (int c = 0; c < 3; ++c) Flex1->setHorizontalHeaderItem(c, HeaderItem(heads[c]));
   // The round labels take what the two point columns and the scroll bar leave.
   QHeaderView* top = Flex1->horizontalHeader();
   top->setSectionResizeMode(0, QHeaderView::Stretch);
@@ -126,6 +127,18 @@ void StatisticsWindow::Fill(const GameState& s) {
   }
 }
 
+// The heading keeps the whole name; a name wider than its column shows its
+// beginning and the rest in a tip.
+QTableWidgetItem* StatisticsWindow::HeaderItem(const QString& text) const {
+  const QHeaderView* top = Flex1->horizontalHeader();
+  const int room = kPointsColumnWidth - 2 * top->style()->pixelMetric(QStyle::PM_HeaderMargin) - 2;
+  const QString shown = top->fontMetrics().elidedText(text, Qt::ElideRight, room);
+  auto* item = new QTableWidgetItem(shown);
+  item->setData(Qt::UserRole, text);
+  if (shown != text) item->setToolTip(text);
+  return item;
+}
+
 void StatisticsWindow::SetNumber(int row, int col, int value) {
   auto* item = new QTableWidgetItem(QString::number(value));
   item->setFlags(Qt::ItemIsEnabled);
@@ -146,7 +159,7 @@ int StatisticsWindow::Rows() const { return Flex1->rowCount() + 1; }
 QString StatisticsWindow::TextMatrix(int row, int col) const {
   if (row == 0) {
     const QTableWidgetItem* head = Flex1->horizontalHeaderItem(col);
-    return head ? head->text() : QString();
+    return head ? head->data(Qt::UserRole).toString() : QString();
   }
   const QTableWidgetItem* item = Flex1->item(row - 1, col);
   return item ? item->text() : QString();

@@ -11,6 +11,7 @@
 class QLabel;
 class QPushButton;
 class QTableWidget;
+class QTableWidgetItem;
 
 namespace quonder {
 
@@ -39,6 +40,7 @@ class StatisticsWindow : public QDialog {
 
  private:
   void Fill(const GameState& state);
+  QTableWidgetItem* HeaderItem(const QString& text) const;
   void SetNumber(int row, int col, int value);
   void GiveTrophy(int row, int col);
 

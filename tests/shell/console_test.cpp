@@ -179,6 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(StatisticsTest, WindowLayout) {
   state().RoundNumber = 20;
   state().GameInProgress = true;
+  state().PlayerName = "A rather long player name";
   bool checked = false;
   hand.onDialog = [&](QWidget* d) {
     auto* stats = qobject_cast<StatisticsWindow*>(d);
@@ -200,6 +201,12 @@ TEST_F(StatisticsTest, WindowLayout) {
     const int columns = stats->Flex1->columnWidth(0) + stats->Flex1->columnWidth(1) +
                         stats->Flex1->columnWidth(2);
     EXPECT_LE(columns, stats->Flex1->viewport()->width());
+    // A name wider than its column shows its beginning; the heading keeps it whole.
+    EXPECT_EQ(Str(stats->TextMatrix(0, 2)), "A rather long player name");
+    const QString shown = stats->Flex1->horizontalHeaderItem(2)->text();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("A rather"))) << Str(shown);
+    EXPECT_LE(stats->Flex1->horizontalHeader()->fontMetrics().horizontalAdvance(shown),
+              stats->Flex1->columnWidth(2));
     stats->Command1->click();
     return true;
   };
@@ -440,6 +447,36 @@ TEST_F(DebugConsoleTest, OpensBesideTheMainWindowAndOnScreen) {
   // The console goes with the main window.
   window().close();
   EXPECT_FALSE(ConsoleShown());
+}
+
+// Not a check: run with --gtest_also_run_disabled_tests to get the console
+// with both rows of captured cards and a long statistics table as PNGs in
+// /tmp/quonder-console, to look at after a change.
+TEST_F(DebugConsoleTest, DISABLED_WritePreviews) {
+  const QString dir = QStringLiteral("/tmp/quonder-console");
+  QDir().mkpath(dir);
+  state().CheaterMode = true;
+  state().CardBack = 58;
+  state().ComputerHand = {8, -1, 41, 3};
+  state().ComputerTakenSum = 30;
+  for (int i = 0; i < 30; ++i) state().ComputerTaken[i] = i;
+  state().PlayerTakenSum = 34;
+  for (int i = 0; i < 34; ++i) state().PlayerTaken[i] = 51 - i;
+  window().mnuDebug->trigger();
+  console()->Tick();
+  console()->grab().save(dir + QStringLiteral("/console.png"));
+
+  state().RoundNumber = 20;
+  state().GameInProgress = true;
+  for (int r = 1; r <= 19; ++r) {
+    state().RoundScores[RoundScoreIndex(r, kComputer)] = r * 7 % 23;
+    state().RoundScores[RoundScoreIndex(r, kPlayer)] = r * 5 % 19;
+  }
+  state().PlayerName = "A rather long player name";
+  StatisticsWindow stats(state(), folder.path(), &window());
+  stats.show();
+  QTest::qWait(50);
+  stats.grab().save(dir + QStringLiteral("/statistics.png"));
 }
 
 // ---------------------------------------------------------------- name
