@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <set>
 #include <utility>
 #include <vector>
@@ -116,6 +117,8 @@ struct StatsCase {
   std::set<std::pair<int, int>> trophies;
 };
 
+void PrintTo(const StatsCase& c, std::ostream* os) { *os << c.what; }
+
 class StatisticsRounds : public StatisticsTest, public ::testing::WithParamInterface<StatsCase> {};
 
 TEST_P(StatisticsRounds, RowsPointsAndTrophies) {
@@ -160,6 +163,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {4, 7},
                   {{"12", "5"}, {"3", "20"}, {"4", "7"}},
                   {{1, 1}, {2, 2}}},
+        // Whatever the entry of the round under way holds, it gets no trophy.
+        StatsCase{"round under way never has a trophy", 2, true, {{1, 0}, {9, 2}}, {0, 5},
+                  {{"1", "0"}, {"0", "5"}}, {{1, 1}}},
         StatsCase{"tie during play", 2, true, {{8, 8}}, {0, 10}, {{"8", "8"}, {"0", "10"}}, {}},
         StatsCase{"after the match",
                   4,
@@ -487,6 +493,8 @@ struct NameCase {
   bool ok;
   const char* name;  // afterwards
 };
+
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.what; }
 
 class PlayerNameTest : public ConsoleTest, public ::testing::WithParamInterface<NameCase> {
  protected:
