@@ -22,9 +22,16 @@ struct ToolRun {
   std::string err;
 };
 
+// A folder of the test's own: ctest runs the replay tests side by side.
+std::string FreshFolder() {
+  std::string pattern = ::testing::TempDir() + "quonder-replay-XXXXXX";
+  if (!mkdtemp(pattern.data())) return ::testing::TempDir();
+  return pattern + "/";
+}
+
 class ReplayTest : public ::testing::Test {
  protected:
-  std::string dir = ::testing::TempDir();
+  std::string dir = FreshFolder();
   std::string in = dir + "replay_in.qnd";
   std::string out = dir + "replay_out.qnd";
 
