@@ -11,9 +11,9 @@ cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$root/build" -j"$jobs"
 ctest --test-dir "$root/build" --output-on-failure -j"$jobs"
 
-# The file decoders under libFuzzer with AddressSanitizer and
-# UndefinedBehaviorSanitizer: a short run of each.
-CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DQUONDER_BUILD_GAME=OFF -DQUONDER_BUILD_BENCH=OFF -DQUONDER_FUZZ=ON
-cmake --build "$root/build-fuzz" -j"$jobs"
-ctest --test-dir "$root/build-fuzz" --output-on-failure -j"$jobs"
+# Everything again, built with clang under AddressSanitizer and
+# UndefinedBehaviorSanitizer, with the file decoders' short libFuzzer runs.
+CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DQUONDER_SANITIZE=ON -DQUONDER_FUZZ=ON -DQUONDER_BUILD_BENCH=OFF
+cmake --build "$root/build-asan" -j"$jobs"
+ctest --test-dir "$root/build-asan" --output-on-failure -j"$jobs" --timeout 600
