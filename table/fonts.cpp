@@ -15,14 +15,18 @@ constexpr char kFallbackFamily[] = "DejaVu Sans";
 }  // namespace
 
 void RegisterTahoma() {
+  // Only the regular face: Wine's "tahomabd.ttf" draws its bold letters no
+  // heavier than the regular ones, while Qt's own emboldening of the
+  // regular face reads clearly as bold.
   const char* const places[] = {
-      "/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf",
-      "/usr/share/fonts/truetype/wine/tahoma.ttf", "/usr/share/fonts/truetype/wine/tahomabd.ttf",
+      "/usr/share/wine/fonts/tahoma.ttf",
+      "/usr/share/fonts/truetype/wine/tahoma.ttf",
   };
   for (const char* path : places) {
     if (QFile::exists(QString::fromLatin1(path)) &&
         QFontDatabase::addApplicationFont(QString::fromLatin1(path)) >= 0) {
       g_tahoma = true;
+      break;
     }
   }
   if (!g_tahoma) g_tahoma = QFontDatabase::families().contains(QStringLiteral("Tahoma"));
