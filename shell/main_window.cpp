@@ -275,6 +275,10 @@ void MainWindow::NewGame() {
     if (cheater) CloseDebugConsole();
     TargetDialog dialog(s_, this);
     dialog.exec();
+    // The table takes the keys 1 to 4 from here on, also on a desktop that
+    // does not hand the focus back by itself.
+    activateWindow();
+    Picture1->setFocus();
     game_.SetTarget(dialog.target());
     game_.StartRound();
   });

@@ -74,6 +74,7 @@ void MainWindow::ShowNotice(Notice notice) {
       break;
     }
   }
+  activateWindow();
 }
 
 void MainWindow::ShowBugMessage() {

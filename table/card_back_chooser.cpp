@@ -1,10 +1,13 @@
 #include "table/card_back_chooser.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
+
+#include <algorithm>
 
 #include "engine/card.h"
 #include "resources/string_table.h"
@@ -134,6 +137,32 @@ void CardBackChooser::Choose(int index) {
   if (BackBox* old = BoxFor(selected_)) old->SetFramed(false);
   selected_ = kFirstBackDesign + index;
   BoxFor(selected_)->SetFramed(true);
+}
+
+}  // namespace quonder
+
+namespace quonder {
+
+void CardBackChooser::keyPressEvent(QKeyEvent* event) {
+  int column = 0;
+  int row = 0;
+  switch (event->key()) {
+    case Qt::Key_Left: column = -1; break;
+    case Qt::Key_Right: column = 1; break;
+    case Qt::Key_Up: row = -1; break;
+    case Qt::Key_Down: row = 1; break;
+    default: QDialog::keyPressEvent(event); return;
+  }
+  event->accept();
+  const int index = selected_ - kFirstBackDesign;
+  if (index < 0 || index >= static_cast<int>(Picture1.size())) {
+    // Nothing framed yet: the first arrow frames the first design.
+    Choose(0);
+    return;
+  }
+  const int newColumn = std::clamp(index % 4 + column, 0, 3);
+  const int newRow = std::clamp(index / 4 + row, 0, 2);
+  Choose(newRow * 4 + newColumn);
 }
 
 }  // namespace quonder

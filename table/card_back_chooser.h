@@ -55,6 +55,10 @@ class CardBackChooser : public QDialog {
   QPushButton* Command2;  // "&Cancel"
   QTimer* Timer1;
 
+ protected:
+  // The arrow keys move the frame, so the dialog needs no mouse.
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   void Choose(int index);
   BackBox* BoxFor(int design) const;

@@ -234,6 +234,25 @@ TEST_F(ChooserTest, CancelAndTheCloseBoxKeepTheOldBack) {
   EXPECT_EQ(state.CardBack, 57);
 }
 
+TEST_F(ChooserTest, ArrowKeysMoveTheFrameWithinTheGrid) {
+  CardBackChooser& d = Open(54);
+  QTest::keyClick(&d, Qt::Key_Right);
+  EXPECT_EQ(Framed(), QList<int>{1});
+  QTest::keyClick(&d, Qt::Key_Down);
+  EXPECT_EQ(Framed(), QList<int>{5});
+  QTest::keyClick(&d, Qt::Key_Down);
+  QTest::keyClick(&d, Qt::Key_Down);  // stays on the last row
+  EXPECT_EQ(Framed(), QList<int>{9});
+  QTest::keyClick(&d, Qt::Key_Left);
+  QTest::keyClick(&d, Qt::Key_Left);
+  EXPECT_EQ(Framed(), QList<int>{8});
+  QTest::keyClick(&d, Qt::Key_Return);
+  EXPECT_EQ(state.CardBack, 62);
+  CardBackChooser& unknown = Open(70);
+  QTest::keyClick(&unknown, Qt::Key_Up);
+  EXPECT_EQ(Framed(), QList<int>{0});
+}
+
 TEST_F(ChooserTest, AnUnknownBackFramesNothingUntilTheUserPicks) {
   CardBackChooser& d = Open(70);
   EXPECT_TRUE(Framed().isEmpty());
