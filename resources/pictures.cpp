@@ -1,5 +1,7 @@
 #include "resources/pictures.h"
 
+#include <QIconEngine>
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -541,13 +543,35 @@ QImage ProgramIconImage(int size) {
   return image;
 }
 
-QIcon ProgramIcon() {
-  QIcon icon;
-  for (int size : {16, 20, 24, 32, 40, 48, 64, 96, 128, 256}) {
-    icon.addPixmap(QPixmap::fromImage(ProgramIconImage(size)));
+namespace {
+
+// Draws the icon at whatever size is asked for, when it is asked for:
+// drawing every size up front cost a noticeable part of the start-up.
+class ProgramIconEngine : public QIconEngine {
+ public:
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
+    const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    const int side = qMax(1, qRound(qMin(rect.width(), rect.height()) * dpr));
+    QImage image = ProgramIconImage(side);
+    image.setDevicePixelRatio(dpr);
+    painter->drawImage(rect.topLeft(), image);
   }
-  return icon;
-}
+  QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
+    return QPixmap::fromImage(ProgramIconImage(qMax(1, qMin(size.width(), size.height()))));
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+    const int side = qMin(size.width(), size.height());
+    return QSize(side, side);
+  }
+  QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+    return {{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}};
+  }
+  QIconEngine* clone() const override { return new ProgramIconEngine; }
+};
+
+}  // namespace
+
+QIcon ProgramIcon() { return QIcon(new ProgramIconEngine); }
 
 QImage RowPicture(int row, qreal dpr) {
   QImage image = Canvas(QSizeF(32, 32), dpr);

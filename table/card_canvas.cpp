@@ -37,6 +37,9 @@ void CardCanvas::SetBackgroundColour(QColor colour) {
 }
 
 void CardCanvas::EnsurePixelRatio() {
+  // A screen change in mid-flight waits for the card to land: the flight
+  // paints on the surface it started with.
+  if (flying_) return;
   const qreal dpr = devicePixelRatioF();
   if (dpr == dpr_ && !surface_.isNull()) return;
   const bool rebuilt = !surface_.isNull();
@@ -120,6 +123,10 @@ void CardCanvas::Fly(float x1, float y1, float x2, float y2, bool faceUp, int ca
   float prevY = -1.0f;
   const auto step = DelayToTime(delay);
   const auto start = Clock::now();
+  // One painter for the whole flight: opening one a frame cost more than
+  // the card itself.
+  QPainter painter(&surface_);
+  flying_ = true;
   for (int i = 1; i < steps; ++i) {
     path.Advance();
     if (step.count() > 0) WaitUntil(start + step * i);
@@ -134,7 +141,8 @@ void CardCanvas::Fly(float x1, float y1, float x2, float y2, bool faceUp, int ca
     const int cx = RoundHalfEven(path.x());
     const int cy = RoundHalfEven(path.y());
     CopyRect(surface_, DeviceRect(cx, cy).topLeft(), buffer_, QPoint(0, 0));
-    DrawCard(cx, cy, card, mode);
+    cards_.Draw(painter, cx, cy, card, mode);
+    Show(cx, cy);
   }
   if (prevX != -1.0f) {
     const int px = RoundHalfEven(prevX);
@@ -142,7 +150,10 @@ void CardCanvas::Fly(float x1, float y1, float x2, float y2, bool faceUp, int ca
     CopyRect(buffer_, QPoint(0, 0), surface_, DeviceRect(px, py).topLeft());
     Show(px, py);
   }
-  DrawCard(RoundHalfEven(x2), RoundHalfEven(y2), card, mode);
+  cards_.Draw(painter, RoundHalfEven(x2), RoundHalfEven(y2), card, mode);
+  painter.end();
+  flying_ = false;
+  Show(RoundHalfEven(x2), RoundHalfEven(y2));
   if (cue) cue(Cue::Dolje);
 }
 

@@ -64,6 +64,7 @@ class CardCanvas : public QWidget {
   QImage background_;
   QImage surface_;
   QImage buffer_;  // what lies under the flying card
+  bool flying_ = false;
 };
 
 }  // namespace quonder
