@@ -2,6 +2,7 @@
 
 #include <QAudioDevice>
 #include <QDir>
+#include <QFileInfo>
 #include <QEventLoop>
 #include <QFile>
 #include <QMediaDevices>
@@ -90,8 +91,9 @@ Sound::Sound(const QString& folder, const bool& soundOn, QObject* parent)
     const QString path = dir.filePath(QString::fromLatin1(CueFileName(static_cast<Cue>(i))));
     impl_->lengthsMs[i] = WaveLengthMs(path);
     auto* effect = new QSoundEffect(this);
-    // A plain path would be taken for a URL and fail with a decoding error.
-    effect->setSource(QUrl::fromLocalFile(path));
+    // A missing file stays silent without a word on the console. A plain
+    // path would be taken for a URL and fail with a decoding error.
+    if (QFileInfo::exists(path)) effect->setSource(QUrl::fromLocalFile(path));
     impl_->effects[i] = effect;
   }
 }
