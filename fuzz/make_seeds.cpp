@@ -10,6 +10,7 @@
 
 #include "engine/game_state.h"
 #include "records/high_scores.h"
+#include "engine/game.h"
 #include "records/saved_game.h"
 #include "records/settings_file.h"
 
@@ -30,12 +31,7 @@ bool Write(const std::string& path, const std::string& text) {
 
 GameState Idle() {
   GameState s;
-  s.ComputerHand.fill(kNoCard);
-  s.PlayerHand.fill(kNoCard);
-  s.ComputerTaken.fill(kNoCard);
-  s.PlayerTaken.fill(kNoCard);
-  s.TableCards.fill(kNoCard);
-  s.Deck.fill(kNoCard);
+  InitGameState(s);
   s.PlayerName = "Player";
   return s;
 }

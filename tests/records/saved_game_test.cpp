@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/game.h"
 #include "records/codepage.h"
 
 namespace quonder {
@@ -18,12 +19,7 @@ namespace {
 // The program right after start-up: every slot empty, every number 0.
 GameState StartUpState() {
   GameState s;
-  s.ComputerHand.fill(kNoCard);
-  s.PlayerHand.fill(kNoCard);
-  s.ComputerTaken.fill(kNoCard);
-  s.PlayerTaken.fill(kNoCard);
-  s.TableCards.fill(kNoCard);
-  s.Deck.fill(kNoCard);
+  InitGameState(s);
   s.PlayerName = "Player";
   return s;
 }
