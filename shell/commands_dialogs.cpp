@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QProcess>
 
+#include "resources/string_table.h"
 #include "shell/language_window.h"
 #include "shell/main_window.h"
 #include "table/about_box.h"
@@ -15,7 +16,9 @@ namespace quonder {
 
 namespace {
 constexpr char kHelpViewer[] = "hh";
+// One help file per language, beside the viewer.
 constexpr char kHelpFile[] = "Quonder.chm";
+constexpr char kSerbianHelpFile[] = "Quonder_sr.chm";
 
 bool StartDetached(const QString& program, const QStringList& arguments,
                    const QString& workingDirectory) {
@@ -44,11 +47,13 @@ void MainWindow::ShowAbout() {
 }
 
 // The viewer is started from the program folder with the bare file name, as
-// it looks for the help beside itself; the game does not wait for it.
+// it looks for the help beside itself; the game does not wait for it. The
+// help speaks the language the window speaks.
 void MainWindow::ShowHelp() {
   const ProgramLauncher& launch = helpLauncher ? helpLauncher : ProgramLauncher(StartDetached);
   const QString program = QDir(programDir_).filePath(QString::fromLatin1(kHelpViewer));
-  if (launch(program, {QString::fromLatin1(kHelpFile)}, programDir_)) return;
+  const char* file = s_.StringBase == kSerbianBase ? kSerbianHelpFile : kHelpFile;
+  if (launch(program, {QString::fromLatin1(file)}, programDir_)) return;
   QMessageBox box(QMessageBox::Warning, QStringLiteral("Quonder"),
                   QStringLiteral("The help viewer could not be started."), QMessageBox::Ok, this);
   box.setTextFormat(Qt::PlainText);

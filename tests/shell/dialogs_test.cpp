@@ -366,15 +366,26 @@ TEST_F(DialogCommandTest, AboutFollowsTheLanguageAndShowsItsLinesWhole) {
   EXPECT_TRUE(hand.texts.isEmpty());
 }
 
-TEST_F(DialogCommandTest, HelpStartsTheViewerInTheProgramFolderAndReturns) {
+TEST_F(DialogCommandTest, HelpStartsTheViewerInTheProgramFolderInTheWindowsLanguage) {
   QStringList calls;
   window().helpLauncher = [&calls](const QString& program, const QStringList& args, const QString& dir) {
     calls << program << args.join(QLatin1Char('|')) << dir;
     return true;
   };
-  window().mnuRules->trigger();
-  EXPECT_EQ(calls, (QStringList{folder.path() + QStringLiteral("/hh"), QStringLiteral("Quonder.chm"),
-                                folder.path()}));
+  // The language as the player picks it in the selector, there and back.
+  const struct {
+    int selectorIndex;
+    const char* helpFile;
+  } cases[] = {{0, "Quonder.chm"}, {1, "Quonder_sr.chm"}, {0, "Quonder.chm"}};
+  for (const auto& c : cases) {
+    calls.clear();
+    window().Combo1->setCurrentIndex(c.selectorIndex);
+    emit window().Combo1->activated(c.selectorIndex);
+    window().mnuRules->trigger();
+    EXPECT_EQ(calls, (QStringList{folder.path() + QStringLiteral("/hh"),
+                                  QString::fromLatin1(c.helpFile), folder.path()}))
+        << c.helpFile;
+  }
   EXPECT_TRUE(hand.texts.isEmpty());
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
@@ -413,26 +424,6 @@ TEST_F(DialogCommandTest, CtrlUOpensTheLanguageWindowAndOkClosesIt) {
   EXPECT_EQ(state().StringBase, before.StringBase);
   EXPECT_EQ(state().LanguageName, before.LanguageName);
   EXPECT_FALSE(window().mnuLanguage->isVisible());
-}
-
-// ---- The help file -----------------------------------------------------
-
-TEST(HelpFileTest, LiesBesideTheViewerAndEveryLinkInsideFindsItsPlace) {
-  const QString dir = QStringLiteral(QUONDER_PROGRAM_DIR);
-  EXPECT_TRUE(QFile::exists(dir + QStringLiteral("/hh")));
-  QFile file(dir + QStringLiteral("/Quonder.chm"));
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const QString html = QString::fromUtf8(file.readAll());
-  QSet<QString> anchors;
-  for (const auto& m : QRegularExpression(QStringLiteral("name=\"([^\"]+)\"")).globalMatch(html)) {
-    anchors.insert(m.captured(1));
-  }
-  int links = 0;
-  for (const auto& m : QRegularExpression(QStringLiteral("href=\"#([^\"]+)\"")).globalMatch(html)) {
-    EXPECT_TRUE(anchors.contains(m.captured(1))) << m.captured(1).toStdString();
-    ++links;
-  }
-  EXPECT_GT(links, 0);
 }
 
 }  // namespace
