@@ -1,5 +1,6 @@
 // The small dialogs: animation speed, card backs, About, help and the
 // Language window, on their own and through the main window's commands.
+#include <QComboBox>
 #include <QFile>
 #include <QFontMetrics>
 #include <QLabel>

@@ -148,7 +148,7 @@ TEST(HelpFilesTest, EveryMenuAndShortcutNamedMatchesTheMenus) {
       ++checked;
     }
     for (const auto& m :
-         QRegularExpression(QStringLiteral("<b>([^<]+)</b> \\((Ctrl\\+\\w+)\\)")).globalMatch(html)) {
+         QRegularExpression(QStringLiteral("<b>([^<]+)</b>\\s+\\((Ctrl\\+\\w+)\\)")).globalMatch(html)) {
       const MenuCommand* c = find(QString(), m.captured(1));
       ASSERT_NE(c, nullptr) << m.captured(0).toStdString();
       EXPECT_EQ(c->shortcut, m.captured(2)) << m.captured(0).toStdString();
@@ -161,7 +161,9 @@ TEST(HelpFilesTest, EveryMenuAndShortcutNamedMatchesTheMenus) {
 
     // The keys table lists every command that has a shortcut.
     for (const MenuCommand& c : commands) {
-      if (!c.shortcut.isEmpty()) EXPECT_TRUE(inTable.contains(c.shortcut)) << c.item.toStdString();
+      if (!c.shortcut.isEmpty()) {
+        EXPECT_TRUE(inTable.contains(c.shortcut)) << c.item.toStdString();
+      }
     }
   }
 }
