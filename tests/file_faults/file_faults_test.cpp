@@ -39,6 +39,9 @@ struct FaultCase {
   Outcome outcome;
 };
 
+// A byte that stands for the middle of the new file.
+constexpr long kHalfWay = -2;
+
 CallFault WriteFault(int error, long atByte, std::size_t chunk, bool interrupted = false) {
   CallFault f;
   f.call = CallFault::Write;
@@ -65,8 +68,8 @@ const FaultCase kFaultCases[] = {
     {"no inode left for the new file", Disk::NoInodes, Change::None, false, {}, Outcome::Refused},
     {"short and interrupted writes", Disk::Plain, Change::None, false, WriteFault(0, -1, 7, true),
      Outcome::Landed},
-    {"disk full at byte 1000 after short writes", Disk::Plain, Change::None, false,
-     WriteFault(ENOSPC, 1000, 100), Outcome::Refused},
+    {"disk full half way after short writes", Disk::Plain, Change::None, false,
+     WriteFault(ENOSPC, kHalfWay, 100), Outcome::Refused},
     {"disk full at byte 0", Disk::Plain, Change::None, false, WriteFault(ENOSPC, 0, 0), Outcome::Refused},
     {"sync fails", Disk::Plain, Change::None, false, StepFault(CallFault::Sync, EIO), Outcome::Refused},
     {"close reports a failed flush", Disk::Plain, Change::None, false, StepFault(CallFault::Close, EIO),
@@ -165,17 +168,19 @@ class FileFaults : public ::testing::Test {
         break;
     }
 
+    CallFault fault = c.fault;
+    if (fault.atByte == kHalfWay) fault.atByte = wanted.size() / 2;
     bool landed = false;
     if (asChild) {
       // Root passes every permission: the game is run as an ordinary user.
       std::string output;
-      const int status = RunAsOrdinaryUser({"--write-once", kind.name, path, "1", c.fault.Encode()},
+      const int status = RunAsOrdinaryUser({"--write-once", kind.name, path, "1", fault.Encode()},
                                            scratch.path(), output);
       ASSERT_TRUE(status == 0 || status == 1) << "the writer as an ordinary user: " << status << "\n"
                                               << output;
       landed = status == 0;
     } else {
-      FaultInForce fault(c.fault);
+      FaultInForce inForce(fault);
       landed = kind.write(QString::fromStdString(path), 1);
     }
 
