@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -73,7 +74,7 @@ WriteOutcome Failed(WriteStep step, int error, bool inPlace = false) {
 // A name for the new file beside the old one, hidden, and unlikely to meet
 // another writer's: the process, the clock and a counter.
 std::string TempName(const std::string& folder, const std::string& base) {
-  static unsigned counter = 0;
+  static std::atomic<unsigned> counter{0};
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   std::uint64_t mix = static_cast<std::uint64_t>(now.tv_nsec) ^
