@@ -2,11 +2,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <optional>
 #include <string>
 
+#include "records/io/atomic_file.h"
 #include "records/settings_file.h"
 
 namespace quonder {
@@ -35,10 +35,9 @@ bool SettingsStore::SaveSettings(const GameState& state) const {
   out.PlayerName = state.PlayerName;
   out.LanguageName = state.LanguageName;
   const std::string text = FormatSettings(out);
-  QSaveFile file(path());
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  file.write(text.data(), static_cast<qint64>(text.size()));
-  return file.commit();
+  return WriteFileAtomically(QFile::encodeName(path()).toStdString(), text.data(), text.size(),
+                             OldTail::Drop)
+      .ok();
 }
 
 }  // namespace quonder

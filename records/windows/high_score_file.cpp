@@ -4,7 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QSaveFile>
+
+#include "records/io/atomic_file.h"
 
 namespace quonder {
 namespace {
@@ -23,11 +24,9 @@ QString HighScoreFilePath(const QString& programDir) {
 
 bool WriteHighScoreFile(const QString& path, const HighScoreTable& table) {
   const HighScoreBytes bytes = EncodeHighScores(table);
-  QSaveFile out(path);
-  if (!out.open(QIODevice::WriteOnly)) return false;
-  const auto size = static_cast<qint64>(bytes.size());
-  if (out.write(reinterpret_cast<const char*>(bytes.data()), size) != size) return false;
-  return out.commit();
+  return WriteFileAtomically(QFile::encodeName(path).toStdString(), bytes.data(), bytes.size(),
+                             OldTail::Drop)
+      .ok();
 }
 
 std::optional<HighScoreTable> ReadHighScoreFile(const QString& path) {

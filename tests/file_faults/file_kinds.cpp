@@ -1,0 +1,156 @@
+#include "file_kinds.h"
+
+#include <QFileInfo>
+
+#include <cstring>
+
+#include "engine/game_state.h"
+#include "records/codepage.h"
+#include "records/high_scores.h"
+#include "records/saved_game.h"
+#include "records/settings_file.h"
+#include "records/windows/high_score_file.h"
+#include "records/windows/saved_game_file.h"
+#include "shell/settings_store.h"
+
+namespace quonder::testing {
+namespace {
+
+template <typename Bytes> QByteArray ToQByteArray(const Bytes& bytes) {
+  return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
+}
+
+std::int32_t Int32At(const QByteArray& bytes, int offset) {
+  std::uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<std::uint8_t>(bytes[offset + i]);
+  std::int32_t out;
+  std::memcpy(&out, &v, sizeof out);
+  return out;
+}
+
+// ---- the saved game: the record, and a tail the game must carry over ----
+
+// Every field differs from one generation to the next.
+SavedGameRecord SavedRecord(int g) {
+  SavedGameRecord r;
+  for (std::size_t i = 0; i < r.ComputerHand.size(); ++i) r.ComputerHand[i] = (g + static_cast<int>(i)) % 52;
+  for (Pile* p : {&r.ComputerTaken, &r.PlayerTaken, &r.TableCards, &r.Deck}) {
+    for (std::size_t i = 0; i < p->size(); ++i) (*p)[i] = (g * 7 + static_cast<int>(i)) % 52;
+  }
+  for (std::size_t i = 0; i < r.RoundScores.size(); ++i) r.RoundScores[i] = g + static_cast<int>(i);
+  r.PlayerName = EncodeNameField("Gen " + std::to_string(g));
+  r.PlayerTotal = g * 3;
+  r.TargetPoints = g;  // how a file says which write it came from
+  r.ChosenTarget = 101;
+  return r;
+}
+
+// Longer than the copying piece and ending part way into a page.
+QByteArray SavedGameTail() {
+  QByteArray tail(3 * 4096 + 100, '\0');
+  for (int i = 0; i < tail.size(); ++i) tail[i] = static_cast<char>(i * 31 % 251);
+  return tail;
+}
+
+QByteArray SavedGameBytes(int g) { return ToQByteArray(EncodeSavedGame(SavedRecord(g))); }
+
+// ---- the high-score table ----
+
+HighScoreTable ScoreTable(int g) {
+  HighScoreTable t;
+  for (std::size_t k = 0; k < t.size(); ++k) {
+    HighScoreRecord& r = t[k];
+    r.Name = EncodeNameField("Champion " + std::to_string(g));
+    r.PlayerPoints = g;
+    r.ComputerPoints = g + static_cast<int>(k);
+    r.Difference = g % 1000;
+    r.Rounds = static_cast<int>(k) + 1;
+  }
+  return t;
+}
+
+// ---- the settings: odd generations carry a name longer than a page ----
+
+Settings SettingsOf(int g) {
+  Settings s;
+  s.AnimDelay = g;
+  s.CardBack = 54 + g % 12;
+  s.PlayerName = g % 2 ? std::string(6000, static_cast<char>('a' + g % 26)) : "Ana " + std::to_string(g);
+  s.LanguageName = "Srpski";
+  return s;
+}
+
+QByteArray SettingsBytes(int g) { return QByteArray::fromStdString(FormatSettings(SettingsOf(g))); }
+
+int GenerationOf(const FileKind& kind, const QByteArray& file, int g) {
+  if (g < 0) return -1;
+  const QByteArray whole = g == 0 ? kind.oldFile() : AfterWrite(kind, kind.oldFile(), g);
+  return file == whole ? g : -1;
+}
+
+const FileKind kSavedGame{
+    "saved_game",
+    "game.qnd",
+    [] { return SavedGameBytes(0) + SavedGameTail(); },
+    SavedGameBytes,
+    true,
+    [](const QString& path, int g) { return WriteSavedGameFile(path, SavedRecord(g)); },
+    [](const QByteArray& file) {
+      if (file.size() < static_cast<int>(kSavedGameSize)) return -1;
+      return GenerationOf(kSavedGame, file, Int32At(file, 1736));
+    },
+};
+
+const FileKind kHighScores{
+    "high_scores",
+    "HighScores.dat",
+    [] { return ToQByteArray(EncodeHighScores(ScoreTable(0))); },
+    [](int g) { return ToQByteArray(EncodeHighScores(ScoreTable(g))); },
+    false,
+    [](const QString& path, int g) { return WriteHighScoreFile(path, ScoreTable(g)); },
+    [](const QByteArray& file) {
+      if (file.size() < static_cast<int>(kHighScoreRecordSize)) return -1;
+      return GenerationOf(kHighScores, file, Int32At(file, 20));
+    },
+};
+
+const FileKind kSettings{
+    "settings",
+    "Quonder.ini",
+    [] { return SettingsBytes(0); },
+    SettingsBytes,
+    false,
+    [](const QString& path, int g) {
+      const Settings s = SettingsOf(g);
+      GameState state;
+      state.AnimDelay = s.AnimDelay;
+      state.CardBack = s.CardBack;
+      state.PlayerName = s.PlayerName;
+      state.LanguageName = s.LanguageName;
+      return SettingsStore(QFileInfo(path).absolutePath()).SaveSettings(state);
+    },
+    [](const QByteArray& file) {
+      return GenerationOf(kSettings, file, ParseSettings(file.toStdString()).AnimDelay);
+    },
+};
+
+}  // namespace
+
+const std::vector<FileKind>& FileKinds() {
+  static const std::vector<FileKind> kinds{kSavedGame, kHighScores, kSettings};
+  return kinds;
+}
+
+const FileKind* FileKindNamed(const std::string& name) {
+  for (const FileKind& kind : FileKinds()) {
+    if (name == kind.name) return &kind;
+  }
+  return nullptr;
+}
+
+QByteArray AfterWrite(const FileKind& kind, const QByteArray& old, int generation) {
+  const QByteArray record = kind.record(generation);
+  return kind.keepsTail ? record + old.mid(record.size()) : record;
+}
+
+}  // namespace quonder::testing
