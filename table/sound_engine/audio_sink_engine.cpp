@@ -9,8 +9,10 @@
 #include <QIODevice>
 #include <QMediaDevices>
 #include <QMetaObject>
+#include <QMutex>
 #include <QThread>
 
+#include <cstdio>
 #include <cstring>
 #include <future>
 #include <memory>
@@ -62,6 +64,62 @@ class CueStream : public QIODevice {
   qint64 at_ = 0;
 };
 
+// While the engine looks for an output device, what the audio stack says on
+// the engine's thread is held back: without a device the player gets one
+// line from us instead of the stack's own complaints; with one, the held
+// messages go out as they came.
+class HeldMessages {
+ public:
+  HeldMessages() {
+    QMutexLocker lock(&mutex_);
+    holder_ = QThread::currentThread();
+    held_.clear();
+    previous_ = qInstallMessageHandler(&Handle);
+  }
+  ~HeldMessages() {
+    qInstallMessageHandler(previous_);
+    QMutexLocker lock(&mutex_);
+    holder_ = nullptr;
+  }
+  // Lets the held messages out.
+  void Release() {
+    QMutexLocker lock(&mutex_);
+    for (const Held& m : held_) {
+      const QMessageLogContext context(nullptr, 0, nullptr, m.category.constData());
+      Forward(m.type, context, m.text);
+    }
+    held_.clear();
+  }
+
+ private:
+  struct Held {
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+  };
+  static void Forward(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (previous_) {
+      previous_(type, context, text);
+    } else {
+      std::fprintf(stderr, "%s\n", qPrintable(text));
+    }
+  }
+  static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    {
+      QMutexLocker lock(&mutex_);
+      if (holder_ && QThread::currentThread() == holder_) {
+        held_.push_back({type, QByteArray(context.category ? context.category : "default"), text});
+        return;
+      }
+    }
+    Forward(type, context, text);
+  }
+  static inline QMutex mutex_;
+  static inline QThread* holder_ = nullptr;
+  static inline std::vector<Held> held_;
+  static inline QtMessageHandler previous_ = nullptr;
+};
+
 // Everything that touches the audio stack, on the engine's own thread: the
 // stream keeps being fed while the game's thread paints or waits.
 class StreamOwner : public QObject {
@@ -72,11 +130,15 @@ class StreamOwner : public QObject {
   // Finds the output, opens the stream and renders the cues for it; true
   // when cues can be heard.
   bool Open() {
+    std::optional<HeldMessages> held(std::in_place);
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     if (device.isNull()) {
+      held.reset();
       qWarning("Quonder: no audio output device; the game plays without sound.");
       return false;
     }
+    held->Release();
+    held.reset();
     QAudioFormat format;
     format.setSampleRate(44100);
     format.setChannelCount(1);
