@@ -3,9 +3,10 @@
 // file's sound at about the file's level; a cue cut off by the next one
 // must stop, and between cues there must be silence.
 //
-//   cue_check RECORDING LOG PROGRAM_FOLDER RECORDING_START_MICROSECONDS
+//   cue_check RECORDING LOG PROGRAM_FOLDER STARTED_MICROSECONDS RUNNING_MICROSECONDS
 //
-// RECORDING is raw signed 16-bit little-endian mono at 44.1 kHz.
+// RECORDING is raw signed 16-bit little-endian mono at 44.1 kHz; its first
+// sample was taken between the two wall-clock moments.
 #include <QDir>
 #include <QFile>
 #include <QTextStream>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -71,8 +73,8 @@ double Correlation(const std::vector<float>& rec, long long at, const std::vecto
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: cue_check RECORDING LOG PROGRAM_FOLDER RECORDING_START_MICROSECONDS\n");
+  if (argc != 6) {
+    std::fprintf(stderr, "usage: cue_check RECORDING LOG PROGRAM_FOLDER STARTED_MICROSECONDS RUNNING_MICROSECONDS\n");
     return 2;
   }
   QFile recFile(QString::fromLocal8Bit(argv[1]));
@@ -89,6 +91,7 @@ int main(int argc, char** argv) {
     rec[i] = static_cast<qint16>(lo | (hi << 8)) / 32768.0f;
   }
   const long long recStart = std::atoll(argv[4]);
+  const long long recRunning = std::atoll(argv[5]);
 
   std::vector<std::vector<float>> cues;
   for (const char* name : kCueFiles) {
@@ -138,11 +141,12 @@ int main(int argc, char** argv) {
     std::printf("  FAIL: the recording is silent throughout\n");
     return 1;
   }
-  const double firstExpectedMs = (events[0].atMicros - recStart) / 1000.0;
-  std::printf("first sound at %.0f ms of the recording; the first cue was asked for at %.0f ms\n", Ms(onset),
-              firstExpectedMs);
-  // Generous: the recorder needs a moment to start, the output a buffer.
-  if (Ms(onset) < firstExpectedMs - 500 || Ms(onset) > firstExpectedMs + 500) fail("first sound out of its window", 0);
+  const double earliestMs = (events[0].atMicros - recRunning) / 1000.0;
+  const double latestMs = (events[0].atMicros - recStart) / 1000.0;
+  std::printf("first sound at %.0f ms of the recording; the first cue was asked for at %.0f to %.0f ms\n",
+              Ms(onset), earliestMs, latestMs);
+  // Generous: the output has a buffer, and a busy machine is slow.
+  if (Ms(onset) < earliestMs - 100 || Ms(onset) > latestMs + 400) fail("first sound out of its window", 0);
 
   long long anchor = onset - Samples(20);  // refined by the first cue's own match
   std::printf("%-3s %-13s %9s %9s %7s %6s %6s\n", "#", "cue", "asked ms", "heard ms", "shift", "match", "level");

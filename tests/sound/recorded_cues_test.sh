@@ -48,7 +48,14 @@ rec_start=$(date +%s%6N)
 parec -d quonder_test.monitor --format=s16le --rate=44100 --channels=1 --raw --latency-msec=10 \
   >"$work/recording.raw" &
 rec_pid=$!
-sleep 0.5
+# The recording runs once samples arrive: its first one was taken between
+# these two moments.
+for _ in $(seq 1 100); do
+  [ -s "$work/recording.raw" ] && break
+  sleep 0.05
+done
+rec_running=$(date +%s%6N)
+[ -s "$work/recording.raw" ] || { echo "FAIL: the recording did not start"; exit 1; }
 
 QT_QPA_PLATFORM=offscreen "$cue_script" "$program" "$work/cues.log"
 sleep 0.3
@@ -56,4 +63,4 @@ kill "$rec_pid"
 wait "$rec_pid" 2>/dev/null || true
 rec_pid=''
 
-"$cue_check" "$work/recording.raw" "$work/cues.log" "$program" "$rec_start"
+"$cue_check" "$work/recording.raw" "$work/cues.log" "$program" "$rec_start" "$rec_running"
