@@ -70,7 +70,9 @@ class CueStream : public QIODevice {
 // messages go out as they came.
 class HeldMessages {
  public:
-  HeldMessages() {
+  // One engine at a time holds messages back: the handler is the whole
+  // program's.
+  HeldMessages() : oneAtATime_(&searching_) {
     QMutexLocker lock(&mutex_);
     holder_ = QThread::currentThread();
     held_.clear();
@@ -114,6 +116,8 @@ class HeldMessages {
     }
     Forward(type, context, text);
   }
+  QMutexLocker<QMutex> oneAtATime_;
+  static inline QMutex searching_;
   static inline QMutex mutex_;
   static inline QThread* holder_ = nullptr;
   static inline std::vector<Held> held_;
