@@ -11,6 +11,7 @@ packages=(
   xvfb xauth x11-apps x11-utils xdotool bc imagemagick
   desktop-file-utils appstream
   util-linux
+  pulseaudio pulseaudio-utils qt6-wayland weston x11-xkb-utils xkb-data
 )
 
 missing=()

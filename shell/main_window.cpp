@@ -63,6 +63,7 @@ MainWindow::MainWindow(GameState& state, const QString& programDir, const QStrin
   setWindowIcon(ProgramIcon());
   setFont(TahomaFont(8.25));
   sound_ = new Sound(programDir, s_.SoundOn, this);
+  sound_->StartAfterFirstPaint(this);
   BuildControls();
   BuildMenus();
 }

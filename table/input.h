@@ -23,8 +23,9 @@ inline int HandPositionAt(const GameState& state, double x, double y) {
   return 0;
 }
 
-// The hand position of a key: the digits 1 to 4 of the main keyboard with
-// any modifiers; keypad digits and every other key give 0.
+// The hand position of a key: the top-row keys 1 to 4 of the main keyboard,
+// known by their place whatever the layout, with any modifiers; keypad
+// digits and every other key give 0.
 int HandPositionForKey(const QKeyEvent& event);
 
 }  // namespace quonder

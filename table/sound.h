@@ -1,17 +1,20 @@
 // The one door to the audio device: six short cues beside the program.
 #pragma once
 
+#include <QLibrary>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
-#include <array>
 #include <memory>
 
 #include "engine/screen.h"
 
-class QSoundEffect;
+class QWidget;
 
 namespace quonder {
+
+class SoundEngine;
 
 // "Leti.wav", "Dolje.wav", "Kvip.wav", "Quonder.wav", "RoundEnd.wav", "GameEnd.wav".
 const char* CueFileName(Cue cue);
@@ -19,23 +22,45 @@ const char* CueFileName(Cue cue);
 class Sound : public QObject {
   Q_OBJECT
  public:
-  // Loads every cue from the folder at once; soundOn is read at every cue.
-  Sound(const QString& folder, const bool& soundOn, QObject* parent = nullptr);
+  // Cues are read from `folder`, the sound engine library from
+  // `engineFolder` (the same folder when empty). soundOn is read at every
+  // cue. Nothing is loaded yet: see Start.
+  Sound(const QString& folder, const bool& soundOn, QObject* parent = nullptr,
+        const QString& engineFolder = QString());
   ~Sound() override;
+
+  // Loads the sound engine and the cues, and looks for the output device
+  // on the engine's own thread. Once is enough; a cue asked for earlier
+  // starts it first.
+  void Start();
+  // Starts the sound just after the window's first paint: the window shows
+  // without waiting for the audio stack.
+  void StartAfterFirstPaint(QWidget* window);
 
   // Nothing when sound is off. A new cue cuts the one playing. With wait,
   // returns when the cue has ended (bounded by its length), at once when it
   // cannot play; user input is held back meanwhile.
   void PlayCue(Cue cue, bool wait);
 
+  // Whether cues can be heard: the engine is started and has opened an
+  // output device. Waits at most timeoutMs for the engine to find out.
+  bool HasOutput(int timeoutMs = 0) const;
+
  signals:
   // A cue was asked for with sound on (played or not).
   void cueRequested(quonder::Cue cue, bool wait);
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
+  QString folder_;
+  QString engineFolder_;
   const bool& soundOn_;
+  bool started_ = false;
+  QLibrary library_;
+  std::unique_ptr<SoundEngine> engine_;
+  QPointer<QWidget> firstPaintWindow_;
 };
 
 }  // namespace quonder

@@ -5,11 +5,17 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QWidget>
+#include <QtEndian>
+
+#include "table/sound_engine/wave.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <ostream>
 #include <utility>
 #include <vector>
@@ -59,7 +65,7 @@ TEST(SoundTest, MissingFilesAreSilentAndAWaitingCueReturnsAtOnce) {
   QTemporaryDir empty;
   ASSERT_TRUE(empty.isValid());
   bool soundOn = true;
-  Sound sound(empty.path(), soundOn);
+  Sound sound(empty.path(), soundOn, nullptr, QStringLiteral(QUONDER_PROGRAM_DIR));
   CueLog log(sound);
   QElapsedTimer clock;
   clock.start();
@@ -77,7 +83,7 @@ TEST(SoundTest, ABrokenFileIsSilentAndDoesNotHang) {
   junk.write("RIFF\xff\xff\xff\x7fWAVEdata\xff\xff\xff\x7f", 20);
   junk.close();
   bool soundOn = true;
-  Sound sound(dir.path(), soundOn);
+  Sound sound(dir.path(), soundOn, nullptr, QStringLiteral(QUONDER_PROGRAM_DIR));
   QElapsedTimer clock;
   clock.start();
   sound.PlayCue(Cue::Quonder, true);
@@ -93,6 +99,128 @@ TEST(SoundTest, AWaitingCueNeverOutlastsItsFile) {
   clock.start();
   sound.PlayCue(Cue::GameEnd, true);
   EXPECT_LT(clock.elapsed(), 1500 + 1000);
+}
+
+bool Mapped(const char* name) {
+  QFile maps(QStringLiteral("/proc/self/maps"));
+  return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name);
+}
+
+// The window must show without waiting for the audio stack: the engine
+// library (and Qt Multimedia with it) loads only once the window has been
+// painted, and then without a cue having to ask for it.
+TEST(SoundTest, TheEngineLoadsJustAfterTheWindowsFirstPaint) {
+  if (!QFile::exists(QStringLiteral("/proc/self/maps"))) GTEST_SKIP() << "no /proc here";
+  if (Mapped("libquonder_sound")) GTEST_SKIP() << "an earlier test in this process loaded it";
+  bool soundOn = true;
+  QWidget window;
+  window.resize(200, 100);
+  Sound sound(QStringLiteral(QUONDER_PROGRAM_DIR), soundOn);
+  sound.StartAfterFirstPaint(&window);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(Mapped("libquonder_sound"));
+  EXPECT_FALSE(Mapped("libQt6Multimedia"));
+  window.show();
+  QElapsedTimer clock;
+  clock.start();
+  while (!Mapped("libquonder_sound") && clock.elapsed() < 5000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  EXPECT_TRUE(Mapped("libquonder_sound"));
+  EXPECT_TRUE(Mapped("libQt6Multimedia"));
+}
+
+// A wave file built in memory: a RIFF header, a format chunk and the data.
+QByteArray WaveBytes(int format, int channels, int rate, int bits, const QByteArray& data,
+                     const QByteArray& extraChunk = {}) {
+  auto le = [](quint32 v, int size) {
+    QByteArray b(size, '\0');
+    for (int i = 0; i < size; ++i) b[i] = static_cast<char>((v >> (8 * i)) & 0xff);
+    return b;
+  };
+  const int blockAlign = channels * bits / 8;
+  QByteArray fmt = le(format, 2) + le(channels, 2) + le(rate, 4) + le(rate * blockAlign, 4) +
+                   le(blockAlign, 2) + le(bits, 2);
+  QByteArray body = "WAVE" + extraChunk + "fmt " + le(16, 4) + fmt + "data" + le(data.size(), 4) + data;
+  return "RIFF" + le(body.size(), 4) + body;
+}
+
+QByteArray Int16s(std::initializer_list<int> values) {
+  QByteArray b;
+  for (int v : values) {
+    const qint16 s = qToLittleEndian(static_cast<qint16>(v));
+    b.append(reinterpret_cast<const char*>(&s), 2);
+  }
+  return b;
+}
+
+// Whatever the format of a cue file, it reaches the stream as the same
+// mono signal; files we cannot play come back empty rather than as noise.
+TEST(WaveTest, DecodesEveryPcmLayoutToTheSameMonoSignal) {
+  const float h = 0.5f;
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+    std::vector<float> expected;  // empty: refused
+  };
+  const QByteArray odd = QByteArray("LIST") + QByteArray("\x03\0\0\0abc\0", 8);
+  const Case cases[] = {
+      {"16-bit mono", WaveBytes(1, 1, 8000, 16, Int16s({0, 16384, -16384, 0})), {0, h, -h, 0}},
+      {"8-bit stereo mixed down", WaveBytes(1, 2, 8000, 8, QByteArray("\x80\x80\xc0\xc0\x40\x40", 6)),
+       {0, h, -h}},
+      {"24-bit", WaveBytes(1, 1, 8000, 24, QByteArray("\0\0\x40\0\0\xc0", 6)), {h, -h}},
+      {"float", WaveBytes(3, 1, 8000, 32, QByteArray("\0\0\0\x3f\0\0\0\xbf", 8)), {h, -h}},
+      {"an odd-sized chunk before the format", WaveBytes(1, 1, 8000, 16, Int16s({16384}), odd), {h}},
+      {"data shorter than its header says",
+       WaveBytes(1, 1, 8000, 16, Int16s({16384, 16384, 16384})).chopped(2), {h, h}},
+      {"compressed (ADPCM)", WaveBytes(2, 1, 8000, 4, QByteArray(8, '\x11')), {}},
+      {"no wave at all", QByteArray("RIFF\xff\xff\xff\x7fWAVEdata\xff\xff\xff\x7f", 20), {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::optional<Wave> wave = DecodeWave(c.bytes);
+    if (c.expected.empty()) {
+      EXPECT_TRUE(!wave || wave->samples.empty());
+      continue;
+    }
+    ASSERT_TRUE(wave);
+    EXPECT_EQ(wave->sampleRate, 8000);
+    ASSERT_EQ(wave->samples.size(), c.expected.size());
+    for (size_t i = 0; i < c.expected.size(); ++i) EXPECT_NEAR(wave->samples[i], c.expected[i], 0.01);
+  }
+}
+
+// The stream's format may differ from the file's: the rate changes the
+// number of frames, never the length in time nor the level.
+TEST(WaveTest, RenderKeepsLengthAndLevelInAnyOutputFormat) {
+  QFile file(QDir(QStringLiteral(QUONDER_PROGRAM_DIR)).filePath("Kvip.wav"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  const std::optional<Wave> wave = DecodeWave(bytes);
+  ASSERT_TRUE(wave);
+  // At the file's own format the samples come back as they were.
+  EXPECT_EQ(RenderWave(*wave, 44100, 1, SampleKind::Int16).size(), bytes.size() - 44);
+  const QByteArray same = RenderWave(*wave, 44100, 1, SampleKind::Int16);
+  int worst = 0;
+  for (int i = 0; i < same.size() / 2; ++i) {
+    const auto a = qFromLittleEndian<qint16>(same.constData() + 2 * i);
+    const auto b = qFromLittleEndian<qint16>(bytes.constData() + 44 + 2 * i);
+    worst = std::max(worst, std::abs(a - b));
+  }
+  EXPECT_LE(worst, 1);
+
+  auto rms = [](const float* s, size_t n, int stride) {
+    double sum = 0;
+    for (size_t i = 0; i < n; ++i) sum += double(s[i * stride]) * s[i * stride];
+    return std::sqrt(sum / n);
+  };
+  const double fileLevel = rms(wave->samples.data(), wave->samples.size(), 1);
+  const QByteArray stereo48k = RenderWave(*wave, 48000, 2, SampleKind::Float);
+  const size_t frames = static_cast<size_t>(stereo48k.size()) / 8;
+  EXPECT_NEAR(static_cast<double>(frames) / 48000, static_cast<double>(wave->samples.size()) / 44100, 0.001);
+  const auto* left = reinterpret_cast<const float*>(stereo48k.constData());
+  EXPECT_NEAR(rms(left, frames, 2), fileLevel, fileLevel * 0.02);
+  EXPECT_NEAR(rms(left + 1, frames, 2), fileLevel, fileLevel * 0.02);
 }
 
 // What the build synthesised: plain 16-bit mono PCM at 44.1 kHz, each cue as

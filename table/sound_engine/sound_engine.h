@@ -1,0 +1,34 @@
+// The sound engine as the game sees it. It lives in a library of its own in
+// the program folder (libquonder_sound.so), so that the audio stack and the
+// sound server's client load only when the game asks for them, after its
+// window is up.
+#pragma once
+
+#include <QStringList>
+
+namespace quonder {
+
+class SoundEngine {
+ public:
+  SoundEngine() = default;
+  virtual ~SoundEngine() = default;
+  // Owns a worker thread and an audio stream: neither copied nor moved.
+  SoundEngine(const SoundEngine&) = delete;
+  SoundEngine& operator=(const SoundEngine&) = delete;
+
+  // Playing time of cue i in milliseconds; 0 when it cannot play (a missing
+  // or unreadable file).
+  virtual qint64 CueLengthMs(int cue) const = 0;
+  // Whether cues can be heard: an output device was found and opened. Waits
+  // at most timeoutMs for the engine to find out; false when it has not.
+  virtual bool HasOutput(int timeoutMs) const = 0;
+  // Starts cue i at once; it cuts off the cue still playing.
+  virtual void Play(int cue) = 0;
+};
+
+// The library's one entry point, looked up by this name: an engine over the
+// wave files at these paths (cue i is cuePaths[i]), already loading.
+using CreateSoundEngine = SoundEngine* (*)(const QStringList& cuePaths);
+inline constexpr char kCreateSoundEngineSymbol[] = "quonder_create_sound_engine";
+
+}  // namespace quonder
