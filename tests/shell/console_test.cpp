@@ -223,6 +223,19 @@ TEST_F(StatisticsTest, WindowLayout) {
   EXPECT_TRUE(checked);
 }
 
+// A loaded game may hold any round number: the table shows the rounds it
+// has, 1 to 100, and no more.
+TEST_F(StatisticsTest, LoadedRoundNumbersBeyondTheTable) {
+  state().GameInProgress = true;
+  const std::pair<std::int32_t, int> cases[] = {
+      {-2147483647 - 1, 0}, {-5, 0}, {0, 0}, {100, 100}, {500, 100}, {2147483647, 100}};
+  for (const auto& [roundNumber, rounds] : cases) {
+    state().RoundNumber = roundNumber;
+    StatisticsWindow stats(state(), folder.path(), &window());
+    EXPECT_EQ(stats.Rows(), rounds + 1) << roundNumber;
+  }
+}
+
 TEST_F(StatisticsTest, SerbianRoundLabelsWithEnglishComputerAndClose) {
   UseSerbian();
   state().RoundNumber = 2;
