@@ -117,6 +117,9 @@ int main(int argc, char** argv) {
   ok &= Write(root + "/settings/first_start.ini", FormatSettings({}));
   ok &= Write(root + "/settings/usual.ini", FormatSettings({50000, 54, "Player", "Engleski"}));
   ok &= Write(root + "/settings/serbian.ini", FormatSettings({12000, 61, "Đorđe \"Đole\" Čačić", "Srpski"}));
+  // The same settings as the last version wrote them, the name in UTF-8.
+  ok &= Write(root + "/settings/utf8_last_version.ini",
+              std::string("\"12000\"\r\n\"61\"\r\n\"Đorđe \"Đole\" Čačić\"\r\n\"Srpski\"\r\n"));
   ok &= Write(root + "/settings/cp1250_lf.ini", std::string("\"2.5\"\n\"-3\"\n\"\xC8" "a\xE8i\xE6\"\n\"Srpski\"\n"));
 
   HighScoreTable table = DefaultHighScores();

@@ -1,10 +1,15 @@
 // Any bytes at all may be offered as a saved game. Whatever decodes must
-// encode back to the same bytes, and a record the check lets through must be
-// safe to index the way the game does.
+// encode back to the same bytes, and a record the check lets through must
+// play on without harm: the game is played on from it, the player's choices
+// taken from the bytes after the record, and must never get stuck with the
+// player to move (the sanitizers watch every index and sum on the way).
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
+#include "engine/game.h"
+#include "engine/random_source.h"
+#include "engine/silent_screen.h"
 #include "records/saved_game.h"
 
 namespace {
@@ -13,27 +18,27 @@ void Require(bool condition) {
   if (!condition) __builtin_trap();
 }
 
-// The game reads a pile's top card, deals from the front of the stock and
-// files the round's scores by RoundNumber.
-void IndexLikeTheGame(const quonder::GameState& s) {
+void PlayOn(quonder::GameState& s, const std::uint8_t* choices, std::size_t count) {
   using namespace quonder;
-  const auto within = [](std::int32_t count, std::size_t size) {
-    return count >= 0 && static_cast<std::size_t>(count) <= size;
+  SilentScreen screen;
+  SeededRandom random(1);
+  Game game(s, screen, random);
+  const auto holds = [](const Hand& hand) {
+    for (const CardNumber c : hand) {
+      if (IsCard(c)) return true;
+    }
+    return false;
   };
-  Require(within(s.KarataNaStolu, s.TableCards.size()));
-  Require(within(s.KarataUDecku, s.Deck.size()));
-  Require(within(s.ComputerTakenSum, s.ComputerTaken.size()));
-  Require(within(s.PlayerTakenSum, s.PlayerTaken.size()));
-  int points = 0;
-  for (int i = 0; i < s.ComputerTakenSum; ++i) points += CardPoints(s.ComputerTaken[i]);
-  for (int i = 0; i < s.PlayerTakenSum; ++i) points += CardPoints(s.PlayerTaken[i]);
-  Require(points <= 22);  // every card at most once
-  if (s.KarataNaStolu > 0) Require(IsCard(s.TableCards[s.KarataNaStolu - 1]));
-  for (const CardNumber c : s.PlayerHand) Require(c == kNoCard || IsCard(c));
-  for (const CardNumber c : s.ComputerHand) Require(c == kNoCard || IsCard(c));
-  Require(s.RoundNumber >= 0 && s.RoundNumber <= kMaxRounds);
-  Require(s.KoIgra >= 0 && s.KoIgra <= kPlayer);
-  Require(s.LastTaker >= 0 && s.LastTaker <= kPlayer);
+  // A finished match: nothing to play.
+  if (!holds(s.PlayerHand) && !holds(s.ComputerHand) && s.KarataUDecku <= 0) return;
+  for (std::size_t move = 0; move < 120 && s.GameInProgress; ++move) {
+    Require(holds(s.PlayerHand));
+    Require(s.KarataNaStolu >= 0 && s.KarataNaStolu < kDeckSize);
+    // The chosen position, or the next one holding a card.
+    int n = count > 0 ? choices[move % count] % kHandSize : 0;
+    while (!IsCard(s.PlayerHand[static_cast<std::size_t>(n)])) n = (n + 1) % kHandSize;
+    game.PlayCard(n + 1);
+  }
 }
 
 }  // namespace
@@ -49,10 +54,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   if (CheckRecord(*record)) return 0;
   GameState state;
+  InitGameState(state);
+  state.CardBack = kFirstBackDesign;
   ApplyRecord(*record, state);
   Require(state.GameInProgress);
-  IndexLikeTheGame(state);
   // Saving what was loaded writes the file that was read.
   Require(EncodeSavedGame(RecordFromState(state)) == bytes);
+  PlayOn(state, data + kSavedGameSize, size - kSavedGameSize);
   return 0;
 }

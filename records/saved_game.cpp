@@ -212,176 +212,128 @@ void ApplyRecord(const SavedGameRecord& r, GameState& s) {
   s.GameInProgress = true;
 }
 
-// A file is taken as written by the game only when it could have been: the
-// game goes on indexing its arrays by the stored counts, turn and round, so a
-// damaged or hand-made file must not reach it. The game saves at these
-// moments only: idle after start-up (everything -1 or 0), with the player to
-// move during a round, and after a match is over (hands and stock empty, the
-// taken piles and perhaps the table still holding the last round's cards).
-// A record is playable when all of this holds:
+namespace {
+
+// The rest of the round a loaded record starts, counted in cards, step for
+// step as the game plays it (PlayCard, ResolveTable, ComputerMove, Deal):
+// how many cards each hand holds, whose turn it is, what the stock will
+// still deal, and how full the table gets when nobody captures. Which card
+// the player picks and whether it captures never changes these counts,
+// except that a capture empties the table, so the table is counted as if
+// nobody ever captured. When the round ends the next one is shuffled and
+// dealt afresh, so nothing of the record can stall it any more.
+class RoundAhead {
+ public:
+  explicit RoundAhead(const SavedGameRecord& r)
+      : turn_(r.KoIgra), stock_(r.KarataUDecku), deck_(r.Deck), table_(r.KarataNaStolu) {
+    for (int i = 0; i < kHandSize; ++i) {
+      if (IsCard(r.PlayerHand[i])) ++player_;
+      if (IsCard(r.ComputerHand[i])) ++computer_;
+    }
+  }
+
+  // Why the game would get stuck with the player to move, or nullopt.
+  std::optional<std::string> Stall() {
+    using std::to_string;
+    // Nothing left to play: the game saves a finished match like this, and
+    // only New game or Load leads on from it.
+    if (player_ == 0 && computer_ == 0 && stock_ <= 0) return std::nullopt;
+    const std::int32_t firstTurn = turn_;
+    while (!over_) {
+      // A full table first: it may have stopped the computer's card too.
+      if (table_ >= kDeckSize) {
+        return std::string("the table would have no room for the next card");
+      }
+      if (player_ == 0) {
+        return "with KoIgra " + to_string(firstTurn) +
+               " the player would be left without a card while the computer holds " +
+               to_string(computer_) + " and the stock " + to_string(stock_);
+      }
+      --player_;
+      ++table_;
+      Resolve();
+    }
+    return std::nullopt;
+  }
+
+ private:
+  void Resolve() {
+    const bool cardsLeft = player_ > 0 || computer_ > 0;
+    turn_ = turn_ == kComputer ? kPlayer : kComputer;
+    if (turn_ == kComputer && cardsLeft) ComputerMove();
+    if (cardsLeft) return;
+    if (stock_ > 0) {
+      Deal();
+      return;
+    }
+    over_ = true;
+  }
+
+  void ComputerMove() {
+    // With no card, or no room for it, the game shows "BUG!!!" and the move
+    // ends without a card played; play goes on.
+    if (computer_ == 0 || table_ >= kDeckSize) return;
+    --computer_;
+    ++table_;
+    Resolve();
+  }
+
+  void Deal() {
+    computer_ = 0;
+    player_ = 0;
+    for (int i = 0; i < kHandSize; ++i) {
+      if (IsCard(deck_[static_cast<std::size_t>(i)])) ++computer_;
+      if (IsCard(deck_[static_cast<std::size_t>(i + 4)])) ++player_;
+    }
+    for (int j = 0; j < kDeckSize; ++j) {
+      deck_[static_cast<std::size_t>(j)] = j + 8 < kDeckSize ? deck_[static_cast<std::size_t>(j + 8)] : kNoCard;
+    }
+    stock_ -= 8;
+    if (turn_ == kComputer) ComputerMove();
+  }
+
+  int player_ = 0;
+  int computer_ = 0;
+  std::int32_t turn_;
+  std::int32_t stock_;
+  Pile deck_;
+  int table_;
+  bool over_ = false;
+};
+
+}  // namespace
+
+// A saved game is loaded as stored, whatever it holds, unless playing on
+// from it would break the game. The game never trusts a loaded number
+// further than that: it treats anything but 0..51 in a hand or pile as no
+// card, draws nothing for it, clamps the counts it reads piles by, adds
+// scores in 64 bits and saturates them, stores round points only for rounds
+// 1 to 100, ends the match after round 100, and files an odd target in no
+// high-score table. Left to refuse are:
 //
-//  - every slot of both hands and of the four piles holds -1 or a card 0..51;
-//  - KarataNaStolu, KarataUDecku, ComputerTakenSum and PlayerTakenSum lie in
-//    0..52, and each pile (TableCards, Deck, ComputerTaken, PlayerTaken)
-//    holds cards in its first `count` slots and -1 in all the others;
-//  - no card lies in two places;
-//  - a round is under way when a hand or the stock holds a card. Then every
-//    one of the 52 cards is somewhere, KoIgra is 2 (the game saves only with
-//    the player to move), the player's hand is not empty and holds as many
-//    cards as the computer's or one more, KarataUDecku is a multiple of 8 no
-//    greater than 40 and RoundNumber is 1..100. Otherwise KoIgra is 0..2;
-//  - RoundNumber is 0..100, LastTaker 0..2, both kvip counts 0..52;
-//  - both round points and every RoundScores entry lie in 0..1000 (a round
-//    is worth a few hundred at most), and rounds after RoundNumber hold 0;
-//  - each total equals that side's RoundScores of rounds 1..RoundNumber - 1
-//    plus its round points. This holds at every moment the game saves, also
-//    after the match ended, because the last round stored equals its round
-//    points;
-//  - TargetPoints is 0..2,000,000,000.
-//
-// ChosenTarget is free: the high-score update files an odd target nowhere.
+//  - a count outside 0..52 (KarataNaStolu, KarataUDecku, ComputerTakenSum,
+//    PlayerTakenSum): it points outside its pile or the stock;
+//  - a round that would get stuck with the player to move: he holds no card
+//    while the computer still does or the stock still has cards to deal, or
+//    the table has no room left for his card. Input is all that drives the
+//    game, so nothing would ever move again. This is what a record with the
+//    computer to move, a player's hand that runs out before the computer's,
+//    or a stock count the stock cannot deal comes to.
 std::optional<std::string> CheckRecord(const SavedGameRecord& r) {
   using std::to_string;
-  const auto cardOrEmpty = [](CardNumber c) { return c == kNoCard || IsCard(c); };
-
   const struct {
     const char* name;
-    const Hand& hand;
-  } hands[] = {{"ComputerHand", r.ComputerHand}, {"PlayerHand", r.PlayerHand}};
-  for (const auto& h : hands) {
-    for (int i = 0; i < kHandSize; ++i) {
-      if (!cardOrEmpty(h.hand[i])) {
-        return std::string(h.name) + "[" + to_string(i) + "] holds " + to_string(h.hand[i]) +
-               ", which is no card";
-      }
-    }
-  }
-
-  const struct {
-    const char* name;
-    const Pile& pile;
-    const char* countName;
     std::int32_t count;
-  } piles[] = {
-      {"ComputerTaken", r.ComputerTaken, "ComputerTakenSum", r.ComputerTakenSum},
-      {"PlayerTaken", r.PlayerTaken, "PlayerTakenSum", r.PlayerTakenSum},
-      {"TableCards", r.TableCards, "KarataNaStolu", r.KarataNaStolu},
-      {"Deck", r.Deck, "KarataUDecku", r.KarataUDecku},
-  };
-  for (const auto& p : piles) {
-    if (p.count < 0 || p.count > kDeckSize) {
-      return std::string(p.countName) + " is " + to_string(p.count) + ", outside 0..52";
-    }
-    for (int i = 0; i < kDeckSize; ++i) {
-      const CardNumber c = p.pile[i];
-      if (!cardOrEmpty(c)) {
-        return std::string(p.name) + "[" + to_string(i) + "] holds " + to_string(c) +
-               ", which is no card";
-      }
-      if (i < p.count && c == kNoCard) {
-        return std::string(p.name) + "[" + to_string(i) + "] is empty below " + p.countName + " " +
-               to_string(p.count);
-      }
-      if (i >= p.count && c != kNoCard) {
-        return std::string(p.name) + "[" + to_string(i) + "] holds a card beyond " + p.countName +
-               " " + to_string(p.count);
-      }
+  } counts[] = {{"KarataNaStolu", r.KarataNaStolu},
+                {"KarataUDecku", r.KarataUDecku},
+                {"ComputerTakenSum", r.ComputerTakenSum},
+                {"PlayerTakenSum", r.PlayerTakenSum}};
+  for (const auto& c : counts) {
+    if (c.count < 0 || c.count > kDeckSize) {
+      return std::string(c.name) + " is " + to_string(c.count) + ", outside 0..52";
     }
   }
-
-  std::array<bool, kDeckSize> seen{};
-  int cardsSeen = 0;
-  const auto place = [&](CardNumber c) {
-    if (c == kNoCard) return true;
-    if (seen[static_cast<std::size_t>(c)]) return false;
-    seen[static_cast<std::size_t>(c)] = true;
-    ++cardsSeen;
-    return true;
-  };
-  int computerCards = 0;
-  int playerCards = 0;
-  for (int i = 0; i < kHandSize; ++i) {
-    if (r.ComputerHand[i] != kNoCard) ++computerCards;
-    if (r.PlayerHand[i] != kNoCard) ++playerCards;
-    if (!place(r.ComputerHand[i]) || !place(r.PlayerHand[i])) {
-      return std::string("a card lies in two places");
-    }
-  }
-  for (const auto& p : piles) {
-    for (int i = 0; i < p.count; ++i) {
-      if (!place(p.pile[i])) return std::string("a card lies in two places");
-    }
-  }
-
-  if (r.RoundNumber < 0 || r.RoundNumber > kMaxRounds) {
-    return "RoundNumber is " + to_string(r.RoundNumber) + ", outside 0..100";
-  }
-
-  const bool roundUnderWay = computerCards + playerCards > 0 || r.KarataUDecku > 0;
-  if (roundUnderWay) {
-    if (cardsSeen != kDeckSize) {
-      return "a round is under way with " + to_string(cardsSeen) + " of the 52 cards";
-    }
-    if (r.KoIgra != kPlayer) {
-      return "a round is under way and KoIgra is " + to_string(r.KoIgra) + ", not the player";
-    }
-    if (playerCards == 0) return std::string("the player is to move with an empty hand");
-    if (playerCards != computerCards && playerCards != computerCards + 1) {
-      return "the player holds " + to_string(playerCards) + " cards against the computer's " +
-             to_string(computerCards);
-    }
-    if (r.KarataUDecku % 8 != 0 || r.KarataUDecku > 40) {
-      return "KarataUDecku is " + to_string(r.KarataUDecku) + " during a round";
-    }
-    if (r.RoundNumber < 1) return std::string("a round is under way in round 0");
-  } else if (r.KoIgra < 0 || r.KoIgra > kPlayer) {
-    return "KoIgra is " + to_string(r.KoIgra) + ", outside 0..2";
-  }
-
-  if (r.LastTaker < 0 || r.LastTaker > kPlayer) {
-    return "LastTaker is " + to_string(r.LastTaker) + ", outside 0..2";
-  }
-  if (r.ComputerKvipova < 0 || r.ComputerKvipova > kDeckSize || r.PlayerKvipova < 0 ||
-      r.PlayerKvipova > kDeckSize) {
-    return std::string("a kvip count lies outside 0..52");
-  }
-
-  constexpr std::int32_t kMaxRoundPoints = 1000;
-  const struct {
-    const char* name;
-    std::int32_t side;
-    std::int32_t roundPoints;
-    std::int32_t total;
-  } sides[] = {{"computer", kComputer, r.ComputerRoundPoints, r.ComputerTotal},
-               {"player", kPlayer, r.PlayerRoundPoints, r.PlayerTotal}};
-  for (const auto& s : sides) {
-    if (s.roundPoints < 0 || s.roundPoints > kMaxRoundPoints) {
-      return std::string("the ") + s.name + "'s round points " + to_string(s.roundPoints) +
-             " lie outside 0..1000";
-    }
-    std::int64_t sum = s.roundPoints;
-    for (int round = 1; round <= kMaxRounds; ++round) {
-      const std::int32_t score = r.RoundScores[static_cast<std::size_t>(RoundScoreIndex(round, s.side))];
-      if (score < 0 || score > kMaxRoundPoints) {
-        return std::string("the ") + s.name + "'s score of round " + to_string(round) + " is " +
-               to_string(score);
-      }
-      if (round > r.RoundNumber && score != 0) {
-        return std::string("the ") + s.name + " has a score for round " + to_string(round) +
-               ", which was not played";
-      }
-      if (round < r.RoundNumber) sum += score;
-    }
-    if (sum != s.total) {
-      return std::string("the ") + s.name + "'s total " + to_string(s.total) +
-             " does not match its rounds (" + to_string(sum) + ")";
-    }
-  }
-
-  if (r.TargetPoints < 0 || r.TargetPoints > 2000000000) {
-    return "TargetPoints is " + to_string(r.TargetPoints);
-  }
-  return std::nullopt;
+  return RoundAhead(r).Stall();
 }
 
 }  // namespace quonder

@@ -71,9 +71,11 @@ bool IsValidUtf8(const std::string& text) {
   return true;
 }
 
-// The game writes names in UTF-8; a file written by an older build or edited
-// on a Serbian Windows holds one-byte cp1250 letters, which are never valid
-// UTF-8 around a letter like č, so the two are told apart safely.
+// The file is 8-bit text in cp1250, like the saved games and the high
+// scores. The build before wrote names in UTF-8; such a line is still read as
+// UTF-8, and the rewrite at start-up turns it into cp1250. A cp1250 name is
+// almost never valid UTF-8: a letter like č, š or đ is a lead byte that the
+// next letter would have to continue.
 std::string TextValue(const std::string& line) {
   std::string value = LineValue(line);
   return IsValidUtf8(value) ? value : Cp1250ToUtf8(value);
@@ -143,19 +145,21 @@ Settings ParseSettings(const std::optional<std::string>& bytes) {
   if (lines.size() > 2) settings.PlayerName = TextValue(lines[2]);
   if (lines.size() > 3) settings.LanguageName = TextValue(lines[3]);
   if (lines.size() < kSettingsLines) return settings;
+  // The delay first, then the card back: a number out of range ends the
+  // read there, and what was set before it stays.
   const std::optional<std::int32_t> delay = NumberValue(LineValue(lines[0]));
+  if (!delay) return settings;
+  settings.AnimDelay = *delay;
   const std::optional<std::int32_t> back = NumberValue(LineValue(lines[1]));
-  if (delay && back) {
-    settings.AnimDelay = *delay;
-    settings.CardBack = *back;
-  }
+  if (!back) return settings;
+  settings.CardBack = *back;
   return settings;
 }
 
 std::string FormatSettings(const Settings& settings) {
   const auto line = [](const std::string& value) { return "\"" + value + "\"\r\n"; };
   return line(std::to_string(settings.AnimDelay)) + line(std::to_string(settings.CardBack)) +
-         line(settings.PlayerName) + line(settings.LanguageName);
+         line(Utf8ToCp1250(settings.PlayerName)) + line(Utf8ToCp1250(settings.LanguageName));
 }
 
 }  // namespace quonder

@@ -80,8 +80,8 @@ void MainWindow::LoadGame() {
     Plain(this, "Open canceled.");
     return;
   }
-  // A damaged or hand-made file would send the game indexing its piles by
-  // counts it cannot trust: it is refused like a file that cannot be read.
+  // A file the game could not play on (a count outside its pile, a round
+  // that would get stuck) is refused like a file that cannot be read.
   const std::optional<SavedGameRecord> record = ReadSavedGameFile(*path);
   if (!record || CheckRecord(*record)) {
     Plain(this, "Error reading game file.");

@@ -1,5 +1,6 @@
 #include "shell/debug_console.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMainWindow>
@@ -106,7 +107,7 @@ DebugConsole::DebugConsole(const GameState& state, CardLibrary& cards, QWidget* 
 
   Timer1 = new QTimer(this);
   Timer1->setInterval(kTickMs);
-  connect(Timer1, &QTimer::timeout, this, &DebugConsole::Tick);
+  connect(Timer1, &QTimer::timeout, this, &DebugConsole::TimerDue);
 
   // The console goes when its owner goes.
   if (owner_) owner_->installEventFilter(this);
@@ -129,6 +130,7 @@ void DebugConsole::Open() {
   if (!isVisible()) {
     // Every opening starts from the design: no cards until the first tick.
     shown_.clear();
+    tickDue_ = false;
     ShowDesignTexts();
     PlaceBesideOwner();
     show();
@@ -178,6 +180,28 @@ void DebugConsole::Tick() {
 
   shown_ = ConsoleCards(s_);
   update();
+  emit refreshed();
+}
+
+void DebugConsole::TimerDue() {
+  if (held_ > 0 && QApplication::activeModalWidget() == nullptr) {
+    tickDue_ = true;
+    return;
+  }
+  tickDue_ = false;
+  Tick();
+}
+
+void DebugConsole::HoldTicks() { ++held_; }
+
+void DebugConsole::ReleaseTicks() {
+  if (held_ > 0) --held_;
+  if (held_ > 0 || !tickDue_) return;
+  tickDue_ = false;
+  if (!isVisible()) return;
+  Tick();
+  // The next tick comes a whole interval after this one.
+  Timer1->start();
 }
 
 void DebugConsole::paintEvent(QPaintEvent*) {

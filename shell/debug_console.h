@@ -47,6 +47,13 @@ class DebugConsole : public QWidget {
   void Open();
   // Timer1: reads the state and shows it. It never writes the state.
   void Tick();
+  // While the game makes a move the console keeps still: ticks that come
+  // due during its flights, pauses and waiting cues are folded into one,
+  // drawn when the move is over. A notice the move opens is a wait for the
+  // player like any other, so ticks run while it is up. Holds nest.
+  void HoldTicks();
+  void ReleaseTicks();
+
   // What the last tick drew (nothing before the first tick).
   const std::vector<ConsoleCard>& shownCards() const { return shown_; }
 
@@ -66,6 +73,10 @@ class DebugConsole : public QWidget {
   QLabel* Label14 = nullptr;
   QTimer* Timer1 = nullptr;
 
+ signals:
+  // A tick has drawn the state.
+  void refreshed();
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -74,11 +85,14 @@ class DebugConsole : public QWidget {
  private:
   void ShowDesignTexts();
   void PlaceBesideOwner();
+  void TimerDue();
 
   const GameState& s_;
   CardLibrary& cards_;
   QWidget* owner_;
   std::vector<ConsoleCard> shown_;
+  int held_ = 0;
+  bool tickDue_ = false;
 };
 
 }  // namespace quonder

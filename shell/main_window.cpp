@@ -11,6 +11,7 @@
 #include <QShortcut>
 
 #include "resources/pictures.h"
+#include "shell/debug_console.h"
 #include "shell/language.h"
 #include "table/fonts.h"
 #include "table/notices.h"
@@ -247,7 +248,11 @@ void MainWindow::DisableAllControls() {
 template <typename F>
 void MainWindow::RunMove(F&& step) {
   ++busy_;
+  // The console keeps still while the move runs.
+  const QPointer<DebugConsole> console = console_;
+  if (console) console->HoldTicks();
   step();
+  if (console) console->ReleaseTicks();
   --busy_;
   if (busy_ == 0 && closePending_) {
     closePending_ = false;

@@ -8,6 +8,8 @@
 #include <QTableWidget>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "resources/pictures.h"
 #include "shell/language.h"
@@ -26,7 +28,11 @@ int Points(const GameState& s, int round, int side) { return s.RoundScores[Round
 
 }  // namespace
 
-int LastFinishedRound(const GameState& s) { return s.GameInProgress ? s.RoundNumber - 1 : s.RoundNumber; }
+int LastFinishedRound(const GameState& s) {
+  if (!s.GameInProgress) return s.RoundNumber;
+  // A loaded game may hold any round number, the lowest one too.
+  return s.RoundNumber == std::numeric_limits<std::int32_t>::min() ? s.RoundNumber : s.RoundNumber - 1;
+}
 
 int RoundWinner(const GameState& s, int round) {
   const int computer = Points(s, round, kComputer);

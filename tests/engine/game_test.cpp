@@ -217,7 +217,8 @@ TEST_F(GameTest, StartRoundClearsRoundButNotTotals) {
 }
 
 // The player's card lands on a prepared table; the computer holds two
-// Sixes, so its answer touches nothing of the player's.
+// Sixes, so its answer touches nothing of the player's: it discards, and
+// publishes the scores of its discard rule.
 struct PlayCase {
   const char* name;
   std::vector<CardNumber> table;
@@ -226,6 +227,7 @@ struct PlayCase {
   std::int32_t kvips;
   std::int32_t roundPoints;
   const char* cue;  // nullptr: none
+  std::array<std::int32_t, 4> discardScores{12, 12, 0, 0};  // both Sixes seen, ten for no Jack
 };
 
 QUONDER_PRINTS_AS_NAME(PlayCase)
@@ -251,6 +253,7 @@ TEST_P(PlayerCardTest, CapturesAndScores) {
   const std::int32_t onTable = c.playerTaken > 0 ? 1 : static_cast<std::int32_t>(c.table.size()) + 2;
   EXPECT_EQ(s.KarataNaStolu, onTable);
   EXPECT_EQ(s.KoIgra, kPlayer);
+  EXPECT_EQ(s.DiscardScores, c.discardScores);
   if (c.playerTaken > 0) {
     std::vector<CardNumber> taken = c.table;
     taken.push_back(c.played);
@@ -277,7 +280,9 @@ INSTANTIATE_TEST_SUITE_P(
         PlayCase{"MatchOnPileAboveJack", {Card(Jack, Clubs), Card(Ten, Diamonds)},
                  Card(Ten, Hearts), 3, 0, 4, nullptr},
         PlayCase{"JackOnPileWithJackOnTop", {Card(Two, Clubs), Card(Jack, Diamonds)},
-                 Card(Jack, Hearts), 3, 0, 3, nullptr}),
+                 Card(Jack, Hearts), 3, 0, 3, nullptr},
+        PlayCase{"SixOnTheTableRaisesDiscardScores", {Card(Six, Spades), Card(Two, Clubs)},
+                 Card(Four, Hearts), 0, 0, 0, nullptr, {13, 13, 0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameTest, KvipWaitsForItsCueBeforeTheLabels) {
@@ -491,14 +496,17 @@ struct MatchCase {
   bool highScores;
   bool nextRound;
   std::int32_t targetAtNotice;
+  // Points the player's last card earns in this (even) round; 0: nobody
+  // captures.
+  std::int32_t playerLastRound = 0;
 };
 
 QUONDER_PRINTS_AS_NAME(MatchCase)
 
 class MatchEndTest : public ::testing::TestWithParam<MatchCase> {};
 
-// Nobody captures in the round, so its points are 0 and the totals are the
-// earlier rounds, kept in round 1.
+// Unless a case says otherwise nobody captures in the round, so its points
+// are 0; the earlier rounds are kept in round 1.
 TEST_P(MatchEndTest, DecidesTheMatch) {
   const MatchCase& c = GetParam();
   GameState s = MidRound();
@@ -515,7 +523,7 @@ TEST_P(MatchEndTest, DecidesTheMatch) {
   s.CheaterMode = c.cheater;
   s.KoIgra = c.round % 2 ? kPlayer : kComputer;
   s.RoundScores[RoundScoreIndex(1, kComputer)] = c.computer;
-  s.RoundScores[RoundScoreIndex(1, kPlayer)] = c.player;
+  s.RoundScores[RoundScoreIndex(1, kPlayer)] = c.player - c.playerLastRound;
   const auto scoresBefore = s.RoundScores;
   GameState atNotice;
   int notices = 0;
@@ -527,9 +535,17 @@ TEST_P(MatchEndTest, DecidesTheMatch) {
     // The computer leads: it plays first.
     SetHand(s.PlayerHand, {Card(Nine, Clubs)});
     SetHand(s.ComputerHand, {Card(Seven, Clubs)});
+    if (c.playerLastRound != 0) {
+      // The player's Seven takes the computer's, an Ace and the Ten of
+      // diamonds: 1 + 2 points, and 3 for more cards.
+      ASSERT_EQ(c.playerLastRound, 6);
+      SetPile(s.TableCards, s.KarataNaStolu, {Card(Ace, Clubs), Card(Ten, Diamonds)});
+      SetHand(s.PlayerHand, {Card(Seven, Hearts)});
+    }
     game.ComputerMove();
     game.PlayCard(1);
   } else {
+    ASSERT_EQ(c.playerLastRound, 0);
     game.PlayCard(1);
   }
 
@@ -549,11 +565,11 @@ TEST_P(MatchEndTest, DecidesTheMatch) {
   EXPECT_EQ(s.ChosenTarget, 101);
   EXPECT_EQ(s.TargetPoints, c.targetAtNotice);
 
-  // Only rounds 1 to 100 exist; this round's entries are 0 when stored.
+  // Only rounds 1 to 100 exist; this round's points go into its entries.
   auto expectedScores = scoresBefore;
   if (c.round >= 1 && c.round <= kMaxRounds) {
     expectedScores[RoundScoreIndex(c.round, kComputer)] = 0;
-    expectedScores[RoundScoreIndex(c.round, kPlayer)] = 0;
+    expectedScores[RoundScoreIndex(c.round, kPlayer)] = c.playerLastRound;
   }
   EXPECT_EQ(atNotice.RoundScores, expectedScores);
 
@@ -587,6 +603,8 @@ INSTANTIATE_TEST_SUITE_P(
                   false, 101},
         MatchCase{"Round100CheaterNoHighScores", 100, 501, 300, 200, true, "MatchOver", false, false,
                   501},
+        MatchCase{"Round100PointsAreStored", 100, 501, 300, 206, false, "MatchOver", true, false, 501,
+                  6},
         MatchCase{"RoundBeyondTableEndsMatch", 150, 501, 300, 200, false, "MatchOver", true, false,
                   501}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "engine/game.h"
+#include "engine/random_source.h"
+#include "engine/silent_screen.h"
 #include "records/codepage.h"
 
 namespace quonder {
@@ -414,27 +416,88 @@ TEST(SavedGameCheck, EveryMomentTheGameCanSaveIsPlayable) {
   EXPECT_GT(moments, 1000);
 }
 
-TEST(SavedGameCheck, OddButValidRecordsLoad) {
-  const GameState idle = StartUpState();
-
-  GameState evenRoundStart = StartUpState();  // computer led and played its card
-  for (int i = 0; i < 4; ++i) {
-    evenRoundStart.PlayerHand[i] = i;
-    evenRoundStart.ComputerHand[i] = i == 1 ? kNoCard : 4 + i;
-    evenRoundStart.TableCards[i] = 8 + i;
+// Plays a loaded record on by the game's own rules, the player always taking
+// his first card, until the match is over or for 400 moves. True when the
+// game gets stuck: the player is to move in a round that has not ended and
+// cannot play, because his hand is empty or the table has no room.
+bool GetsStuck(const SavedGameRecord& record) {
+  GameState s = StartUpState();
+  s.CardBack = kFirstBackDesign;
+  ApplyRecord(record, s);
+  SilentScreen screen;
+  SeededRandom random(5);
+  Game game(s, screen, random);
+  const auto firstCard = [&] {
+    for (int i = 0; i < kHandSize; ++i) {
+      if (IsCard(s.PlayerHand[i])) return i + 1;
+    }
+    return 0;
+  };
+  bool anyCard = firstCard() != 0;
+  for (const CardNumber c : s.ComputerHand) anyCard = anyCard || IsCard(c);
+  if (!anyCard && s.KarataUDecku <= 0) return false;  // a finished match
+  for (int move = 0; move < 400 && s.GameInProgress; ++move) {
+    const int n = firstCard();
+    if (n == 0 || s.KarataNaStolu < 0 || s.KarataNaStolu >= kDeckSize) return true;
+    game.PlayCard(n);
   }
-  evenRoundStart.TableCards[4] = 5;
+  return false;
+}
+
+// Every card dealt as a round starts: four to each hand, four on the table,
+// forty in the stock, the player to move.
+SavedGameRecord FullDeal(std::int32_t roundNumber) {
+  GameState s = StartUpState();
+  for (int i = 0; i < kHandSize; ++i) {
+    s.ComputerHand[i] = i;
+    s.PlayerHand[i] = 4 + i;
+    s.TableCards[i] = 48 + i;
+  }
+  s.KarataNaStolu = 4;
+  for (int i = 0; i < 40; ++i) s.Deck[i] = 8 + i;
+  s.KarataUDecku = 40;
+  s.KoIgra = kPlayer;
+  s.RoundNumber = roundNumber;
+  s.TargetPoints = 101;
+  s.ChosenTarget = 101;
+  return RecordFromState(s);
+}
+
+void MovePlayerCardsToTaken(SavedGameRecord& r, int keep) {
+  int held = 0;
+  for (CardNumber& c : r.PlayerHand) {
+    if (c == kNoCard) continue;
+    if (++held <= keep) continue;
+    r.ComputerTaken[r.ComputerTakenSum++] = c;
+    c = kNoCard;
+  }
+}
+
+int Count(const Hand& hand) {
+  return static_cast<int>(std::count_if(hand.begin(), hand.end(), IsCard));
+}
+
+// One table of hand-made records: those still refused, because playing on
+// would index outside a pile or leave the game stuck, and those loaded as
+// stored, because the game's own guards keep them harmless. Each answer is
+// checked against the game itself playing the record on.
+TEST(SavedGameCheck, RefusedOnlyWhereItWouldFail) {
+  const SavedGameRecord mid = RecordFromState(MidRoundState());
+  ASSERT_EQ(mid.KoIgra, kPlayer);
+  ASSERT_EQ(Count(mid.PlayerHand), Count(mid.ComputerHand) + 1);  // round 2: the computer led
+  ASSERT_GT(mid.KarataNaStolu, 0);
+  ASSERT_GT(mid.ComputerTakenSum, 0);
+  ASSERT_GT(mid.KarataUDecku, 0);
+  ASSERT_LE(mid.KarataUDecku, 40);
+
+  SavedGameRecord evenRoundStart = FullDeal(2);  // the computer led and played its card
+  evenRoundStart.TableCards[4] = evenRoundStart.ComputerHand[1];
+  evenRoundStart.ComputerHand[1] = kNoCard;
   evenRoundStart.KarataNaStolu = 5;
-  for (int i = 0; i < 40; ++i) evenRoundStart.Deck[i] = 12 + i;
-  evenRoundStart.KarataUDecku = 40;
-  evenRoundStart.KoIgra = kPlayer;
-  evenRoundStart.RoundNumber = 2;
   evenRoundStart.RoundScores[RoundScoreIndex(1, kComputer)] = 30;
   evenRoundStart.RoundScores[RoundScoreIndex(1, kPlayer)] = 12;
   evenRoundStart.ComputerTotal = 30;
   evenRoundStart.PlayerTotal = 12;
-  evenRoundStart.TargetPoints = 101;
-  evenRoundStart.ChosenTarget = 101;
 
   // A match decided in a round where nobody captured: the table keeps all 52.
   GameState nobodyTook = StartUpState();
@@ -442,124 +505,164 @@ TEST(SavedGameCheck, OddButValidRecordsLoad) {
   nobodyTook.KarataNaStolu = 52;
   nobodyTook.KoIgra = kComputer;
   nobodyTook.RoundNumber = 3;
-  nobodyTook.RoundScores[RoundScoreIndex(1, kComputer)] = 60;
-  nobodyTook.RoundScores[RoundScoreIndex(2, kComputer)] = 50;
-  nobodyTook.RoundScores[RoundScoreIndex(2, kPlayer)] = 40;
   nobodyTook.ComputerTotal = 110;
-  nobodyTook.PlayerTotal = 40;
   nobodyTook.TargetPoints = 101;
   nobodyTook.ChosenTarget = 101;
 
-  GameState oddTarget = MidRoundState();
-  oddTarget.ChosenTarget = 333;
+  // One card left in the player's hand and six deals in the stock.
+  SavedGameRecord stockOf48 = FullDeal(1);
+  stockOf48.ComputerHand.fill(kNoCard);
+  stockOf48.PlayerHand = {4, kNoCard, kNoCard, kNoCard};
+  stockOf48.TableCards.fill(kNoCard);
+  stockOf48.KarataNaStolu = 0;
+  for (int i = 0; i < 48; ++i) stockOf48.Deck[i] = i < 4 ? i : 4 + i;
+  stockOf48.KarataUDecku = 48;
 
+  using Change = std::function<void(SavedGameRecord&)>;
+  const Change asIs = [](SavedGameRecord&) {};
   const struct {
     const char* name;
-    GameState state;
+    SavedGameRecord base;
+    Change change;
+    const char* refusedFor;  // nullptr: loaded as stored
   } cases[] = {
-      {"idle after start-up", idle},
-      {"mid-round from a real deal", MidRoundState()},
-      {"even round after the computer's lead", evenRoundStart},
-      {"match over", MatchOverState()},
-      {"match over with the table left to nobody", nobodyTook},
-      {"a target the high scores do not know", oddTarget},
-  };
-  for (const auto& c : cases) {
-    const std::optional<std::string> reason = CheckRecord(RecordFromState(c.state));
-    EXPECT_FALSE(reason.has_value()) << c.name << ": " << reason.value_or("");
-  }
-}
-
-TEST(SavedGameCheck, DamagedRecordsAreRefused) {
-  const SavedGameRecord good = RecordFromState(MidRoundState());
-  ASSERT_FALSE(CheckRecord(good).has_value());
-  ASSERT_GT(good.KarataNaStolu, 0);
-  ASSERT_GT(good.ComputerTakenSum, 0);
-
-  using Damage = std::function<void(SavedGameRecord&)>;
-  const struct {
-    const char* name;
-    Damage damage;
-    const char* reasonMentions;
-  } cases[] = {
-      {"table count of 60", [](SavedGameRecord& r) { r.KarataNaStolu = 60; }, "KarataNaStolu"},
-      {"negative stock count", [](SavedGameRecord& r) { r.KarataUDecku = -8; }, "KarataUDecku"},
-      {"card 99 in the hand", [](SavedGameRecord& r) { r.PlayerHand[0] = 99; }, "99"},
-      {"card -2 in the stock", [](SavedGameRecord& r) { r.Deck[0] = -2; }, "-2"},
-      {"turn 7", [](SavedGameRecord& r) { r.KoIgra = 7; }, "KoIgra"},
-      {"computer to move", [](SavedGameRecord& r) { r.KoIgra = kComputer; }, "KoIgra"},
-      {"round 500", [](SavedGameRecord& r) { r.RoundNumber = 500; }, "RoundNumber"},
-      {"computer total off by one", [](SavedGameRecord& r) { ++r.ComputerTotal; }, "total"},
-      {"player total off by one", [](SavedGameRecord& r) { --r.PlayerTotal; }, "total"},
-      {"score of a round not played",
-       [](SavedGameRecord& r) { r.RoundScores[RoundScoreIndex(r.RoundNumber + 1, kPlayer)] = 5; },
-       "not played"},
-      {"negative round score",
+      // Still refused: a count pointing outside its pile or the stock.
+      {"table count of 60", mid, [](SavedGameRecord& r) { r.KarataNaStolu = 60; }, "KarataNaStolu"},
+      {"negative table count", mid, [](SavedGameRecord& r) { r.KarataNaStolu = -1; }, "KarataNaStolu"},
+      {"stock count of 56", mid, [](SavedGameRecord& r) { r.KarataUDecku = 56; }, "KarataUDecku"},
+      {"negative stock count", mid, [](SavedGameRecord& r) { r.KarataUDecku = -8; }, "KarataUDecku"},
+      {"taken count of 53", mid, [](SavedGameRecord& r) { r.ComputerTakenSum = 53; }, "ComputerTakenSum"},
+      {"negative taken count", mid, [](SavedGameRecord& r) { r.PlayerTakenSum = -1; }, "PlayerTakenSum"},
+      // Still refused: the game would get stuck with the player to move.
+      {"computer to move after the player's lead", FullDeal(1),
        [](SavedGameRecord& r) {
-         r.RoundScores[RoundScoreIndex(1, kComputer)] -= 1000;
-         r.ComputerTotal -= 1000;
+         r.TableCards[r.KarataNaStolu++] = r.PlayerHand[0];
+         r.PlayerHand[0] = kNoCard;
+         r.KoIgra = kComputer;
        },
-       "round 1"},
-      {"round points beyond reach",
+       "without a card"},
+      {"a full deal with the computer to move", FullDeal(1),
+       [](SavedGameRecord& r) { r.KoIgra = kComputer; }, "without a card"},
+      {"player's hand empty", mid, [](SavedGameRecord& r) { MovePlayerCardsToTaken(r, 0); },
+       "without a card"},
+      {"player holds fewer cards than the computer", FullDeal(1),
+       [](SavedGameRecord& r) { MovePlayerCardsToTaken(r, 3); }, "without a card"},
+      {"a stock count above what the stock holds", mid, [](SavedGameRecord& r) { r.KarataUDecku = 48; },
+       "without a card"},
+      {"stock not a multiple of 8", mid,
        [](SavedGameRecord& r) {
-         r.PlayerRoundPoints += 2000000000;
-         r.PlayerTotal += 2000000000;
-       },
-       "round points"},
-      {"duplicate card",
-       [](SavedGameRecord& r) {
-         r.ComputerTaken[0] = r.TableCards[0];
-       },
-       "two places"},
-      {"pile entry beyond its count",
-       [](SavedGameRecord& r) { r.TableCards[r.KarataNaStolu] = r.ComputerTaken[0]; },
-       "beyond"},
-      {"hole below the count", [](SavedGameRecord& r) { r.ComputerTaken[0] = kNoCard; }, "empty"},
-      {"a card missing",
-       [](SavedGameRecord& r) {
-         r.ComputerTaken[--r.ComputerTakenSum] = kNoCard;
-       },
-       "52"},
-      {"stock not a multiple of 8", [](SavedGameRecord& r) {
-         // Moves four stock cards into the taken pile so all 52 stay present.
          for (int i = 0; i < 4; ++i) {
            r.ComputerTaken[r.ComputerTakenSum++] = r.Deck[--r.KarataUDecku];
            r.Deck[r.KarataUDecku] = kNoCard;
          }
        },
-       "KarataUDecku"},
-      {"player's hand empty",
+       "without a card"},
+      {"table full with the player to move", mid, [](SavedGameRecord& r) { r.KarataNaStolu = 52; },
+       "no room"},
+      // Loaded as stored.
+      {"idle after start-up", RecordFromState(StartUpState()), asIs, nullptr},
+      {"mid-round from a real deal", mid, asIs, nullptr},
+      {"even round after the computer's lead", evenRoundStart, asIs, nullptr},
+      {"match over", RecordFromState(MatchOverState()), asIs, nullptr},
+      {"match over with the table left to nobody", RecordFromState(nobodyTook), asIs, nullptr},
+      {"a target the high scores do not know", mid, [](SavedGameRecord& r) { r.ChosenTarget = 333; },
+       nullptr},
+      {"a full deal in round 0", FullDeal(0), asIs, nullptr},
+      {"a stock of 48 the stock can deal", stockOf48, asIs, nullptr},
+      {"total that does not match its rounds", mid, [](SavedGameRecord& r) { ++r.ComputerTotal; }, nullptr},
+      {"round score of 1500", mid,
+       [](SavedGameRecord& r) { r.RoundScores[RoundScoreIndex(1, kPlayer)] = 1500; }, nullptr},
+      {"score in a round not played", mid,
+       [](SavedGameRecord& r) { r.RoundScores[RoundScoreIndex(r.RoundNumber + 1, kPlayer)] = 5; },
+       nullptr},
+      {"negative round points", mid, [](SavedGameRecord& r) { r.PlayerRoundPoints = -7; }, nullptr},
+      {"round points near the top", mid,
+       [](SavedGameRecord& r) { r.ComputerRoundPoints = r.ComputerTotal = 2147483647; }, nullptr},
+      {"kvip count of 60", mid, [](SavedGameRecord& r) { r.PlayerKvipova = 60; }, nullptr},
+      {"round 500", mid, [](SavedGameRecord& r) { r.RoundNumber = 500; }, nullptr},
+      {"lowest round number", mid, [](SavedGameRecord& r) { r.RoundNumber = -2147483647 - 1; }, nullptr},
+      {"turn 7, taken as the player's", mid, [](SavedGameRecord& r) { r.KoIgra = 7; }, nullptr},
+      // The player's next card counts as the computer's; after it the turns
+      // fall back into step, as the player holds one card more.
+      {"computer to move when the player holds one card more", mid,
+       [](SavedGameRecord& r) { r.KoIgra = kComputer; }, nullptr},
+      {"last taker 3", mid, [](SavedGameRecord& r) { r.LastTaker = 3; }, nullptr},
+      {"negative target", mid, [](SavedGameRecord& r) { r.TargetPoints = -1; }, nullptr},
+      {"card 99 in a taken pile", mid, [](SavedGameRecord& r) { r.PlayerTaken[0] = 99; }, nullptr},
+      {"card -2 in the stock", mid, [](SavedGameRecord& r) { r.Deck[0] = -2; }, nullptr},
+      {"duplicate card", mid, [](SavedGameRecord& r) { r.ComputerTaken[0] = r.TableCards[0]; }, nullptr},
+      {"hole below a taken count", mid, [](SavedGameRecord& r) { r.ComputerTaken[0] = kNoCard; }, nullptr},
+      {"a card missing", mid,
+       [](SavedGameRecord& r) { r.ComputerTaken[--r.ComputerTakenSum] = kNoCard; }, nullptr},
+      {"idle with turn 3 in round -1", RecordFromState(StartUpState()),
        [](SavedGameRecord& r) {
-         for (CardNumber& c : r.PlayerHand) {
-           if (c != kNoCard) r.ComputerTaken[r.ComputerTakenSum++] = c;
-           c = kNoCard;
-         }
+         r.KoIgra = 3;
+         r.RoundNumber = -1;
        },
-       "empty hand"},
-      {"last taker 3", [](SavedGameRecord& r) { r.LastTaker = 3; }, "LastTaker"},
-      {"53 kvips", [](SavedGameRecord& r) { r.PlayerKvipova = 53; }, "kvip"},
-      {"negative target", [](SavedGameRecord& r) { r.TargetPoints = -1; }, "TargetPoints"},
+       nullptr},
   };
   for (const auto& c : cases) {
-    SavedGameRecord r = good;
-    c.damage(r);
+    SCOPED_TRACE(c.name);
+    SavedGameRecord r = c.base;
+    c.change(r);
     const std::optional<std::string> reason = CheckRecord(r);
-    ASSERT_TRUE(reason.has_value()) << c.name;
-    EXPECT_NE(reason->find(c.reasonMentions), std::string::npos) << c.name << ": " << *reason;
+    if (c.refusedFor == nullptr) {
+      EXPECT_FALSE(reason.has_value()) << *reason;
+      EXPECT_FALSE(GetsStuck(r));
+      continue;
+    }
+    ASSERT_TRUE(reason.has_value());
+    EXPECT_NE(reason->find(c.refusedFor), std::string::npos) << *reason;
+    // The counts are refused before the game ever uses them; every other
+    // refusal is a game that really gets stuck.
+    if (reason->find("outside 0..52") == std::string::npos) {
+      EXPECT_TRUE(GetsStuck(r));
+    }
   }
 }
 
-TEST(SavedGameCheck, IdleRecordsKeepTheirOwnRanges) {
-  SavedGameRecord idle = RecordFromState(StartUpState());
-  idle.KoIgra = 3;
-  EXPECT_TRUE(CheckRecord(idle).has_value());
-  idle.KoIgra = 1;
-  idle.RoundNumber = -1;
-  EXPECT_TRUE(CheckRecord(idle).has_value());
-  idle.RoundNumber = 0;
-  EXPECT_FALSE(CheckRecord(idle).has_value());
-  idle.PlayerHand[2] = 30;  // a lone card makes it a round, and a round needs all 52
-  EXPECT_TRUE(CheckRecord(idle).has_value());
+// Records a hand editor might make from moments of real play, a few fields
+// changed at random: whatever the check lets through plays on without
+// getting stuck, and a hand that would run dry is really refused.
+TEST(SavedGameCheck, WhatLoadsPlaysOnAndWhatRunsDryIsRefused) {
+  std::vector<SavedGameRecord> moments;
+  int seen = 0;
+  PlayMatch(3, 201, [&](const GameState& s) {
+    if (++seen % 5 == 0) moments.push_back(RecordFromState(s));
+  });
+  moments.push_back(RecordFromState(StartUpState()));
+  moments.push_back(FullDeal(1));
+
+  std::mt19937 rng(2024);
+  const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  const auto anyCard = [&] { return pick(0, 9) == 0 ? 99 : pick(-1, 51); };
+  const std::function<void(SavedGameRecord&)> changes[] = {
+      [&](SavedGameRecord& r) { r.PlayerHand[pick(0, 3)] = anyCard(); },
+      [&](SavedGameRecord& r) { r.ComputerHand[pick(0, 3)] = anyCard(); },
+      [&](SavedGameRecord& r) { r.Deck[pick(0, 51)] = anyCard(); },
+      [&](SavedGameRecord& r) { r.TableCards[pick(0, 51)] = anyCard(); },
+      [&](SavedGameRecord& r) { r.KoIgra = pick(0, 3); },
+      [&](SavedGameRecord& r) { r.KarataUDecku = pick(0, 6) * 8 + (pick(0, 3) == 0 ? pick(-3, 3) : 0); },
+      [&](SavedGameRecord& r) { r.KarataNaStolu = pick(0, 3) == 0 ? pick(44, 52) : pick(0, 52); },
+      [&](SavedGameRecord& r) { r.RoundNumber = pick(-3, 103); },
+  };
+  int loaded = 0;
+  int ranDry = 0;
+  for (int i = 0; i < 3000; ++i) {
+    SavedGameRecord r = moments[static_cast<std::size_t>(pick(0, static_cast<int>(moments.size()) - 1))];
+    for (int k = pick(1, 3); k > 0; --k) changes[pick(0, 7)](r);
+    const std::optional<std::string> reason = CheckRecord(r);
+    if (!reason) {
+      ++loaded;
+      EXPECT_FALSE(GetsStuck(r)) << "record " << i;
+    } else if (reason->find("without a card") != std::string::npos) {
+      ++ranDry;
+      EXPECT_TRUE(GetsStuck(r)) << "record " << i << ": " << *reason;
+    }
+  }
+  // Both answers came up often enough to mean something.
+  EXPECT_GT(loaded, 300);
+  EXPECT_GT(ranDry, 300);
 }
 
 }  // namespace

@@ -42,7 +42,10 @@ TEST(SettingsFile, ReadingTheFileGivesTheseSettings) {
       {"negative half", Quoted("-2.5", "-3.5"), {-2, -4, "Ana", "Srpski"}},
       {"largest numbers", Quoted("2147483647", "-2147483648"), {2147483647, -2147483647 - 1, "Ana", "Srpski"}},
       {"delay overflows", Quoted("2147483648", "54"), {0, 0, "Ana", "Srpski"}},
-      {"card back overflows", Quoted("50000", "-2147483649"), {0, 0, "Ana", "Srpski"}},
+      // The delay is set before the card back is read, and stays.
+      {"card back overflows", Quoted("50000", "-2147483649"), {50000, 0, "Ana", "Srpski"}},
+      // 2^64 + 5: a reader that let the number wrap would take 5.
+      {"delay wraps past 64 bits", Quoted("18446744073709551621", "54"), {0, 0, "Ana", "Srpski"}},
       {"rounding overflows", Quoted("2147483647.5", "54"), {0, 0, "Ana", "Srpski"}},
       {"very long number", Quoted("123456789012345678901234567890", "54"), {0, 0, "Ana", "Srpski"}},
       {"LF endings", std::string("\"5\"\n\"56\"\n\"Ana\"\n\"Srpski\"\n"), {5, 56, "Ana", "Srpski"}},
@@ -65,7 +68,20 @@ TEST(SettingsFile, WritesFourQuotedLinesEndedByCrLf) {
   EXPECT_EQ(FormatSettings({50000, 54, "Player", "Engleski"}),
             "\"50000\"\r\n\"54\"\r\n\"Player\"\r\n\"Engleski\"\r\n");
   EXPECT_EQ(FormatSettings({}), "\"0\"\r\n\"0\"\r\n\"\"\r\n\"\"\r\n");
-  EXPECT_EQ(FormatSettings({-5, 65, "Žika", "Srpski"}), "\"-5\"\r\n\"65\"\r\n\"Žika\"\r\n\"Srpski\"\r\n");
+  // One byte a letter, in the code page of the saved games and high scores.
+  EXPECT_EQ(FormatSettings({-5, 65, "Žika", "Srpski"}), "\"-5\"\r\n\"65\"\r\n\"\x8Eika\"\r\n\"Srpski\"\r\n");
+  EXPECT_EQ(FormatSettings({1, 2, "č ć š ž đ Č Ć Š Ž Đ", "Srpski"}),
+            "\"1\"\r\n\"2\"\r\n\"\xE8 \xE6 \x9A \x9E \xF0 \xC8 \xC6 \x8A \x8E \xD0\"\r\n\"Srpski\"\r\n");
+  // What the code page lacks becomes '?'.
+  EXPECT_EQ(FormatSettings({1, 2, "Ωmega ÿ", "Engleski"}), "\"1\"\r\n\"2\"\r\n\"?mega ?\"\r\n\"Engleski\"\r\n");
+}
+
+// The last version wrote names in UTF-8: such a file still reads, and the
+// rewrite at start-up stores the name in 8 bits.
+TEST(SettingsFile, AUtf8FileFromTheLastVersionIsRewrittenIn8Bits) {
+  const Settings read = ParseSettings(Quoted("5", "56", "Đorđe Čačić Šiž", "Srpski"));
+  EXPECT_EQ(read.PlayerName, "Đorđe Čačić Šiž");
+  EXPECT_EQ(FormatSettings(read), Quoted("5", "56", "\xD0or\xF0" "e \xC8" "a\xE8i\xE6 \x8Ai\x9E", "Srpski"));
 }
 
 TEST(SettingsFile, WhatIsWrittenReadsBackTheSame) {
@@ -75,6 +91,8 @@ TEST(SettingsFile, WhatIsWrittenReadsBackTheSame) {
       {1, 2, "\"", ""},
       {3, 4, "Name of more than twenty letters, whole", "Engleski"},
       {5, 6, "Čedomir đak ŽŠ", "Srpski"},
+      {7, 8, "čćšžđ ČĆŠŽĐ", "Srpski"},
+      {9, 10, "Đurđa Ćirić-Žužić", "Srpski"},
   };
   for (const Settings& s : cases) {
     const Settings back = ParseSettings(FormatSettings(s));

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -13,6 +14,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -27,6 +29,7 @@
 
 #include "shell/debug_console.h"
 #include "shell/statistics_window.h"
+#include "table/notices.h"
 #include "table/playing_surface.h"
 #include "table/target_dialog.h"
 #include "widget_test_support.h"
@@ -218,6 +221,19 @@ TEST_F(StatisticsTest, WindowLayout) {
   };
   window().mnuGeneralStatistics->trigger();
   EXPECT_TRUE(checked);
+}
+
+// A loaded game may hold any round number: the table shows the rounds it
+// has, 1 to 100, and no more.
+TEST_F(StatisticsTest, LoadedRoundNumbersBeyondTheTable) {
+  state().GameInProgress = true;
+  const std::pair<std::int32_t, int> cases[] = {
+      {-2147483647 - 1, 0}, {-5, 0}, {0, 0}, {100, 100}, {500, 100}, {2147483647, 100}};
+  for (const auto& [roundNumber, rounds] : cases) {
+    state().RoundNumber = roundNumber;
+    StatisticsWindow stats(state(), folder.path(), &window());
+    EXPECT_EQ(stats.Rows(), rounds + 1) << roundNumber;
+  }
 }
 
 TEST_F(StatisticsTest, SerbianRoundLabelsWithEnglishComputerAndClose) {
@@ -453,6 +469,67 @@ TEST_F(DebugConsoleTest, OpensBesideTheMainWindowAndOnScreen) {
   // The console goes with the main window.
   window().close();
   EXPECT_FALSE(ConsoleShown());
+}
+
+// A move with the console open: the ticks that come due during its flights
+// and pauses are held back and drawn once, right after the move, showing
+// where the move ended. A notice the move opens is a wait like any other:
+// the console ticks while it is up.
+TEST_F(DebugConsoleTest, KeepsStillDuringAMoveAndTicksOnceAfterIt) {
+  hand.onDialog = [](QWidget* d) {
+    auto* target = qobject_cast<TargetDialog*>(d);
+    if (!target) return false;
+    target->Command1->click();
+    return true;
+  };
+  window().mnuNew->trigger();
+  ASSERT_TRUE(state().GameInProgress);
+  ASSERT_EQ(state().KoIgra, kPlayer);
+  hand.answers = {QMessageBox::Yes};
+  window().mnuDebug->trigger();
+  ASSERT_TRUE(ConsoleShown());
+
+  QSignalSpy ticks(console(), &DebugConsole::refreshed);
+  // Each flight takes about 0.6 s: a timer of 500 ms comes due in every one.
+  state().AnimDelay = 120000;
+  QElapsedTimer clock;
+  clock.start();
+  window().PlayHand(1);
+  const qint64 took = clock.elapsed();
+  ASSERT_GE(took, 1100) << "the player's card and the computer's answer both fly";
+  // Not one tick between the move's first frame and its last; one tick at
+  // once afterwards, before any event is handled, with the state the move
+  // left.
+  EXPECT_EQ(ticks.count(), 1);
+  EXPECT_EQ(Str(console()->Label2->text()),
+            "KarataNaStolu: " + std::to_string(state().KarataNaStolu));
+  EXPECT_EQ(console()->shownCards(), ConsoleCards(state()));
+  // The timer goes on at its own pace.
+  EXPECT_TRUE(console()->Timer1->isActive());
+  EXPECT_TRUE(ticks.wait(1000));
+  EXPECT_EQ(ticks.count(), 2);
+
+  // The last card of a round: the round-end notice opens inside the move
+  // and stays up for 1.2 s.
+  state().AnimDelay = 1000;
+  state().PlayerHand = {state().PlayerHand[0] >= 0 ? state().PlayerHand[0] : state().PlayerHand[1],
+                        kNoCard, kNoCard, kNoCard};
+  state().ComputerHand.fill(kNoCard);
+  state().Deck.fill(kNoCard);
+  state().KarataUDecku = 0;
+  state().KoIgra = kPlayer;
+  int ticksWhileNoticeUp = -1;
+  hand.onDialog = [&](QWidget* d) {
+    if (!qobject_cast<ScoreNotice*>(d)) return false;
+    const int before = static_cast<int>(ticks.count());
+    QTimer::singleShot(1200, d, [&, d, before] {
+      ticksWhileNoticeUp = static_cast<int>(ticks.count()) - before;
+      qobject_cast<QDialog*>(d)->accept();
+    });
+    return true;
+  };
+  window().PlayHand(1);
+  EXPECT_GE(ticksWhileNoticeUp, 2);
 }
 
 // Not a check: run with --gtest_also_run_disabled_tests to get the console

@@ -3,8 +3,10 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
@@ -22,6 +24,7 @@
 #include "table/card_library.h"
 #include "table/playing_surface.h"
 #include "table/sound.h"
+#include "table/target_dialog.h"
 #include "widget_test_support.h"
 
 namespace quonder::testing {
@@ -32,6 +35,44 @@ void ExpectFits(const QLabel* label) {
   const QFontMetrics m(label->font());
   EXPECT_LE(m.horizontalAdvance(label->text()), label->width()) << label->text().toStdString();
   EXPECT_LE(m.height(), label->height()) << label->text().toStdString();
+}
+
+// ---- Target points ------------------------------------------------------
+
+// Each option button is 81 x 17 pixels, shows its text whole in either
+// language, and takes a click anywhere on itself and nowhere beside it.
+TEST(TargetDialogTest, OptionsTakeClicksOnTheirOwn81By17Pixels) {
+  for (const int base : {100, 200}) {
+    SCOPED_TRACE(base);
+    GameState s;
+    InitGameState(s);
+    s.StringBase = base;
+    TargetDialog d(s, nullptr);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    QRadioButton* const options[] = {d.Option1, d.Option2, d.Option5};
+    for (QRadioButton* o : options) {
+      EXPECT_EQ(o->size(), QSize(81, 17));
+      EXPECT_LE(o->sizeHint().width(), o->width()) << o->text().toStdString() << " in "
+                                                   << o->font().family().toStdString();
+    }
+    EXPECT_EQ(d.Option2->geometry(), QRect(8, 40, 81, 17));
+    EXPECT_TRUE(d.Option1->isChecked());
+
+    // Up to 49 pixels right of an option: the frame, not the option.
+    const QRect second = d.Option2->geometry();
+    for (const int beyond : {1, 25, 49}) {
+      QTest::mouseClick(d.Frame1, Qt::LeftButton, {}, QPoint(second.right() + beyond, second.center().y()));
+      EXPECT_TRUE(d.Option1->isChecked()) << beyond;
+    }
+    // Its last column, right of its text, is still the option.
+    QTest::mouseClick(d.Option2, Qt::LeftButton, {}, QPoint(80, 8));
+    EXPECT_TRUE(d.Option2->isChecked());
+    QTest::mouseClick(d.Option5, Qt::LeftButton, {}, QPoint(0, 0));
+    EXPECT_TRUE(d.Option5->isChecked());
+    d.Command1->click();
+    EXPECT_EQ(d.target(), 501);
+  }
 }
 
 // ---- Animation speed ----------------------------------------------------

@@ -216,12 +216,12 @@ TEST_F(SaveLoadTest, UnreadableOrHostileFilesAreRefusedAndChangeNothing) {
 
   SavedGameRecord tooMany = good;
   tooMany.KarataNaStolu = 60;  // would index past the table pile
-  SavedGameRecord noCard = good;
-  noCard.Deck[0] = 99;
-  SavedGameRecord computerToMove = good;
-  computerToMove.KoIgra = kComputer;
-  SavedGameRecord badRound = good;
-  badRound.RoundNumber = 5000;
+  SavedGameRecord emptyHand = good;  // the computer holds cards, the player none
+  emptyHand.PlayerHand.fill(kNoCard);
+  SavedGameRecord tableFull = good;  // no room for the player's card
+  tableFull.KarataNaStolu = 52;
+  SavedGameRecord stockRunsDry = good;  // a stock count the stock cannot deal
+  stockRunsDry.KarataUDecku = 48;
   const struct {
     const char* name;
     QByteArray bytes;
@@ -229,9 +229,9 @@ TEST_F(SaveLoadTest, UnreadableOrHostileFilesAreRefusedAndChangeNothing) {
       {"short.qnd", Bytes(good).left(1743)},
       {"empty.qnd", QByteArray()},
       {"count.qnd", Bytes(tooMany)},
-      {"card.qnd", Bytes(noCard)},
-      {"turn.qnd", Bytes(computerToMove)},
-      {"round.qnd", Bytes(badRound)},
+      {"hand.qnd", Bytes(emptyHand)},
+      {"table.qnd", Bytes(tableFull)},
+      {"stock.qnd", Bytes(stockRunsDry)},
   };
   QStringList paths;
   for (const auto& f : files) {

@@ -76,7 +76,9 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{"three lines", QByteArray("\"1\"\r\n\"2\"\r\n\"Mika\"\r\n"), 50000, 54, "Mika",
                      "Engleski", Ini("0", "0", "Mika", "")},
         SettingsCase{"unknown language", Ini("1", "55", "Ana", "srpski"), 1, 55, "Ana", "Engleski",
-                     Ini("1", "55", "Ana", "srpski")}),
+                     Ini("1", "55", "Ana", "srpski")},
+        SettingsCase{"UTF-8 name of the last version", Ini("1", "55", "Đorđe Žić", "Srpski"), 1, 55,
+                     "Đorđe Žić", "Srpski", Ini("1", "55", "\xD0or\xF0" "e \x8Ei\xE6", "Srpski")}),
     [](const auto& info) {
       std::string n = info.param.what;
       for (char& ch : n) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
