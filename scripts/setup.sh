@@ -10,6 +10,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth x11-apps x11-utils xdotool bc imagemagick
   desktop-file-utils appstream
+  dpkg-dev file lintian debootstrap libx11-dev
 )
 
 missing=()
