@@ -183,6 +183,8 @@ in_root dpkg-query -W -f '${db:Status-Status}\n' quonder | grep -qx installed ||
 while read -r f; do
   [ -e "$root$f" ] || fail "not installed: $f"
 done <"$work/package-files"
+# The table's font, where the game looks for it.
+[ -f "$root/usr/share/wine/fonts/tahoma.ttf" ] || fail "no Tahoma from fonts-wine"
 
 # --- the game, as an ordinary user, started the way the menu entry starts it.
 in_root useradd --create-home --shell /bin/bash player
