@@ -79,8 +79,9 @@ DebugConsole::DebugConsole(const GameState& state, CardLibrary& cards, QWidget* 
   // A console left open never keeps the program running on its own.
   setAttribute(Qt::WA_QuitOnClose, false);
 
-  auto label = [this](int x, int y, int width, bool centred) {
+  auto label = [this](const char* name, int x, int y, int width, bool centred) {
     auto* l = new QLabel(this);
+    l->setObjectName(QString::fromLatin1(name));
     l->setGeometry(x, y, width, 13);
     l->setTextFormat(Qt::PlainText);
     l->setAlignment((centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
@@ -89,25 +90,26 @@ DebugConsole::DebugConsole(const GameState& state, CardLibrary& cards, QWidget* 
     l->setAutoFillBackground(true);
     return l;
   };
-  Label1 = label(8, 8, 81, false);
-  Label11 = label(52, 24, 21, true);
-  Label12 = label(112, 24, 21, true);
-  Label13 = label(172, 24, 21, true);
-  Label14 = label(232, 24, 21, true);
-  Label2 = label(8, 140, 153, false);
-  Label3 = label(8, 160, 153, false);
-  Label4 = label(8, 180, 153, false);
-  Label5 = label(8, 200, 153, false);
-  Label6 = label(8, 220, 153, false);
-  Label7 = label(8, 240, 153, false);
-  Label8 = label(8, 400, 153, false);
-  Label10 = label(8, 540, 153, false);
-  Label9 = label(8, 560, 153, false);
+  computerCardsCaption = label("computerCardsCaption", 8, 8, 81, false);
+  discardScores[0] = label("discardScore0", 52, 24, 21, true);
+  discardScores[1] = label("discardScore1", 112, 24, 21, true);
+  discardScores[2] = label("discardScore2", 172, 24, 21, true);
+  discardScores[3] = label("discardScore3", 232, 24, 21, true);
+  tableCount = label("tableCount", 8, 140, 153, false);
+  stockCount = label("stockCount", 8, 160, 153, false);
+  turn = label("turn", 8, 180, 153, false);
+  computerCapturedCount = label("computerCapturedCount", 8, 200, 153, false);
+  playerCapturedCount = label("playerCapturedCount", 8, 220, 153, false);
+  computerCapturedCaption = label("computerCapturedCaption", 8, 240, 153, false);
+  playerCapturedCaption = label("playerCapturedCaption", 8, 400, 153, false);
+  computerKvips = label("computerKvips", 8, 540, 153, false);
+  playerKvips = label("playerKvips", 8, 560, 153, false);
   ShowDesignTexts();
 
-  Timer1 = new QTimer(this);
-  Timer1->setInterval(kTickMs);
-  connect(Timer1, &QTimer::timeout, this, &DebugConsole::TimerDue);
+  tickTimer = new QTimer(this);
+  tickTimer->setObjectName(QStringLiteral("tickTimer"));
+  tickTimer->setInterval(kTickMs);
+  connect(tickTimer, &QTimer::timeout, this, &DebugConsole::TimerDue);
 
   // The console goes when its owner goes.
   if (owner_) owner_->installEventFilter(this);
@@ -115,13 +117,20 @@ DebugConsole::DebugConsole(const GameState& state, CardLibrary& cards, QWidget* 
 
 void DebugConsole::ShowDesignTexts() {
   const std::pair<QLabel*, const char*> texts[] = {
-      {Label1, "Computer cards:"},   {Label11, "P0"},
-      {Label12, "P1"},               {Label13, "P2"},
-      {Label14, "P3"},               {Label2, "KarataNaStolu:"},
-      {Label3, "KarataUDecku:"},     {Label4, "KoIgra:"},
-      {Label5, "ComputerTakenSum:"}, {Label6, "PlayerTakenSum:"},
-      {Label7, "ComputerTaken(n):"}, {Label8, "PlayerTaken(n):"},
-      {Label10, "ComputerKvipova:"}, {Label9, "PlayerKvipova:"},
+      {computerCardsCaption, "Computer cards:"},
+      {discardScores[0], "P0"},
+      {discardScores[1], "P1"},
+      {discardScores[2], "P2"},
+      {discardScores[3], "P3"},
+      {tableCount, "KarataNaStolu:"},
+      {stockCount, "KarataUDecku:"},
+      {turn, "KoIgra:"},
+      {computerCapturedCount, "ComputerTakenSum:"},
+      {playerCapturedCount, "PlayerTakenSum:"},
+      {computerCapturedCaption, "ComputerTaken(n):"},
+      {playerCapturedCaption, "PlayerTaken(n):"},
+      {computerKvips, "ComputerKvipova:"},
+      {playerKvips, "PlayerKvipova:"},
   };
   for (const auto& [l, text] : texts) SetFittedText(l, QString::fromLatin1(text));
 }
@@ -134,7 +143,7 @@ void DebugConsole::Open() {
     ShowDesignTexts();
     PlaceBesideOwner();
     show();
-    Timer1->start();
+    tickTimer->start();
   }
   raise();
   activateWindow();
@@ -164,19 +173,20 @@ void DebugConsole::PlaceBesideOwner() {
 
 void DebugConsole::Tick() {
   const std::pair<QLabel*, std::pair<const char*, int>> counters[] = {
-      {Label2, {"KarataNaStolu: ", s_.KarataNaStolu}},
-      {Label3, {"KarataUDecku: ", s_.KarataUDecku}},
-      {Label4, {"KoIgra: ", s_.KoIgra}},
-      {Label5, {"ComputerTakenSum: ", s_.ComputerTakenSum}},
-      {Label6, {"PlayerTakenSum: ", s_.PlayerTakenSum}},
-      {Label10, {"ComputerKvipova: ", s_.ComputerKvipova}},
-      {Label9, {"PlayerKvipova: ", s_.PlayerKvipova}},
+      {tableCount, {"KarataNaStolu: ", s_.KarataNaStolu}},
+      {stockCount, {"KarataUDecku: ", s_.KarataUDecku}},
+      {turn, {"KoIgra: ", s_.KoIgra}},
+      {computerCapturedCount, {"ComputerTakenSum: ", s_.ComputerTakenSum}},
+      {playerCapturedCount, {"PlayerTakenSum: ", s_.PlayerTakenSum}},
+      {computerKvips, {"ComputerKvipova: ", s_.ComputerKvipova}},
+      {playerKvips, {"PlayerKvipova: ", s_.PlayerKvipova}},
   };
   for (const auto& [l, text] : counters) {
     SetFittedText(l, QString::fromLatin1(text.first) + QString::number(text.second));
   }
-  QLabel* const scores[] = {Label11, Label12, Label13, Label14};
-  for (int i = 0; i < kHandSize; ++i) SetFittedText(scores[i], QString::number(s_.DiscardScores[i]));
+  for (int i = 0; i < kHandSize; ++i) {
+    SetFittedText(discardScores[static_cast<std::size_t>(i)], QString::number(s_.DiscardScores[i]));
+  }
 
   shown_ = ConsoleCards(s_);
   update();
@@ -201,7 +211,7 @@ void DebugConsole::ReleaseTicks() {
   if (!isVisible()) return;
   Tick();
   // The next tick comes a whole interval after this one.
-  Timer1->start();
+  tickTimer->start();
 }
 
 void DebugConsole::paintEvent(QPaintEvent*) {
@@ -210,7 +220,7 @@ void DebugConsole::paintEvent(QPaintEvent*) {
 }
 
 void DebugConsole::closeEvent(QCloseEvent* event) {
-  Timer1->stop();
+  tickTimer->stop();
   event->accept();
 }
 

@@ -1,4 +1,4 @@
-// frmDebug: a window beside the main one that shows, twice a second, what
+// The debug console: a window beside the main one that shows, twice a second, what
 // the player is not meant to see: the computer's hand, its discard scores,
 // the counters and both captured piles.
 #pragma once
@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QWidget>
 
+#include <array>
 #include <vector>
 
 #include "engine/game_state.h"
@@ -45,7 +46,8 @@ class DebugConsole : public QWidget {
   // Shows the console beside its owner, fresh; when it is open already it
   // only comes to the front.
   void Open();
-  // Timer1: reads the state and shows it. It never writes the state.
+  // Reads the state and shows it, at every tick of the timer. It never
+  // writes the state.
   void Tick();
   // While the game makes a move the console keeps still: ticks that come
   // due during its flights, pauses and waiting cues are folded into one,
@@ -57,21 +59,21 @@ class DebugConsole : public QWidget {
   // What the last tick drew (nothing before the first tick).
   const std::vector<ConsoleCard>& shownCards() const { return shown_; }
 
-  QLabel* Label1 = nullptr;   // "Computer cards:"
-  QLabel* Label2 = nullptr;   // KarataNaStolu
-  QLabel* Label3 = nullptr;   // KarataUDecku
-  QLabel* Label4 = nullptr;   // KoIgra
-  QLabel* Label5 = nullptr;   // ComputerTakenSum
-  QLabel* Label6 = nullptr;   // PlayerTakenSum
-  QLabel* Label7 = nullptr;   // "ComputerTaken(n):"
-  QLabel* Label8 = nullptr;   // "PlayerTaken(n):"
-  QLabel* Label9 = nullptr;   // PlayerKvipova
-  QLabel* Label10 = nullptr;  // ComputerKvipova
-  QLabel* Label11 = nullptr;  // DiscardScores slot 0
-  QLabel* Label12 = nullptr;
-  QLabel* Label13 = nullptr;
-  QLabel* Label14 = nullptr;
-  QTimer* Timer1 = nullptr;
+  QLabel* computerCardsCaption = nullptr;
+  // The score the computer's discard rule gives each hand slot, over it.
+  std::array<QLabel*, kHandSize> discardScores{};
+  // Each counter shows a fixed prefix before its number, the same in
+  // both languages.
+  QLabel* tableCount = nullptr;
+  QLabel* stockCount = nullptr;
+  QLabel* turn = nullptr;
+  QLabel* computerCapturedCount = nullptr;
+  QLabel* playerCapturedCount = nullptr;
+  QLabel* computerCapturedCaption = nullptr;
+  QLabel* playerCapturedCaption = nullptr;
+  QLabel* computerKvips = nullptr;
+  QLabel* playerKvips = nullptr;
+  QTimer* tickTimer = nullptr;
 
  signals:
   // A tick has drawn the state.

@@ -51,58 +51,61 @@ StatisticsWindow::StatisticsWindow(const GameState& s, const QString& programDir
   setFont(TahomaFont(8.25));
   setWindowIcon(ProgramIcon());
 
-  Label1 = new QLabel(this);
-  Label1->setGeometry(8, 4, 213, 21);
-  QFont heading = TahomaFont(12, true);
-  heading.setItalic(true);
-  Label1->setFont(heading);
-  Label1->setAlignment(Qt::AlignCenter);
-  Label1->setTextFormat(Qt::PlainText);
+  title = new QLabel(this);
+  title->setObjectName(QStringLiteral("title"));
+  title->setGeometry(8, 4, 213, 21);
+  QFont titleFont = TahomaFont(12, true);
+  titleFont.setItalic(true);
+  title->setFont(titleFont);
+  title->setAlignment(Qt::AlignCenter);
+  title->setTextFormat(Qt::PlainText);
 
-  Flex1 = new QTableWidget(this);
-  Flex1->setGeometry(8, 28, 225, 429);
-  Flex1->setFont(TahomaFont(9));
-  Flex1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  Flex1->setSelectionMode(QAbstractItemView::NoSelection);
-  Flex1->setFocusPolicy(Qt::NoFocus);
-  Flex1->setWordWrap(false);
-  Flex1->setIconSize(QSize(32, 32));
-  Flex1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  Flex1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  Flex1->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  roundTable = new QTableWidget(this);
+  roundTable->setObjectName(QStringLiteral("roundTable"));
+  roundTable->setGeometry(8, 28, 225, 429);
+  roundTable->setFont(TahomaFont(9));
+  roundTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  roundTable->setSelectionMode(QAbstractItemView::NoSelection);
+  roundTable->setFocusPolicy(Qt::NoFocus);
+  roundTable->setWordWrap(false);
+  roundTable->setIconSize(QSize(32, 32));
+  roundTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  roundTable->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  roundTable->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   // The heading row is the grid's own header, so it stays put while the
   // rounds scroll under it; the round labels are cells in the header colour.
-  Flex1->verticalHeader()->hide();
-  Flex1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  Flex1->verticalHeader()->setMinimumSectionSize(kRowHeight);
-  Flex1->verticalHeader()->setDefaultSectionSize(kRowHeight);
-  QHeaderView* top = Flex1->horizontalHeader();
+  roundTable->verticalHeader()->hide();
+  roundTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  roundTable->verticalHeader()->setMinimumSectionSize(kRowHeight);
+  roundTable->verticalHeader()->setDefaultSectionSize(kRowHeight);
+  QHeaderView* top = roundTable->horizontalHeader();
   top->setFixedHeight(kRowHeight);
   top->setSectionsClickable(false);
   top->setHighlightSections(false);
   top->setMinimumSectionSize(20);
   top->setDefaultAlignment(Qt::AlignCenter);
 
-  Command1 = new QPushButton(QStringLiteral("&Close"), this);
-  Command1->setGeometry(80, 464, 81, 29);
-  Command1->setDefault(true);
-  connect(Command1, &QPushButton::clicked, this, &QDialog::accept);
+  closeButton = new QPushButton(QStringLiteral("&Close"), this);
+  closeButton->setObjectName(QStringLiteral("closeButton"));
+  closeButton->setGeometry(80, 464, 81, 29);
+  closeButton->setDefault(true);
+  connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
 
   Fill(s);
 }
 
 void StatisticsWindow::Fill(const GameState& s) {
-  const QString title = LoadText(s, 40);
-  setWindowTitle(title);
-  Label1->setText(title);
+  const QString text = LoadText(s, 40);
+  setWindowTitle(text);
+  title->setText(text);
 
   const int rounds = std::max(0, std::min(s.RoundNumber, kMaxRounds));
-  Flex1->setColumnCount(3);
-  Flex1->setRowCount(rounds);
+  roundTable->setColumnCount(3);
+  roundTable->setRowCount(rounds);
   const QString heads[] = {QString(), QStringLiteral("Computer"), QString::fromStdString(s.PlayerName)};
-  for (int c = 0; c < 3; ++c) Flex1->setHorizontalHeaderItem(c, HeaderItem(heads[c]));
+  for (int c = 0; c < 3; ++c) roundTable->setHorizontalHeaderItem(c, HeaderItem(heads[c]));
   // The round labels take what the two point columns and the scroll bar leave.
-  QHeaderView* top = Flex1->horizontalHeader();
+  QHeaderView* top = roundTable->horizontalHeader();
   top->setSectionResizeMode(0, QHeaderView::Stretch);
   top->setSectionResizeMode(1, QHeaderView::Fixed);
   top->setSectionResizeMode(2, QHeaderView::Fixed);
@@ -115,7 +118,7 @@ void StatisticsWindow::Fill(const GameState& s) {
     label->setFlags(Qt::ItemIsEnabled);
     label->setBackground(headerColour);
     label->setTextAlignment(Qt::AlignCenter);
-    Flex1->setItem(r - 1, 0, label);
+    roundTable->setItem(r - 1, 0, label);
     SetNumber(r, 1, Points(s, r, kComputer));
     SetNumber(r, 2, Points(s, r, kPlayer));
   }
@@ -128,15 +131,15 @@ void StatisticsWindow::Fill(const GameState& s) {
 
   // The round under way has no entry yet: show its running points.
   if (rounds > 0 && rounds == s.RoundNumber) {
-    Flex1->item(rounds - 1, 1)->setText(QString::number(s.ComputerRoundPoints));
-    Flex1->item(rounds - 1, 2)->setText(QString::number(s.PlayerRoundPoints));
+    roundTable->item(rounds - 1, 1)->setText(QString::number(s.ComputerRoundPoints));
+    roundTable->item(rounds - 1, 2)->setText(QString::number(s.PlayerRoundPoints));
   }
 }
 
 // The heading keeps the whole name; a name wider than its column shows its
 // beginning and the rest in a tip.
 QTableWidgetItem* StatisticsWindow::HeaderItem(const QString& text) const {
-  const QHeaderView* top = Flex1->horizontalHeader();
+  const QHeaderView* top = roundTable->horizontalHeader();
   const int room = kPointsColumnWidth - 2 * top->style()->pixelMetric(QStyle::PM_HeaderMargin) - 2;
   const QString shown = top->fontMetrics().elidedText(text, Qt::ElideRight, room);
   auto* item = new QTableWidgetItem(shown);
@@ -149,7 +152,7 @@ void StatisticsWindow::SetNumber(int row, int col, int value) {
   auto* item = new QTableWidgetItem(QString::number(value));
   item->setFlags(Qt::ItemIsEnabled);
   item->setTextAlignment(Qt::AlignCenter);
-  Flex1->setItem(row - 1, col, item);
+  roundTable->setItem(row - 1, col, item);
 }
 
 // The file is read again for every cell: a trophy that cannot be read is
@@ -157,23 +160,23 @@ void StatisticsWindow::SetNumber(int row, int col, int value) {
 void StatisticsWindow::GiveTrophy(int row, int col) {
   const QIcon trophy(trophyFile_);
   if (trophy.isNull() || trophy.availableSizes().isEmpty()) return;
-  Flex1->item(row - 1, col)->setIcon(trophy);
+  roundTable->item(row - 1, col)->setIcon(trophy);
 }
 
-int StatisticsWindow::Rows() const { return Flex1->rowCount() + 1; }
+int StatisticsWindow::Rows() const { return roundTable->rowCount() + 1; }
 
-QString StatisticsWindow::TextMatrix(int row, int col) const {
+QString StatisticsWindow::CellText(int row, int col) const {
   if (row == 0) {
-    const QTableWidgetItem* head = Flex1->horizontalHeaderItem(col);
+    const QTableWidgetItem* head = roundTable->horizontalHeaderItem(col);
     return head ? head->data(Qt::UserRole).toString() : QString();
   }
-  const QTableWidgetItem* item = Flex1->item(row - 1, col);
+  const QTableWidgetItem* item = roundTable->item(row - 1, col);
   return item ? item->text() : QString();
 }
 
 QIcon StatisticsWindow::CellPicture(int row, int col) const {
   if (row == 0) return QIcon();
-  const QTableWidgetItem* item = Flex1->item(row - 1, col);
+  const QTableWidgetItem* item = roundTable->item(row - 1, col);
   return item ? item->icon() : QIcon();
 }
 

@@ -1,4 +1,4 @@
-// frmStatistics: the points of every round of the match, computer against
+// The statistics window: the points of every round of the match, computer against
 // player, with a trophy beside the winner of each finished round.
 #pragma once
 
@@ -30,13 +30,13 @@ class StatisticsWindow : public QDialog {
   // The grid as the player sees it: row 0 is the heading row, column 0 the
   // round labels; rows 1 to RoundNumber hold the rounds.
   int Rows() const;
-  QString TextMatrix(int row, int col) const;
+  QString CellText(int row, int col) const;
   // The picture a cell shows (null when none).
   QIcon CellPicture(int row, int col) const;
 
-  QLabel* Label1 = nullptr;
-  QTableWidget* Flex1 = nullptr;
-  QPushButton* Command1 = nullptr;
+  QLabel* title = nullptr;
+  QTableWidget* roundTable = nullptr;
+  QPushButton* closeButton = nullptr;
 
  private:
   void Fill(const GameState& state);

@@ -33,6 +33,11 @@ const char* const kTabTips[] = {"View highscores for game to 101 points",
 const char* const kRowCaptions[] = {"Best result", "Worst result", "Shortest game",
                                     "Longest game"};
 const char* const kHeaders[] = {"Computer", "Difference", "Rounds"};
+// The names tests and assistive tools find the labels by: "best101Holder",
+// "best101PlayerPoints" and so on.
+const char* const kTargetNames[] = {"101", "201", "501"};
+const char* const kRowNames[] = {"best", "worst", "shortest", "longest"};
+const char* const kValueNames[] = {"PlayerPoints", "ComputerPoints", "Difference", "Rounds"};
 constexpr int kColumnLefts[] = {1200, 2280, 3360, 4440};
 
 // The frame of the tab strip under its row of tabs, drawn the way the style
@@ -74,8 +79,10 @@ class Panel : public QWidget {
   }
 };
 
-QLabel* CellLabel(QWidget* panel, int left, int top, const QString& text) {
+QLabel* CellLabel(QWidget* panel, int left, int top, const QString& text,
+                  const QString& name = QString()) {
   auto* label = new QLabel(panel);
+  label->setObjectName(name);
   label->setGeometry(Px(left), Px(top), Px(915), Px(195));
   label->setAlignment(Qt::AlignCenter);
   label->setTextFormat(Qt::PlainText);
@@ -102,28 +109,30 @@ HiscoresWindow::HiscoresWindow(const QString& path, const QString& createdText, 
   setFont(TahomaFont(8.25));
   setFixedSize(Px(5880), Px(5085));
 
-  tbsOptions = new QTabBar;
-  tbsOptions->setDrawBase(false);
-  tbsOptions->setExpanding(false);
-  auto* strip = new TabStripFrame(tbsOptions, this);
+  targetTabs = new QTabBar;
+  targetTabs->setObjectName(QStringLiteral("targetTabs"));
+  targetTabs->setDrawBase(false);
+  targetTabs->setExpanding(false);
+  auto* strip = new TabStripFrame(targetTabs, this);
   strip->setGeometry(Px(120), Px(120), Px(5655), Px(4305));
-  tbsOptions->setParent(strip);
+  targetTabs->setParent(strip);
   for (int i = 0; i < kTabs; ++i) {
-    tbsOptions->addTab(QString::fromLatin1(kTabCaptions[i]));
-    tbsOptions->setTabToolTip(i, QString::fromLatin1(kTabTips[i]));
+    targetTabs->addTab(QString::fromLatin1(kTabCaptions[i]));
+    targetTabs->setTabToolTip(i, QString::fromLatin1(kTabTips[i]));
   }
-  tbsOptions->move(2, 0);
-  tbsOptions->resize(tbsOptions->sizeHint());
+  targetTabs->move(2, 0);
+  targetTabs->resize(targetTabs->sizeHint());
 
   for (int t = 0; t < kTabs; ++t) BuildPanel(t);
 
-  cmdOK = new QPushButton(QStringLiteral("OK"), this);
-  cmdOK->setGeometry(Px(2333), Px(4560), Px(1215), Px(375));
-  connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+  okButton = new QPushButton(QStringLiteral("OK"), this);
+  okButton->setObjectName(QStringLiteral("okButton"));
+  okButton->setGeometry(Px(2333), Px(4560), Px(1215), Px(375));
+  connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 
-  connect(tbsOptions, &QTabBar::currentChanged, this, [this] { tbsOptions_Click(); });
-  connect(tbsOptions, &QTabBar::tabBarClicked, this, [this] { tbsOptions_Click(); });
-  tbsOptions_Click();
+  connect(targetTabs, &QTabBar::currentChanged, this, [this] { ShowSelectedPanel(); });
+  connect(targetTabs, &QTabBar::tabBarClicked, this, [this] { ShowSelectedPanel(); });
+  ShowSelectedPanel();
 
   // The window sees every key before the control that has the focus.
   installEventFilter(this);
@@ -134,7 +143,8 @@ void HiscoresWindow::BuildPanel(int target) {
   auto* panel = new Panel(this);
   panel->setGeometry(Px(kHiddenLeft), Px(kPanelTop), Px(5505), Px(3840));
   panel->setFont(TahomaFont(8.25));
-  picOptions[static_cast<std::size_t>(target)] = panel;
+  panel->setObjectName(QStringLiteral("targetPanel") + QLatin1String(kTargetNames[target]));
+  targetPanels[static_cast<std::size_t>(target)] = panel;
 
   const QColor green(0, 192, 0);
   const QColor lightRed(255, 128, 128);
@@ -149,16 +159,19 @@ void HiscoresWindow::BuildPanel(int target) {
     caption->setGeometry(Px(60), Px(660 + y), Px(1200), Px(195));
     caption->setAlignment(Qt::AlignCenter);
 
-    auto& names = lblPlayer[static_cast<std::size_t>(target)];
-    names[static_cast<std::size_t>(row)] =
-        CellLabel(panel, kColumnLefts[0], 240 + y, QStringLiteral("Player"));
+    const QString prefix = QLatin1String(kRowNames[row]) + QLatin1String(kTargetNames[target]);
+    auto& names = holderNames[static_cast<std::size_t>(target)];
+    names[static_cast<std::size_t>(row)] = CellLabel(panel, kColumnLefts[0], 240 + y,
+                                                     QStringLiteral("Player"),
+                                                     prefix + QLatin1String("Holder"));
     for (int h = 0; h < 3; ++h) {
       CellLabel(panel, kColumnLefts[h + 1], 240 + y, QString::fromLatin1(kHeaders[h]));
     }
-    auto& values = lblValue[static_cast<std::size_t>(target)][static_cast<std::size_t>(row)];
+    auto& values = recordValues[static_cast<std::size_t>(target)][static_cast<std::size_t>(row)];
     for (int e = 0; e < 4; ++e) {
-      values[static_cast<std::size_t>(e)] =
-          CellLabel(panel, kColumnLefts[e], 540 + y, QStringLiteral("0"));
+      values[static_cast<std::size_t>(e)] = CellLabel(panel, kColumnLefts[e], 540 + y,
+                                                      QStringLiteral("0"),
+                                                      prefix + QLatin1String(kValueNames[e]));
     }
     // The cell each row is about stands out: green for the good records,
     // light red for the bad ones.
@@ -181,38 +194,38 @@ void HiscoresWindow::LoadTable() {
       const HighScoreRecord& r = (*table)[static_cast<std::size_t>(t * kRows + row)];
       const auto ti = static_cast<std::size_t>(t);
       const auto ri = static_cast<std::size_t>(row);
-      SetFittedText(lblPlayer[ti][ri], QString::fromStdString(DecodeNameField(r.Name)));
+      SetFittedText(holderNames[ti][ri], QString::fromStdString(DecodeNameField(r.Name)));
       const std::int32_t numbers[] = {r.PlayerPoints, r.ComputerPoints, r.Difference, r.Rounds};
       for (std::size_t e = 0; e < 4; ++e) {
-        SetFittedText(lblValue[ti][ri][e], QString::number(numbers[e]));
+        SetFittedText(recordValues[ti][ri][e], QString::number(numbers[e]));
       }
     }
   }
 }
 
-void HiscoresWindow::tbsOptions_Click() {
-  const int selected = tbsOptions->currentIndex();
+void HiscoresWindow::ShowSelectedPanel() {
+  const int selected = targetTabs->currentIndex();
   for (int i = 0; i < kTabs; ++i) {
-    QWidget* panel = picOptions[static_cast<std::size_t>(i)];
+    QWidget* panel = targetPanels[static_cast<std::size_t>(i)];
     const bool shown = i == selected;
     panel->move(Px(shown ? kShownLeft : kHiddenLeft), panel->y());
     panel->setEnabled(shown);
   }
 }
 
-bool HiscoresWindow::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
+bool HiscoresWindow::StepTargetOnCtrlTab(int key, Qt::KeyboardModifiers modifiers) {
   // Ctrl+Tab steps through the targets and wraps; with Shift or Alt held
   // it does nothing.
   modifiers.setFlag(Qt::KeypadModifier, false);
   if (key != Qt::Key_Tab || modifiers != Qt::ControlModifier) return false;
-  tbsOptions->setCurrentIndex((tbsOptions->currentIndex() + 1) % tbsOptions->count());
+  targetTabs->setCurrentIndex((targetTabs->currentIndex() + 1) % targetTabs->count());
   return true;
 }
 
 bool HiscoresWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
-    if (Form_KeyDown(key->key(), key->modifiers())) return true;
+    if (StepTargetOnCtrlTab(key->key(), key->modifiers())) return true;
   }
   return QDialog::eventFilter(watched, event);
 }

@@ -1,4 +1,4 @@
-// frmHiscores: the twelve high-score records, one tab per match target.
+// The high-score viewer: the twelve high-score records, one tab per match target.
 // Its texts are the window's own English ones in either language.
 #pragma once
 
@@ -21,31 +21,31 @@ class HiscoresWindow : public QDialog {
   // language in force, the one text here that follows the language.
   HiscoresWindow(const QString& path, const QString& createdText, QWidget* parent);
 
-  // Form_Load: makes the file when it is missing, reads it and fills the
-  // labels. After a failure the labels keep their design captions.
+  // Makes the file when it is missing, reads it and fills the labels.
+  // After a failure the labels keep their design captions.
   void LoadTable();
 
   static constexpr int kTabs = 3;
   static constexpr int kRows = 4;  // Best, Worst, Shortest, Longest
 
-  QTabBar* tbsOptions = nullptr;
+  QTabBar* targetTabs = nullptr;
   // One panel per target (101, 201, 501); the shown one sits at left 180
   // twips, the others far off to the left and disabled.
-  std::array<QWidget*, kTabs> picOptions{};
-  QPushButton* cmdOK = nullptr;
-  // lblPlayer101Best .. lblPlayer501Longest, by [target][row].
-  std::array<std::array<QLabel*, kRows>, kTabs> lblPlayer{};
-  // lblBest101(1..4) .. lblLongest501(1..4), by [target][row][element - 1]:
-  // player's points, computer's points, difference, rounds.
-  std::array<std::array<std::array<QLabel*, 4>, kRows>, kTabs> lblValue{};
+  std::array<QWidget*, kTabs> targetPanels{};
+  QPushButton* okButton = nullptr;
+  // Each record holder's name, by [target][row].
+  std::array<std::array<QLabel*, kRows>, kTabs> holderNames{};
+  // Each record's numbers, by [target][row][column]: player's points,
+  // computer's points, difference, rounds.
+  std::array<std::array<std::array<QLabel*, 4>, kRows>, kTabs> recordValues{};
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildPanel(int target);
-  void tbsOptions_Click();
-  bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers);
+  void ShowSelectedPanel();
+  bool StepTargetOnCtrlTab(int key, Qt::KeyboardModifiers modifiers);
 
   QString path_;
   QString createdText_;

@@ -92,17 +92,17 @@ class StatisticsTest : public ConsoleTest {
       seen.modal = stats->isModal();
       seen.ownedByMain = stats->parentWidget() == &window();
       seen.caption = stats->windowTitle();
-      seen.heading = stats->Label1->text();
-      seen.close = stats->Command1->text();
+      seen.heading = stats->title->text();
+      seen.close = stats->closeButton->text();
       seen.rows = stats->Rows();
       for (int r = 0; r < stats->Rows(); ++r) {
         seen.cells.push_back({});
         for (int c = 0; c < 3; ++c) {
-          seen.cells.back().push_back(stats->TextMatrix(r, c));
+          seen.cells.back().push_back(stats->CellText(r, c));
           if (!stats->CellPicture(r, c).isNull()) seen.trophies.insert({r, c});
         }
       }
-      QTest::mouseClick(stats->Command1, Qt::LeftButton);
+      QTest::mouseClick(stats->closeButton, Qt::LeftButton);
       return true;
     };
     window().mnuGeneralStatistics->trigger();
@@ -195,28 +195,33 @@ TEST_F(StatisticsTest, WindowLayout) {
     if (!stats) return false;
     checked = true;
     EXPECT_EQ(stats->size(), QSize(241, 499));
-    EXPECT_EQ(stats->Label1->geometry(), QRect(8, 4, 213, 21));
-    EXPECT_TRUE(stats->Label1->font().bold());
-    EXPECT_TRUE(stats->Label1->font().italic());
-    EXPECT_EQ(stats->Label1->font().pixelSize(), 16);
-    EXPECT_EQ(stats->Flex1->geometry(), QRect(8, 28, 225, 429));
-    EXPECT_EQ(stats->Flex1->font().pixelSize(), 12);
-    EXPECT_EQ(stats->Command1->geometry(), QRect(80, 464, 81, 29));
-    EXPECT_EQ(stats->Flex1->editTriggers(), QAbstractItemView::NoEditTriggers);
-    EXPECT_GE(stats->Flex1->horizontalHeader()->height(), 33);
-    for (int r = 0; r < stats->Flex1->rowCount(); ++r) EXPECT_GE(stats->Flex1->rowHeight(r), 33);
+    EXPECT_EQ(stats->title->geometry(), QRect(8, 4, 213, 21));
+    EXPECT_TRUE(stats->title->font().bold());
+    EXPECT_TRUE(stats->title->font().italic());
+    EXPECT_EQ(stats->title->font().pixelSize(), 16);
+    EXPECT_EQ(stats->roundTable->geometry(), QRect(8, 28, 225, 429));
+    EXPECT_EQ(stats->roundTable->font().pixelSize(), 12);
+    EXPECT_EQ(stats->closeButton->geometry(), QRect(80, 464, 81, 29));
+    EXPECT_EQ(stats->findChild<QLabel*>(QStringLiteral("title")), stats->title);
+    EXPECT_EQ(stats->findChild<QTableWidget*>(QStringLiteral("roundTable")), stats->roundTable);
+    EXPECT_EQ(stats->findChild<QPushButton*>(QStringLiteral("closeButton")), stats->closeButton);
+    EXPECT_EQ(stats->roundTable->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_GE(stats->roundTable->horizontalHeader()->height(), 33);
+    for (int r = 0; r < stats->roundTable->rowCount(); ++r) {
+      EXPECT_GE(stats->roundTable->rowHeight(r), 33);
+    }
     // Twenty rounds do not fit: the rounds scroll, all three columns stay in view.
-    EXPECT_TRUE(stats->Flex1->verticalScrollBar()->isVisible());
-    const int columns = stats->Flex1->columnWidth(0) + stats->Flex1->columnWidth(1) +
-                        stats->Flex1->columnWidth(2);
-    EXPECT_LE(columns, stats->Flex1->viewport()->width());
+    EXPECT_TRUE(stats->roundTable->verticalScrollBar()->isVisible());
+    const int columns = stats->roundTable->columnWidth(0) + stats->roundTable->columnWidth(1) +
+                        stats->roundTable->columnWidth(2);
+    EXPECT_LE(columns, stats->roundTable->viewport()->width());
     // A name wider than its column shows its beginning; the heading keeps it whole.
-    EXPECT_EQ(Str(stats->TextMatrix(0, 2)), "A rather long player name");
-    const QString shown = stats->Flex1->horizontalHeaderItem(2)->text();
+    EXPECT_EQ(Str(stats->CellText(0, 2)), "A rather long player name");
+    const QString shown = stats->roundTable->horizontalHeaderItem(2)->text();
     EXPECT_TRUE(shown.startsWith(QStringLiteral("A rather"))) << Str(shown);
-    EXPECT_LE(stats->Flex1->horizontalHeader()->fontMetrics().horizontalAdvance(shown),
-              stats->Flex1->columnWidth(2));
-    stats->Command1->click();
+    EXPECT_LE(stats->roundTable->horizontalHeader()->fontMetrics().horizontalAdvance(shown),
+              stats->roundTable->columnWidth(2));
+    stats->closeButton->click();
     return true;
   };
   window().mnuGeneralStatistics->trigger();
@@ -360,11 +365,11 @@ TEST_F(DebugConsoleTest, NoKeepsEverythingAndTheNextTryAsksAgain) {
   // Open already, or closed by its box: either way no second question.
   window().mnuDebug->trigger();
   console()->close();
-  EXPECT_FALSE(console()->Timer1->isActive());
+  EXPECT_FALSE(console()->tickTimer->isActive());
   window().mnuDebug->trigger();
   EXPECT_EQ(hand.texts.size(), 2);
   EXPECT_TRUE(ConsoleShown());
-  EXPECT_TRUE(console()->Timer1->isActive());
+  EXPECT_TRUE(console()->tickTimer->isActive());
 }
 
 TEST_F(DebugConsoleTest, SerbianCheaterWordStaysAfterSwitchingBack) {
@@ -399,33 +404,48 @@ TEST_F(DebugConsoleTest, DesignTextsUntilTheFirstTickThenTheState) {
   window().mnuDebug->trigger();
   ASSERT_TRUE(ConsoleShown());
   EXPECT_TRUE(hand.texts.isEmpty());
-  EXPECT_TRUE(console()->Timer1->isActive());
-  EXPECT_EQ(console()->Timer1->interval(), 500);
+  EXPECT_TRUE(console()->tickTimer->isActive());
+  EXPECT_EQ(console()->tickTimer->interval(), 500);
 
   const std::pair<QLabel*, const char*> design[] = {
-      {console()->Label1, "Computer cards:"}, {console()->Label11, "P0"},
-      {console()->Label14, "P3"},             {console()->Label2, "KarataNaStolu:"},
-      {console()->Label7, "ComputerTaken(n):"}, {console()->Label9, "PlayerKvipova:"}};
+      {console()->computerCardsCaption, "Computer cards:"},
+      {console()->discardScores[0], "P0"},
+      {console()->discardScores[3], "P3"},
+      {console()->tableCount, "KarataNaStolu:"},
+      {console()->computerCapturedCaption, "ComputerTaken(n):"},
+      {console()->playerKvips, "PlayerKvipova:"}};
   for (const auto& [label, text] : design) EXPECT_EQ(Str(label->text()), text);
   EXPECT_TRUE(console()->shownCards().empty());
   const QImage before = Shot();
   EXPECT_NE(Inner(before, {10, 41}), Inner(Rendered(8, 0), {0, 0}));
 
   console()->Tick();
-  const std::pair<QLabel*, const char*> ticked[] = {
-      {console()->Label1, "Computer cards:"},    {console()->Label2, "KarataNaStolu: 3"},
-      {console()->Label3, "KarataUDecku: 24"},   {console()->Label4, "KoIgra: 2"},
-      {console()->Label5, "ComputerTakenSum: 30"}, {console()->Label6, "PlayerTakenSum: 5"},
-      {console()->Label7, "ComputerTaken(n):"},  {console()->Label8, "PlayerTaken(n):"},
-      {console()->Label10, "ComputerKvipova: 2"}, {console()->Label9, "PlayerKvipova: 1"},
-      {console()->Label11, "11"}, {console()->Label12, "0"}, {console()->Label13, "4"},
-      {console()->Label14, "12"}};
-  for (const auto& [label, text] : ticked) EXPECT_EQ(Str(label->text()), text);
+  // Found by their role names, as tests and assistive tools find them.
+  const std::pair<const char*, const char*> ticked[] = {
+      {"computerCardsCaption", "Computer cards:"},
+      {"tableCount", "KarataNaStolu: 3"},
+      {"stockCount", "KarataUDecku: 24"},
+      {"turn", "KoIgra: 2"},
+      {"computerCapturedCount", "ComputerTakenSum: 30"},
+      {"playerCapturedCount", "PlayerTakenSum: 5"},
+      {"computerCapturedCaption", "ComputerTaken(n):"},
+      {"playerCapturedCaption", "PlayerTaken(n):"},
+      {"computerKvips", "ComputerKvipova: 2"},
+      {"playerKvips", "PlayerKvipova: 1"},
+      {"discardScore0", "11"},
+      {"discardScore1", "0"},
+      {"discardScore2", "4"},
+      {"discardScore3", "12"}};
+  for (const auto& [name, text] : ticked) {
+    const auto* label = console()->findChild<QLabel*>(QLatin1String(name));
+    ASSERT_NE(label, nullptr) << name;
+    EXPECT_EQ(Str(label->text()), text) << name;
+  }
   const QRect labels[] = {{8, 140, 153, 13}, {8, 560, 153, 13}, {52, 24, 21, 13}, {232, 24, 21, 13}};
-  EXPECT_EQ(console()->Label2->geometry(), labels[0]);
-  EXPECT_EQ(console()->Label9->geometry(), labels[1]);
-  EXPECT_EQ(console()->Label11->geometry(), labels[2]);
-  EXPECT_EQ(console()->Label14->geometry(), labels[3]);
+  EXPECT_EQ(console()->tableCount->geometry(), labels[0]);
+  EXPECT_EQ(console()->playerKvips->geometry(), labels[1]);
+  EXPECT_EQ(console()->discardScores[0]->geometry(), labels[2]);
+  EXPECT_EQ(console()->discardScores[3]->geometry(), labels[3]);
   EXPECT_EQ(console()->shownCards(), ConsoleCards(state()));
 
   const QImage after = Shot();
@@ -501,11 +521,11 @@ TEST_F(DebugConsoleTest, KeepsStillDuringAMoveAndTicksOnceAfterIt) {
   // once afterwards, before any event is handled, with the state the move
   // left.
   EXPECT_EQ(ticks.count(), 1);
-  EXPECT_EQ(Str(console()->Label2->text()),
+  EXPECT_EQ(Str(console()->tableCount->text()),
             "KarataNaStolu: " + std::to_string(state().KarataNaStolu));
   EXPECT_EQ(console()->shownCards(), ConsoleCards(state()));
   // The timer goes on at its own pace.
-  EXPECT_TRUE(console()->Timer1->isActive());
+  EXPECT_TRUE(console()->tickTimer->isActive());
   EXPECT_TRUE(ticks.wait(1000));
   EXPECT_EQ(ticks.count(), 2);
 
@@ -678,7 +698,7 @@ TEST_F(PlayerNameTest, CheaterRefusedUntilTheNextMatch) {
 
   // The statistics heading names the cheater too.
   StatisticsWindow stats(state(), folder.path(), &window());
-  EXPECT_EQ(Str(stats.TextMatrix(0, 2)), "Cheater");
+  EXPECT_EQ(Str(stats.CellText(0, 2)), "Cheater");
 
   hand.onDialog = targetHandler;
   hand.answers = {QMessageBox::Yes};  // quit the running match

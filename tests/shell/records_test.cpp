@@ -351,9 +351,9 @@ class HighScoreUpdateTest : public ::testing::Test {
       }
       if (auto* viewer = qobject_cast<HiscoresWindow*>(d)) {
         viewerOpened << hand.texts.size();
-        viewerTab = viewer->tbsOptions->currentIndex();
-        viewerBestPoints = viewer->lblValue[0][0][0]->text();
-        QTest::mouseClick(viewer->cmdOK, Qt::LeftButton);
+        viewerTab = viewer->targetTabs->currentIndex();
+        viewerBestPoints = viewer->recordValues[0][0][0]->text();
+        QTest::mouseClick(viewer->okButton, Qt::LeftButton);
         return true;
       }
       return false;
@@ -531,12 +531,12 @@ class ViewerTest : public ::testing::Test {
   // Every name and value label of the viewer, tab by tab and row by row.
   static QStringList Cells(const HiscoresWindow& v) {
     QStringList cells;
-    for (const auto& tab : v.lblValue) {
+    for (const auto& tab : v.recordValues) {
       for (const auto& row : tab) {
         for (const QLabel* l : row) cells << l->text();
       }
     }
-    for (const auto& tab : v.lblPlayer) {
+    for (const auto& tab : v.holderNames) {
       for (const QLabel* l : tab) cells << l->text();
     }
     return cells;
@@ -562,7 +562,7 @@ TEST_F(ViewerTest, MissingFileIsMadeAndAnnouncedInTheLanguageInForce) {
     cells = Cells(v);
     EXPECT_EQ(v.windowTitle(), QStringLiteral("HighScores"));
     EXPECT_EQ(v.size(), QSize(392, 339));
-    for (int i = 0; i < 3; ++i) tabs << v.tbsOptions->tabText(i) << v.tbsOptions->tabToolTip(i);
+    for (int i = 0; i < 3; ++i) tabs << v.targetTabs->tabText(i) << v.targetTabs->tabToolTip(i);
   });
   EXPECT_EQ(hand.texts, QStringList{Text(255)});
   EXPECT_EQ(hand.titles, QStringList{QStringLiteral("Quonder")});
@@ -581,25 +581,34 @@ TEST_F(ViewerTest, ShowsTheRecordsAsPlainText) {
   stored[11] = {EncodeNameField("Ana"), -5, 2147483647, 0, 100};
   folder.Write(QStringLiteral("HighScores.dat"), Bytes(stored));
   Open([&](HiscoresWindow& v) {
-    EXPECT_EQ(v.lblPlayer[0][0]->text(), QStringLiteral("<b>Mika</b>"));
-    EXPECT_EQ(v.lblPlayer[0][0]->textFormat(), Qt::PlainText);
-    const QStringList best101 = {v.lblValue[0][0][0]->text(), v.lblValue[0][0][1]->text(),
-                                 v.lblValue[0][0][2]->text(), v.lblValue[0][0][3]->text()};
+    EXPECT_EQ(v.holderNames[0][0]->text(), QStringLiteral("<b>Mika</b>"));
+    EXPECT_EQ(v.holderNames[0][0]->textFormat(), Qt::PlainText);
+    const QStringList best101 = {v.recordValues[0][0][0]->text(), v.recordValues[0][0][1]->text(),
+                                 v.recordValues[0][0][2]->text(), v.recordValues[0][0][3]->text()};
     EXPECT_EQ(best101, (QStringList{"131", "40", "91", "6"}));
-    EXPECT_EQ(v.lblPlayer[1][3]->text(), QStringLiteral("Đorđe"));
-    EXPECT_EQ(v.lblValue[1][3][3]->text(), QStringLiteral("12"));
-    EXPECT_EQ(v.lblValue[2][3][0]->text(), QStringLiteral("-5"));
-    EXPECT_EQ(v.lblValue[2][3][1]->text(), QStringLiteral("2147483647"));
-    EXPECT_EQ(v.lblPlayer[2][0]->text(), QStringLiteral("Player"));
+    // The labels answer to their role names, target and row in each.
+    const auto named = [&v](const char* name) {
+      const QLabel* l = v.findChild<QLabel*>(QLatin1String(name));
+      return l ? l->text() : QStringLiteral("(no label %1)").arg(QLatin1String(name));
+    };
+    EXPECT_EQ(named("longest201Holder"), QStringLiteral("Đorđe"));
+    EXPECT_EQ(named("longest201Rounds"), QStringLiteral("12"));
+    EXPECT_EQ(named("longest501PlayerPoints"), QStringLiteral("-5"));
+    EXPECT_EQ(named("longest501ComputerPoints"), QStringLiteral("2147483647"));
+    EXPECT_EQ(named("longest501Difference"), QStringLiteral("0"));
+    EXPECT_EQ(v.findChild<QTabBar*>(QStringLiteral("targetTabs")), v.targetTabs);
+    EXPECT_EQ(v.findChild<QPushButton*>(QStringLiteral("okButton")), v.okButton);
+    EXPECT_EQ(v.findChild<QWidget*>(QStringLiteral("targetPanel501")), v.targetPanels[2]);
+    EXPECT_EQ(v.holderNames[2][0]->text(), QStringLiteral("Player"));
     // The cells each row is about stand out.
     const auto colour = [](QLabel* l) {
       return l->autoFillBackground() ? l->palette().color(QPalette::Window) : QColor();
     };
-    EXPECT_EQ(colour(v.lblValue[2][0][2]), QColor(0, 192, 0));
-    EXPECT_EQ(colour(v.lblValue[2][1][2]), QColor(255, 128, 128));
-    EXPECT_EQ(colour(v.lblValue[2][2][3]), QColor(0, 192, 0));
-    EXPECT_EQ(colour(v.lblValue[2][3][3]), QColor(255, 128, 128));
-    EXPECT_EQ(colour(v.lblValue[2][0][3]), QColor());
+    EXPECT_EQ(colour(v.recordValues[2][0][2]), QColor(0, 192, 0));
+    EXPECT_EQ(colour(v.recordValues[2][1][2]), QColor(255, 128, 128));
+    EXPECT_EQ(colour(v.recordValues[2][2][3]), QColor(0, 192, 0));
+    EXPECT_EQ(colour(v.recordValues[2][3][3]), QColor(255, 128, 128));
+    EXPECT_EQ(colour(v.recordValues[2][0][3]), QColor());
   });
   EXPECT_TRUE(hand.texts.isEmpty());
 }
@@ -617,26 +626,26 @@ TEST_F(ViewerTest, CtrlTabCyclesForwardAndPanelsFollow) {
   Open([&](HiscoresWindow& v) {
     const auto shown = [&] {
       QList<int> state;
-      for (QWidget* p : v.picOptions) state << (p->isEnabled() ? p->x() : -p->x());
+      for (QWidget* p : v.targetPanels) state << (p->isEnabled() ? p->x() : -p->x());
       return state;
     };
-    ASSERT_EQ(v.tbsOptions->currentIndex(), 0);
+    ASSERT_EQ(v.targetTabs->currentIndex(), 0);
     EXPECT_EQ(shown(), (QList<int>{12, 1333, 1333}));
     // The window sees the keys before whichever control has the focus.
-    QWidget* targets[] = {v.cmdOK, v.tbsOptions, &v};
+    QWidget* targets[] = {v.okButton, v.targetTabs, &v};
     QList<int> seen;
     for (int i = 0; i < 4; ++i) {
       QTest::keyClick(targets[i % 3], Qt::Key_Tab, Qt::ControlModifier);
-      seen << v.tbsOptions->currentIndex();
+      seen << v.targetTabs->currentIndex();
     }
     EXPECT_EQ(seen, (QList<int>{1, 2, 0, 1}));
     EXPECT_EQ(shown(), (QList<int>{1333, 12, 1333}));
-    QTest::keyClick(v.cmdOK, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-    QTest::keyClick(v.cmdOK, Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
-    QTest::keyClick(v.cmdOK, Qt::Key_Tab, Qt::ControlModifier | Qt::AltModifier);
-    EXPECT_EQ(v.tbsOptions->currentIndex(), 1);
+    QTest::keyClick(v.okButton, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(v.okButton, Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(v.okButton, Qt::Key_Tab, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(v.targetTabs->currentIndex(), 1);
     // A click on a tab shows its panel.
-    QTest::mouseClick(v.tbsOptions, Qt::LeftButton, {}, v.tbsOptions->tabRect(2).center());
+    QTest::mouseClick(v.targetTabs, Qt::LeftButton, {}, v.targetTabs->tabRect(2).center());
     EXPECT_EQ(shown(), (QList<int>{1333, 1333, 12}));
   });
 }
@@ -647,7 +656,7 @@ TEST_F(ViewerTest, OkAndTheCloseBoxBothClose) {
     auto* viewer = qobject_cast<HiscoresWindow*>(d);
     if (!viewer) return false;
     opened = true;
-    QTest::mouseClick(viewer->cmdOK, Qt::LeftButton);
+    QTest::mouseClick(viewer->okButton, Qt::LeftButton);
     return true;
   };
   w->window->ShowHighScores();
