@@ -80,7 +80,8 @@ TEST(ControlNames, EachControlAnswersToItsRoleName) {
   LanguageWindow language(nullptr);
   expectNamed(language, {{"programIcon", language.programIcon}, {"okButton", language.okButton}});
   ScoreNotice score(s, nullptr, nullptr);
-  expectNamed(score, {{"roundEndHeading", score.roundEndHeading}, {"roundWinnerLine", score.roundWinnerLine}});
+  expectNamed(score, {{"roundEndHeading", score.roundEndHeading},
+                      {"roundWinnerLine", score.roundWinnerLine}});
   DrawGameNotice draw(s, nullptr);
   expectNamed(draw, {{"drawHeading", draw.drawHeading}, {"newTargetLine", draw.newTargetLine}});
   GameOverNotice over(s, nullptr, nullptr);
@@ -113,7 +114,8 @@ TEST(TargetDialogTest, OptionsTakeClicksOnTheirOwn81By17Pixels) {
     // Up to 49 pixels right of an option: the frame, not the option.
     const QRect second = d.option201->geometry();
     for (const int beyond : {1, 25, 49}) {
-      QTest::mouseClick(d.targetFrame, Qt::LeftButton, {}, QPoint(second.right() + beyond, second.center().y()));
+      QTest::mouseClick(d.targetFrame, Qt::LeftButton, {},
+                        QPoint(second.right() + beyond, second.center().y()));
       EXPECT_TRUE(d.option101->isChecked()) << beyond;
     }
     // Its last column, right of its text, is still the option.
