@@ -21,17 +21,19 @@ LanguageWindow::LanguageWindow(QWidget* parent)
   setWindowTitle(QStringLiteral("Language"));
 
   const qreal dpr = devicePixelRatioF();
-  Picture1 = new QLabel(this);
-  Picture1->setGeometry(169, 0, 37, 37);
-  Picture1->setAlignment(Qt::AlignCenter);
+  programIcon = new QLabel(this);
+  programIcon->setObjectName(QStringLiteral("programIcon"));
+  programIcon->setGeometry(169, 0, 37, 37);
+  programIcon->setAlignment(Qt::AlignCenter);
   QImage icon = ProgramIconImage(static_cast<int>(std::lround(32 * dpr)));
   icon.setDevicePixelRatio(dpr);
-  Picture1->setPixmap(QPixmap::fromImage(icon));
+  programIcon->setPixmap(QPixmap::fromImage(icon));
 
-  Command1 = new QPushButton(QStringLiteral("&OK"), this);
-  Command1->setGeometry(144, 180, 81, 29);
-  Command1->setDefault(true);
-  connect(Command1, &QPushButton::clicked, this, &QDialog::accept);
+  okButton = new QPushButton(QStringLiteral("&OK"), this);
+  okButton->setObjectName(QStringLiteral("okButton"));
+  okButton->setGeometry(144, 180, 81, 29);
+  okButton->setDefault(true);
+  connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 void LanguageWindow::paintEvent(QPaintEvent* event) {

@@ -1,4 +1,4 @@
-// frmLanguage: the window behind the hidden Language item. It shows the
+// The window behind the hidden Language item. It shows the
 // program's icon and an OK button, and changes nothing.
 #pragma once
 
@@ -14,8 +14,8 @@ class LanguageWindow : public QDialog {
  public:
   explicit LanguageWindow(QWidget* parent);
 
-  QLabel* Picture1;       // the program's icon
-  QPushButton* Command1;  // "&OK"
+  QLabel* programIcon;
+  QPushButton* okButton;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

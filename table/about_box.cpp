@@ -29,26 +29,29 @@ AboutBox::AboutBox(const GameState& s, const std::function<void(Cue)>& cue, QWid
 
   // Both pictures sit in the middle of their boxes. The medallion is drawn
   // at the box's height, so its rim is not cut off at the bottom.
-  Picture1 = new QLabel(this);
-  Picture1->setGeometry(20, 16, 45, 41);
-  Picture1->setAlignment(Qt::AlignCenter);
+  programIcon = new QLabel(this);
+  programIcon->setObjectName(QStringLiteral("programIcon"));
+  programIcon->setGeometry(20, 16, 45, 41);
+  programIcon->setAlignment(Qt::AlignCenter);
   QImage icon = ProgramIconImage(static_cast<int>(std::lround(32 * dpr)));
   icon.setDevicePixelRatio(dpr);
-  Picture1->setPixmap(QPixmap::fromImage(icon));
+  programIcon->setPixmap(QPixmap::fromImage(icon));
 
-  Picture2 = new QLabel(this);
-  Picture2->setGeometry(248, 16, 45, 41);
-  Picture2->setAlignment(Qt::AlignCenter);
+  medallion = new QLabel(this);
+  medallion->setObjectName(QStringLiteral("medallion"));
+  medallion->setGeometry(248, 16, 45, 41);
+  medallion->setAlignment(Qt::AlignCenter);
   // Drawn large and shrunk smoothly: the picture's painter does not scale
   // below one device pixel per logical pixel.
   const int side = static_cast<int>(std::lround(41 * dpr));
-  QImage medallion = AboutPicture(4 * dpr).scaled(side, side, Qt::KeepAspectRatio,
-                                                  Qt::SmoothTransformation);
-  medallion.setDevicePixelRatio(dpr);
-  Picture2->setPixmap(QPixmap::fromImage(medallion));
+  QImage picture = AboutPicture(4 * dpr).scaled(side, side, Qt::KeepAspectRatio,
+                                                Qt::SmoothTransformation);
+  picture.setDevicePixelRatio(dpr);
+  medallion->setPixmap(QPixmap::fromImage(picture));
 
-  auto line = [this](int y, const char* text) {
+  auto line = [this](const char* name, int y, const char* text) {
     auto* l = new QLabel(this);
+    l->setObjectName(QString::fromLatin1(name));
     l->setGeometry(8, y, 297, 17);
     l->setFont(TahomaFont(8.25));
     l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -56,15 +59,16 @@ AboutBox::AboutBox(const GameState& s, const std::function<void(Cue)>& cue, QWid
     l->setText(QString::fromLatin1(text));
     return l;
   };
-  Label1 = line(8, kProduct);
-  Label2 = line(21, kMakerLine1);
-  Label3 = line(35, kMakerLine2);
-  Label4 = line(48, kMakerLine3);
+  productName = line("productName", 8, kProduct);
+  makerLine1 = line("makerLine1", 21, kMakerLine1);
+  makerLine2 = line("makerLine2", 35, kMakerLine2);
+  makerLine3 = line("makerLine3", 48, kMakerLine3);
 
-  Command1 = new QPushButton(QStringLiteral("&OK"), this);
-  Command1->setGeometry(4, 72, 305, 25);
-  Command1->setDefault(true);
-  connect(Command1, &QPushButton::clicked, this, &QDialog::accept);
+  okButton = new QPushButton(QStringLiteral("&OK"), this);
+  okButton->setObjectName(QStringLiteral("okButton"));
+  okButton->setGeometry(4, 72, 305, 25);
+  okButton->setDefault(true);
+  connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 
   setWindowTitle(QString::fromLatin1(TextFor(s.StringBase, 54)));
   if (cue) cue(Cue::GameEnd);

@@ -1,4 +1,4 @@
-// frmAbout: the product's name, who made it, and an OK button.
+// The About box: the product's name, who made it, and an OK button.
 #pragma once
 
 #include <QDialog>
@@ -20,13 +20,13 @@ class AboutBox : public QDialog {
   // sound is on).
   AboutBox(const GameState& state, const std::function<void(Cue)>& cue, QWidget* parent);
 
-  QLabel* Label1;
-  QLabel* Label2;
-  QLabel* Label3;
-  QLabel* Label4;
-  QLabel* Picture1;  // the program's icon
-  QLabel* Picture2;
-  QPushButton* Command1;  // "&OK"
+  QLabel* productName;
+  QLabel* makerLine1;
+  QLabel* makerLine2;
+  QLabel* makerLine3;
+  QLabel* programIcon;
+  QLabel* medallion;
+  QPushButton* okButton;
 };
 
 }  // namespace quonder

@@ -42,68 +42,74 @@ AnimationSpeedDialog::AnimationSpeedDialog(GameState& s, CardLibrary& cards, QWi
   setFixedSize(432, 225);
   setWindowTitle(text(24));
 
-  auto label = [this](QRect geometry, Qt::Alignment align) {
+  auto label = [this](const char* name, QRect geometry, Qt::Alignment align) {
     auto* l = new QLabel(this);
+    l->setObjectName(QString::fromLatin1(name));
     l->setGeometry(geometry);
     l->setFont(TahomaFont(8.25));
     l->setAlignment(align);
     return l;
   };
-  Label1 = label({8, 12, 309, 17}, Qt::AlignLeft | Qt::AlignVCenter);
-  Label2 = label({8, 32, 33, 17}, Qt::AlignLeft | Qt::AlignVCenter);
-  Label3 = label({324, 32, 33, 17}, Qt::AlignLeft | Qt::AlignVCenter);
+  speedPrompt = label("speedPrompt", {8, 12, 309, 17}, Qt::AlignLeft | Qt::AlignVCenter);
+  slowerLabel = label("slowerLabel", {8, 32, 33, 17}, Qt::AlignLeft | Qt::AlignVCenter);
+  fasterLabel = label("fasterLabel", {324, 32, 33, 17}, Qt::AlignLeft | Qt::AlignVCenter);
 
-  Slider1 = new QSlider(Qt::Horizontal, this);
-  Slider1->setGeometry(44, 28, 273, 31);
-  Slider1->setRange(kSlowest, kFastest);
-  Slider1->setSingleStep(1);
-  Slider1->setPageStep(10);
-  Slider1->setTickPosition(QSlider::TicksBelow);
-  Slider1->setTickInterval(10);
+  speedSlider = new QSlider(Qt::Horizontal, this);
+  speedSlider->setObjectName(QStringLiteral("speedSlider"));
+  speedSlider->setGeometry(44, 28, 273, 31);
+  speedSlider->setRange(kSlowest, kFastest);
+  speedSlider->setSingleStep(1);
+  speedSlider->setPageStep(10);
+  speedSlider->setTickPosition(QSlider::TicksBelow);
+  speedSlider->setTickInterval(10);
 
-  Command3 = new QPushButton(QStringLiteral("&Test"), this);
-  Command3->setGeometry(364, 28, 61, 25);
-  Command3->setAutoDefault(false);
+  testFlightButton = new QPushButton(QStringLiteral("&Test"), this);
+  testFlightButton->setObjectName(QStringLiteral("testFlightButton"));
+  testFlightButton->setGeometry(364, 28, 61, 25);
+  testFlightButton->setAutoDefault(false);
 
-  Picture1 = new CardCanvas(cards, QSize(417, 105), 0, this);
-  Picture1->move(8, 76);
-  Picture1->SetBackgroundColour(QColor(0, 64, 0));
+  sampleBox = new CardCanvas(cards, QSize(417, 105), 0, this);
+  sampleBox->setObjectName(QStringLiteral("sampleBox"));
+  sampleBox->move(8, 76);
+  sampleBox->SetBackgroundColour(QColor(0, 64, 0));
 
-  Command1 = new QPushButton(QStringLiteral("&OK"), this);
-  Command1->setGeometry(104, 192, 93, 25);
-  Command1->setDefault(true);
-  Command2 = new QPushButton(QStringLiteral("&Cancel"), this);
-  Command2->setGeometry(208, 192, 93, 25);
-  Command2->setAutoDefault(false);
+  okButton = new QPushButton(QStringLiteral("&OK"), this);
+  okButton->setObjectName(QStringLiteral("okButton"));
+  okButton->setGeometry(104, 192, 93, 25);
+  okButton->setDefault(true);
+  cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+  cancelButton->setObjectName(QStringLiteral("cancelButton"));
+  cancelButton->setGeometry(208, 192, 93, 25);
+  cancelButton->setAutoDefault(false);
 
-  SetFittedText(Label1, text(21));
-  SetFittedText(Label2, text(22));
-  SetFittedText(Label3, text(23));
+  SetFittedText(speedPrompt, text(21));
+  SetFittedText(slowerLabel, text(22));
+  SetFittedText(fasterLabel, text(23));
 
-  connect(Slider1, &QSlider::valueChanged, this,
+  connect(speedSlider, &QSlider::valueChanged, this,
           [this](int position) { s_.AnimDelay = DelayForPosition(position); });
-  connect(Command3, &QPushButton::clicked, this, &AnimationSpeedDialog::Test);
-  connect(Command1, &QPushButton::clicked, this, &QDialog::accept);
-  connect(Command2, &QPushButton::clicked, this, &AnimationSpeedDialog::Cancel);
+  connect(testFlightButton, &QPushButton::clicked, this, &AnimationSpeedDialog::Test);
+  connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancelButton, &QPushButton::clicked, this, &AnimationSpeedDialog::Cancel);
 
   const int position = PositionForDelay(s.AnimDelay);
   {
     // The opening move is made here, not through the signal: the slider
     // starts at 0, and a delay mapping to 0 would raise no change at all.
-    const QSignalBlocker block(Slider1);
-    Slider1->setValue(position);
+    const QSignalBlocker block(speedSlider);
+    speedSlider->setValue(position);
   }
   // A delay from an edited settings file that lies past either end stays as
   // it is until the user moves the slider; one inside the range snaps to its
   // position at once, as every slider change does.
   if (position >= kSlowest && position <= kFastest) s_.AnimDelay = DelayForPosition(position);
-  Slider1->setFocus();
+  speedSlider->setFocus();
 }
 
 void AnimationSpeedDialog::Test() {
-  Picture1->ResetSurface();
+  sampleBox->ResetSurface();
   // The sample flight is silent: no take-off or landing cue.
-  Picture1->Fly(kSampleFromX, kSampleY, kSampleToX, kSampleY, true, kSampleCard, s_.AnimSteps,
+  sampleBox->Fly(kSampleFromX, kSampleY, kSampleToX, kSampleY, true, kSampleCard, s_.AnimSteps,
                 s_.AnimDelay, nullptr);
 }
 

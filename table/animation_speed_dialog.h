@@ -1,4 +1,4 @@
-// frmAnimationSpeed: the speed of every card flight, set on a slider and
+// The speed of every card flight, set on a slider and
 // tried on a sample flight.
 #pragma once
 
@@ -26,14 +26,14 @@ class AnimationSpeedDialog : public QDialog {
   static int PositionForDelay(std::int32_t delay);
   static std::int32_t DelayForPosition(int position);
 
-  QLabel* Label1;
-  QLabel* Label2;
-  QSlider* Slider1;
-  QLabel* Label3;
-  QPushButton* Command3;  // "&Test"
-  CardCanvas* Picture1;   // the sample box
-  QPushButton* Command1;  // "&OK"
-  QPushButton* Command2;  // "&Cancel"
+  QLabel* speedPrompt;
+  QLabel* slowerLabel;
+  QSlider* speedSlider;
+  QLabel* fasterLabel;
+  QPushButton* testFlightButton;
+  CardCanvas* sampleBox;  // where the test flight is shown
+  QPushButton* okButton;
+  QPushButton* cancelButton;
 
  public slots:
   // The dialog has no close box and leaves only through its buttons, so

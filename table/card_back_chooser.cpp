@@ -89,29 +89,33 @@ CardBackChooser::CardBackChooser(GameState& s, CardLibrary& cards, QWidget* pare
   setFixedSize(343, 402);
   setWindowTitle(text(34));
 
-  Label1 = new QLabel(this);
-  Label1->setGeometry(8, 12, 129, 17);
-  Label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  SetFittedText(Label1, text(35));
+  backPrompt = new QLabel(this);
+  backPrompt->setObjectName(QStringLiteral("backPrompt"));
+  backPrompt->setGeometry(8, 12, 129, 17);
+  backPrompt->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  SetFittedText(backPrompt, text(35));
 
   for (int i = 0; i < 12; ++i) {
     auto* box = new BackBox(cards, kFirstBackDesign + i, this);
+    box->setObjectName(QStringLiteral("backBox%1").arg(i));
     box->move(kColumns[i % 4], kRows[i / 4]);
     connect(box, &BackBox::clicked, this, [this, i] { Choose(i); });
-    Picture1[static_cast<size_t>(i)] = box;
+    backBoxes[static_cast<size_t>(i)] = box;
   }
 
-  Command1 = new QPushButton(QStringLiteral("&OK"), this);
-  Command1->setGeometry(84, 368, 81, 25);
-  Command1->setDefault(true);
-  Command2 = new QPushButton(QStringLiteral("&Cancel"), this);
-  Command2->setGeometry(176, 368, 81, 25);
-  Command2->setAutoDefault(false);
-  connect(Command1, &QPushButton::clicked, this, [this] {
+  okButton = new QPushButton(QStringLiteral("&OK"), this);
+  okButton->setObjectName(QStringLiteral("okButton"));
+  okButton->setGeometry(84, 368, 81, 25);
+  okButton->setDefault(true);
+  cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+  cancelButton->setObjectName(QStringLiteral("cancelButton"));
+  cancelButton->setGeometry(176, 368, 81, 25);
+  cancelButton->setAutoDefault(false);
+  connect(okButton, &QPushButton::clicked, this, [this] {
     s_.CardBack = selected_;
     accept();
   });
-  connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
+  connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
   // A CardBack from an edited settings file that names no design frames no
   // box; it stays in force unless the user picks one.
@@ -119,18 +123,19 @@ CardBackChooser::CardBackChooser(GameState& s, CardLibrary& cards, QWidget* pare
 
   // The designs are painted again and again, so whatever a covering window
   // or a frame change wiped is back within a tenth of a second.
-  Timer1 = new QTimer(this);
-  Timer1->setInterval(100);
-  connect(Timer1, &QTimer::timeout, this, [this] {
-    for (BackBox* box : Picture1) box->update();
+  repaintTimer = new QTimer(this);
+  repaintTimer->setObjectName(QStringLiteral("repaintTimer"));
+  repaintTimer->setInterval(100);
+  connect(repaintTimer, &QTimer::timeout, this, [this] {
+    for (BackBox* box : backBoxes) box->update();
   });
-  Timer1->start();
+  repaintTimer->start();
 }
 
 BackBox* CardBackChooser::BoxFor(int design) const {
   const int index = design - kFirstBackDesign;
-  if (index < 0 || index >= static_cast<int>(Picture1.size())) return nullptr;
-  return Picture1[static_cast<size_t>(index)];
+  if (index < 0 || index >= static_cast<int>(backBoxes.size())) return nullptr;
+  return backBoxes[static_cast<size_t>(index)];
 }
 
 void CardBackChooser::Choose(int index) {
@@ -155,7 +160,7 @@ void CardBackChooser::keyPressEvent(QKeyEvent* event) {
   }
   event->accept();
   const int index = selected_ - kFirstBackDesign;
-  if (index < 0 || index >= static_cast<int>(Picture1.size())) {
+  if (index < 0 || index >= static_cast<int>(backBoxes.size())) {
     // Nothing framed yet: the first arrow frames the first design.
     Choose(0);
     return;

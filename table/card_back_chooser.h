@@ -1,4 +1,4 @@
-// frmPozadine: the twelve back designs side by side; the framed one becomes
+// The twelve back designs side by side; the framed one becomes
 // the back of every card on the table when OK is pressed.
 #pragma once
 
@@ -49,11 +49,12 @@ class CardBackChooser : public QDialog {
 
   int selectedDesign() const { return selected_; }
 
-  QLabel* Label1;
-  std::array<BackBox*, 12> Picture1{};
-  QPushButton* Command1;  // "&OK"
-  QPushButton* Command2;  // "&Cancel"
-  QTimer* Timer1;
+  QLabel* backPrompt;
+  // In rows of four, designs 54 to 65; box i is named "backBox<i>".
+  std::array<BackBox*, 12> backBoxes{};
+  QPushButton* okButton;
+  QPushButton* cancelButton;
+  QTimer* repaintTimer;
 
  protected:
   // The arrow keys move the frame, so the dialog needs no mouse.

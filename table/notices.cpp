@@ -23,8 +23,9 @@ NoticeWindow::NoticeWindow(QSize size, bool toolBorder, QWidget* parent)
   setFont(TahomaFont(8.25));
 }
 
-QLabel* NoticeWindow::AddLabel(QRect geometry, double points, bool bold) {
+QLabel* NoticeWindow::AddLabel(const char* name, QRect geometry, double points, bool bold) {
   auto* label = new QLabel(this);
+  label->setObjectName(QString::fromLatin1(name));
   label->setGeometry(geometry);
   label->setFont(TahomaFont(points, bold));
   label->setAlignment(Qt::AlignCenter);
@@ -71,13 +72,13 @@ void NoticeWindow::paintEvent(QPaintEvent* event) {
 
 ScoreNotice::ScoreNotice(const GameState& s, const CuePlayer& cue, QWidget* parent)
     : NoticeWindow(QSize(343, 98), true, parent) {
-  Label1 = AddLabel(QRect(8, 12, 325, 17), 8.25, true);
-  Label2 = AddLabel(QRect(8, 48, 325, 17), 8.25, false);
+  roundEndHeading = AddLabel("roundEndHeading", QRect(8, 12, 325, 17), 8.25, true);
+  roundWinnerLine = AddLabel("roundWinnerLine", QRect(8, 48, 325, 17), 8.25, false);
   AddRule(8, 336, 8);
   AddRule(8, 336, 28);
   AddRule(8, 336, 88);
   if (cue) cue(Cue::RoundEnd);
-  SetFittedText(Label1, Text(s, 36) + QString::number(s.RoundNumber) + QStringLiteral("!"));
+  SetFittedText(roundEndHeading, Text(s, 36) + QString::number(s.RoundNumber) + QStringLiteral("!"));
   QString who;
   if (s.ComputerRoundPoints > s.PlayerRoundPoints) {
     who = Text(s, 37);
@@ -86,29 +87,30 @@ ScoreNotice::ScoreNotice(const GameState& s, const CuePlayer& cue, QWidget* pare
   } else {
     who = Text(s, 39);
   }
-  SetFittedText(Label2, who);
+  SetFittedText(roundWinnerLine, who);
 }
 
 DrawGameNotice::DrawGameNotice(const GameState& s, QWidget* parent)
     : NoticeWindow(QSize(312, 213), false, parent) {
-  Label1 = AddLabel(QRect(20, 80, 273, 33), 20.25, true);
-  Label2 = AddLabel(QRect(20, 116, 273, 33), 14.25, true);
-  SetFittedText(Label1, Text(s, 30));
-  SetFittedText(Label2, Text(s, 31) + QString::number(s.TargetPoints) + Text(s, 32));
+  drawHeading = AddLabel("drawHeading", QRect(20, 80, 273, 33), 20.25, true);
+  newTargetLine = AddLabel("newTargetLine", QRect(20, 116, 273, 33), 14.25, true);
+  SetFittedText(drawHeading, Text(s, 30));
+  SetFittedText(newTargetLine, Text(s, 31) + QString::number(s.TargetPoints) + Text(s, 32));
 }
 
 GameOverNotice::GameOverNotice(const GameState& s, const CuePlayer& cue, QWidget* parent)
     : NoticeWindow(QSize(342, 220), false, parent) {
-  Picture1 = new QLabel(this);
-  Picture1->setGeometry(96, 12, 149, 101);
-  Picture1->setAlignment(Qt::AlignCenter);
-  Picture1->setAttribute(Qt::WA_TransparentForMouseEvents);
-  Picture1->setPixmap(QPixmap::fromImage(MatchOverPicture(devicePixelRatioF())));
+  matchOverPicture = new QLabel(this);
+  matchOverPicture->setObjectName(QStringLiteral("matchOverPicture"));
+  matchOverPicture->setGeometry(96, 12, 149, 101);
+  matchOverPicture->setAlignment(Qt::AlignCenter);
+  matchOverPicture->setAttribute(Qt::WA_TransparentForMouseEvents);
+  matchOverPicture->setPixmap(QPixmap::fromImage(MatchOverPicture(devicePixelRatioF())));
   AddRule(8, 332, 120);
   AddRule(8, 332, 200);
-  Label1 = AddLabel(QRect(12, 128, 317, 33), 20.25, true);
-  Label2 = AddLabel(QRect(12, 164, 317, 29), 14.25, true);
-  SetFittedText(Label2, Text(s, 33));
+  winnerName = AddLabel("winnerName", QRect(12, 128, 317, 33), 20.25, true);
+  wonTheGameLine = AddLabel("wonTheGameLine", QRect(12, 164, 317, 29), 14.25, true);
+  SetFittedText(wonTheGameLine, Text(s, 33));
   if (cue) cue(Cue::GameEnd);
   QString winner;
   if (s.ComputerTotal > s.PlayerTotal) {
@@ -116,7 +118,7 @@ GameOverNotice::GameOverNotice(const GameState& s, const CuePlayer& cue, QWidget
   } else if (s.PlayerTotal > s.ComputerTotal) {
     winner = Name(s);
   }
-  SetFittedText(Label1, winner);
+  SetFittedText(winnerName, winner);
 }
 
 }  // namespace quonder

@@ -22,7 +22,8 @@ class NoticeWindow : public QDialog {
   NoticeWindow(QSize size, bool toolBorder, QWidget* parent);
 
  protected:
-  QLabel* AddLabel(QRect geometry, double points, bool bold);
+  // A centred plain-text label, found by its object name `name`.
+  QLabel* AddLabel(const char* name, QRect geometry, double points, bool bold);
   void AddRule(int x1, int x2, int y);
   void mousePressEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -33,32 +34,32 @@ class NoticeWindow : public QDialog {
   QList<QLine> rules_;
 };
 
-// frmScore: who won the round that has just ended.
+// Who won the round that has just ended.
 class ScoreNotice : public NoticeWindow {
   Q_OBJECT
  public:
   ScoreNotice(const GameState& state, const CuePlayer& cue, QWidget* parent);
-  QLabel* Label1;
-  QLabel* Label2;
+  QLabel* roundEndHeading;
+  QLabel* roundWinnerLine;
 };
 
-// frmDrawGame: equal totals past the target; play goes on to a higher one.
+// Equal totals past the target; play goes on to a higher one.
 class DrawGameNotice : public NoticeWindow {
   Q_OBJECT
  public:
   DrawGameNotice(const GameState& state, QWidget* parent);
-  QLabel* Label1;
-  QLabel* Label2;
+  QLabel* drawHeading;
+  QLabel* newTargetLine;
 };
 
-// frmGameOver: who won the match.
+// Who won the match.
 class GameOverNotice : public NoticeWindow {
   Q_OBJECT
  public:
   GameOverNotice(const GameState& state, const CuePlayer& cue, QWidget* parent);
-  QLabel* Label1;
-  QLabel* Label2;
-  QLabel* Picture1;
+  QLabel* winnerName;  // empty when the totals are level
+  QLabel* wonTheGameLine;
+  QLabel* matchOverPicture;
 };
 
 }  // namespace quonder

@@ -35,31 +35,36 @@ TargetDialog::TargetDialog(const GameState& s, QWidget* parent)
   setFont(TahomaFont(8.25));
   setFixedSize(222, 136);
   setWindowTitle(text(25));
-  Frame1 = new QGroupBox(text(26), this);
-  Frame1->setGeometry(8, 8, 205, 85);
-  Option1 = new OptionButton(text(27), Frame1);
-  Option2 = new OptionButton(text(28), Frame1);
-  Option5 = new OptionButton(text(29), Frame1);
-  Option1->setGeometry(8, 20, kOptionWidth, kOptionHeight);
-  Option2->setGeometry(8, 40, kOptionWidth, kOptionHeight);
-  Option5->setGeometry(8, 60, kOptionWidth, kOptionHeight);
+  targetFrame = new QGroupBox(text(26), this);
+  targetFrame->setObjectName(QStringLiteral("targetFrame"));
+  targetFrame->setGeometry(8, 8, 205, 85);
+  option101 = new OptionButton(text(27), targetFrame);
+  option101->setObjectName(QStringLiteral("option101"));
+  option201 = new OptionButton(text(28), targetFrame);
+  option201->setObjectName(QStringLiteral("option201"));
+  option501 = new OptionButton(text(29), targetFrame);
+  option501->setObjectName(QStringLiteral("option501"));
+  option101->setGeometry(8, 20, kOptionWidth, kOptionHeight);
+  option201->setGeometry(8, 40, kOptionWidth, kOptionHeight);
+  option501->setGeometry(8, 60, kOptionWidth, kOptionHeight);
   // Tahoma fits; a wider fallback font is made smaller until the text does.
-  for (QRadioButton* option : {Option1, Option2, Option5}) {
+  for (QRadioButton* option : {option101, option201, option501}) {
     QFont font = option->font();
     while (option->sizeHint().width() > kOptionWidth && font.pixelSize() > 7) {
       font.setPixelSize(font.pixelSize() - 1);
       option->setFont(font);
     }
   }
-  Option1->setChecked(true);
-  Command1 = new QPushButton(QStringLiteral("&OK"), this);
-  Command1->setGeometry(68, 104, 81, 25);
-  Command1->setDefault(true);
-  connect(Command1, &QPushButton::clicked, this, [this] {
-    target_ = Option1->isChecked() ? 101 : Option2->isChecked() ? 201 : 501;
+  option101->setChecked(true);
+  okButton = new QPushButton(QStringLiteral("&OK"), this);
+  okButton->setObjectName(QStringLiteral("okButton"));
+  okButton->setGeometry(68, 104, 81, 25);
+  okButton->setDefault(true);
+  connect(okButton, &QPushButton::clicked, this, [this] {
+    target_ = option101->isChecked() ? 101 : option201->isChecked() ? 201 : 501;
     accept();
   });
-  Option1->setFocus();
+  option101->setFocus();
 }
 
 void TargetDialog::closeEvent(QCloseEvent* event) {

@@ -1,4 +1,4 @@
-// frmDoPoena: the points a new match is played to.
+// The points a new match is played to.
 #pragma once
 
 #include <QDialog>
@@ -18,11 +18,11 @@ class TargetDialog : public QDialog {
   // 101, 201 or 501, as chosen when OK was pressed.
   int target() const { return target_; }
 
-  QGroupBox* Frame1;
-  QRadioButton* Option1;
-  QRadioButton* Option2;
-  QRadioButton* Option5;
-  QPushButton* Command1;
+  QGroupBox* targetFrame;
+  QRadioButton* option101;
+  QRadioButton* option201;
+  QRadioButton* option501;
+  QPushButton* okButton;
 
  public slots:
   // The dialog leaves only through OK.

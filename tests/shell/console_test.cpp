@@ -499,7 +499,7 @@ TEST_F(DebugConsoleTest, KeepsStillDuringAMoveAndTicksOnceAfterIt) {
   hand.onDialog = [](QWidget* d) {
     auto* target = qobject_cast<TargetDialog*>(d);
     if (!target) return false;
-    target->Command1->click();
+    target->okButton->click();
     return true;
   };
   window().mnuNew->trigger();
@@ -667,7 +667,7 @@ TEST_F(PlayerNameTest, CheaterRefusedUntilTheNextMatch) {
   hand.onDialog = [](QWidget* d) {
     auto* target = qobject_cast<TargetDialog*>(d);
     if (!target) return false;
-    target->Command1->click();
+    target->okButton->click();
     return true;
   };
   window().mnuNew->trigger();

@@ -12,6 +12,10 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
+#include <QTimer>
+
+#include <initializer_list>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +26,7 @@
 #include "table/card_back_chooser.h"
 #include "table/card_canvas.h"
 #include "table/card_library.h"
+#include "table/notices.h"
 #include "table/playing_surface.h"
 #include "table/sound.h"
 #include "table/target_dialog.h"
@@ -37,6 +42,53 @@ void ExpectFits(const QLabel* label) {
   EXPECT_LE(m.height(), label->height()) << label->text().toStdString();
 }
 
+// ---- Names ---------------------------------------------------------------
+
+// Tests and assistive tools find every control of these windows by the name
+// of what it does.
+TEST(ControlNames, EachControlAnswersToItsRoleName) {
+  CardLibrary cards;
+  ASSERT_TRUE(cards.Load(QStringLiteral(QUONDER_PROGRAM_DIR)));
+  GameState s;
+  InitGameState(s);
+  using Named = std::initializer_list<std::pair<const char*, const QObject*>>;
+  auto expectNamed = [](const QObject& window, Named controls) {
+    SCOPED_TRACE(window.metaObject()->className());
+    for (const auto& [name, control] : controls) {
+      EXPECT_EQ(window.findChild<QObject*>(QString::fromLatin1(name)), control) << name;
+    }
+  };
+
+  TargetDialog target(s, nullptr);
+  expectNamed(target, {{"targetFrame", target.targetFrame}, {"option101", target.option101},
+                       {"option201", target.option201}, {"option501", target.option501},
+                       {"okButton", target.okButton}});
+  AnimationSpeedDialog speed(s, cards, nullptr);
+  expectNamed(speed, {{"speedPrompt", speed.speedPrompt}, {"slowerLabel", speed.slowerLabel},
+                      {"speedSlider", speed.speedSlider}, {"fasterLabel", speed.fasterLabel},
+                      {"testFlightButton", speed.testFlightButton}, {"sampleBox", speed.sampleBox},
+                      {"okButton", speed.okButton}, {"cancelButton", speed.cancelButton}});
+  CardBackChooser chooser(s, cards, nullptr);
+  expectNamed(chooser, {{"backPrompt", chooser.backPrompt}, {"backBox0", chooser.backBoxes[0]},
+                        {"backBox11", chooser.backBoxes[11]}, {"okButton", chooser.okButton},
+                        {"cancelButton", chooser.cancelButton}, {"repaintTimer", chooser.repaintTimer}});
+  AboutBox about(s, nullptr, nullptr);
+  expectNamed(about, {{"productName", about.productName}, {"makerLine1", about.makerLine1},
+                      {"makerLine2", about.makerLine2}, {"makerLine3", about.makerLine3},
+                      {"programIcon", about.programIcon}, {"medallion", about.medallion},
+                      {"okButton", about.okButton}});
+  LanguageWindow language(nullptr);
+  expectNamed(language, {{"programIcon", language.programIcon}, {"okButton", language.okButton}});
+  ScoreNotice score(s, nullptr, nullptr);
+  expectNamed(score, {{"roundEndHeading", score.roundEndHeading},
+                      {"roundWinnerLine", score.roundWinnerLine}});
+  DrawGameNotice draw(s, nullptr);
+  expectNamed(draw, {{"drawHeading", draw.drawHeading}, {"newTargetLine", draw.newTargetLine}});
+  GameOverNotice over(s, nullptr, nullptr);
+  expectNamed(over, {{"winnerName", over.winnerName}, {"wonTheGameLine", over.wonTheGameLine},
+                     {"matchOverPicture", over.matchOverPicture}});
+}
+
 // ---- Target points ------------------------------------------------------
 
 // Each option button is 81 x 17 pixels, shows its text whole in either
@@ -50,27 +102,28 @@ TEST(TargetDialogTest, OptionsTakeClicksOnTheirOwn81By17Pixels) {
     TargetDialog d(s, nullptr);
     d.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
-    QRadioButton* const options[] = {d.Option1, d.Option2, d.Option5};
+    QRadioButton* const options[] = {d.option101, d.option201, d.option501};
     for (QRadioButton* o : options) {
       EXPECT_EQ(o->size(), QSize(81, 17));
       EXPECT_LE(o->sizeHint().width(), o->width()) << o->text().toStdString() << " in "
                                                    << o->font().family().toStdString();
     }
-    EXPECT_EQ(d.Option2->geometry(), QRect(8, 40, 81, 17));
-    EXPECT_TRUE(d.Option1->isChecked());
+    EXPECT_EQ(d.option201->geometry(), QRect(8, 40, 81, 17));
+    EXPECT_TRUE(d.option101->isChecked());
 
     // Up to 49 pixels right of an option: the frame, not the option.
-    const QRect second = d.Option2->geometry();
+    const QRect second = d.option201->geometry();
     for (const int beyond : {1, 25, 49}) {
-      QTest::mouseClick(d.Frame1, Qt::LeftButton, {}, QPoint(second.right() + beyond, second.center().y()));
-      EXPECT_TRUE(d.Option1->isChecked()) << beyond;
+      QTest::mouseClick(d.targetFrame, Qt::LeftButton, {},
+                        QPoint(second.right() + beyond, second.center().y()));
+      EXPECT_TRUE(d.option101->isChecked()) << beyond;
     }
     // Its last column, right of its text, is still the option.
-    QTest::mouseClick(d.Option2, Qt::LeftButton, {}, QPoint(80, 8));
-    EXPECT_TRUE(d.Option2->isChecked());
-    QTest::mouseClick(d.Option5, Qt::LeftButton, {}, QPoint(0, 0));
-    EXPECT_TRUE(d.Option5->isChecked());
-    d.Command1->click();
+    QTest::mouseClick(d.option201, Qt::LeftButton, {}, QPoint(80, 8));
+    EXPECT_TRUE(d.option201->isChecked());
+    QTest::mouseClick(d.option501, Qt::LeftButton, {}, QPoint(0, 0));
+    EXPECT_TRUE(d.option501->isChecked());
+    d.okButton->click();
     EXPECT_EQ(d.target(), 501);
   }
 }
@@ -117,53 +170,53 @@ TEST_F(SpeedDialogTest, OpeningPutsTheSliderWhereTheDelayIs) {
   };
   for (const Case& c : cases) {
     AnimationSpeedDialog& d = Open(c.delay);
-    EXPECT_EQ(d.Slider1->value(), c.position) << c.delay;
+    EXPECT_EQ(d.speedSlider->value(), c.position) << c.delay;
     EXPECT_EQ(state.AnimDelay, c.delayAfterOpening) << c.delay;
   }
 }
 
 TEST_F(SpeedDialogTest, EverySliderMoveSetsTheDelayAtOnce) {
   AnimationSpeedDialog& d = Open(50000);
-  EXPECT_EQ(d.Slider1->minimum(), 0);
-  EXPECT_EQ(d.Slider1->maximum(), 100);
-  QTest::keyClick(d.Slider1, Qt::Key_End);  // Faster end
+  EXPECT_EQ(d.speedSlider->minimum(), 0);
+  EXPECT_EQ(d.speedSlider->maximum(), 100);
+  QTest::keyClick(d.speedSlider, Qt::Key_End);  // Faster end
   EXPECT_EQ(state.AnimDelay, 0);
-  QTest::keyClick(d.Slider1, Qt::Key_Home);  // Slower end
+  QTest::keyClick(d.speedSlider, Qt::Key_Home);  // Slower end
   EXPECT_EQ(state.AnimDelay, 5000000);
-  QTest::keyClick(d.Slider1, Qt::Key_Right);
+  QTest::keyClick(d.speedSlider, Qt::Key_Right);
   EXPECT_EQ(state.AnimDelay, 4950000);
 }
 
 TEST_F(SpeedDialogTest, CancelRestoresTheExactOldDelayAndOkKeepsTheNewOne) {
   AnimationSpeedDialog& d = Open(75000);
-  QTest::keyClick(d.Slider1, Qt::Key_Left);
+  QTest::keyClick(d.speedSlider, Qt::Key_Left);
   EXPECT_EQ(state.AnimDelay, 150000);
-  QTest::mouseClick(d.Command2, Qt::LeftButton);
+  QTest::mouseClick(d.cancelButton, Qt::LeftButton);
   EXPECT_EQ(state.AnimDelay, 75000);
   EXPECT_EQ(d.result(), QDialog::Rejected);
   EXPECT_FALSE(d.isVisible());
 
-  AnimationSpeedDialog& ok = Open(75000);
-  QTest::mouseClick(ok.Command1, Qt::LeftButton);
+  AnimationSpeedDialog& accepted = Open(75000);
+  QTest::mouseClick(accepted.okButton, Qt::LeftButton);
   EXPECT_EQ(state.AnimDelay, 100000);  // moved to the nearest multiple on opening
-  EXPECT_EQ(ok.result(), QDialog::Accepted);
+  EXPECT_EQ(accepted.result(), QDialog::Accepted);
 }
 
 TEST_F(SpeedDialogTest, AnOutOfRangeDelayChangesOnlyWhenTheUserMovesTheSlider) {
   AnimationSpeedDialog& d = Open(7000000);
-  QTest::mouseClick(d.Command1, Qt::LeftButton);
+  QTest::mouseClick(d.okButton, Qt::LeftButton);
   EXPECT_EQ(state.AnimDelay, 7000000);  // OK without a move keeps it
 
   AnimationSpeedDialog& moved = Open(7000000);
-  QTest::keyClick(moved.Slider1, Qt::Key_Right);
+  QTest::keyClick(moved.speedSlider, Qt::Key_Right);
   EXPECT_EQ(state.AnimDelay, 4950000);
-  QTest::mouseClick(moved.Command2, Qt::LeftButton);
+  QTest::mouseClick(moved.cancelButton, Qt::LeftButton);
   EXPECT_EQ(state.AnimDelay, 7000000);
 }
 
 TEST_F(SpeedDialogTest, EscapeAndCloseDoNotLeaveTheDialog) {
   AnimationSpeedDialog& d = Open(50000);
-  QTest::keyClick(d.Slider1, Qt::Key_End);
+  QTest::keyClick(d.speedSlider, Qt::Key_End);
   QTest::keyClick(&d, Qt::Key_Escape);
   EXPECT_TRUE(d.isVisible());
   d.close();
@@ -174,9 +227,9 @@ TEST_F(SpeedDialogTest, EscapeAndCloseDoNotLeaveTheDialog) {
 
 TEST_F(SpeedDialogTest, TestFlightStartsFromAClearedBoxAndLandsTheAceOfDiamonds) {
   AnimationSpeedDialog& d = Open(50000);
-  QTest::keyClick(d.Slider1, Qt::Key_End);  // no wait between frames
-  EXPECT_EQ(d.Picture1->drawSize(), QSize(417, 105));
-  EXPECT_EQ(d.Picture1->pos(), QPoint(8, 76));
+  QTest::keyClick(d.speedSlider, Qt::Key_End);  // no wait between frames
+  EXPECT_EQ(d.sampleBox->drawSize(), QSize(417, 105));
+  EXPECT_EQ(d.sampleBox->pos(), QPoint(8, 76));
 
   CardCanvas expected(cards, QSize(417, 105), 0);
   expected.SetBackgroundColour(QColor(0, 64, 0));
@@ -186,9 +239,9 @@ TEST_F(SpeedDialogTest, TestFlightStartsFromAClearedBoxAndLandsTheAceOfDiamonds)
 
   for (int run = 0; run < 2; ++run) {
     // Something on the box that only a clearing removes.
-    d.Picture1->DrawCard(120, 5, 51, 0);
-    QTest::mouseClick(d.Command3, Qt::LeftButton);
-    EXPECT_EQ(d.Picture1->surface(), expected.surface()) << "run " << run;
+    d.sampleBox->DrawCard(120, 5, 51, 0);
+    QTest::mouseClick(d.testFlightButton, Qt::LeftButton);
+    EXPECT_EQ(d.sampleBox->surface(), expected.surface()) << "run " << run;
   }
   EXPECT_NE(expected.surface(), blank);
 }
@@ -198,10 +251,10 @@ TEST_F(SpeedDialogTest, LabelsFitInBothLanguages) {
     state.StringBase = base;
     AnimationSpeedDialog& d = Open(50000);
     EXPECT_EQ(d.windowTitle(), QString::fromLatin1(TextFor(base, 24)));
-    EXPECT_EQ(d.Label1->text(), QString::fromLatin1(TextFor(base, 21)));
-    EXPECT_EQ(d.Label2->text(), QString::fromLatin1(TextFor(base, 22)));
-    EXPECT_EQ(d.Label3->text(), QString::fromLatin1(TextFor(base, 23)));
-    for (const QLabel* l : {d.Label1, d.Label2, d.Label3}) ExpectFits(l);
+    EXPECT_EQ(d.speedPrompt->text(), QString::fromLatin1(TextFor(base, 21)));
+    EXPECT_EQ(d.slowerLabel->text(), QString::fromLatin1(TextFor(base, 22)));
+    EXPECT_EQ(d.fasterLabel->text(), QString::fromLatin1(TextFor(base, 23)));
+    for (const QLabel* l : {d.speedPrompt, d.slowerLabel, d.fasterLabel}) ExpectFits(l);
   }
 }
 
@@ -224,11 +277,11 @@ class ChooserTest : public ::testing::Test {
   QList<int> Framed() const {
     QList<int> framed;
     for (int i = 0; i < 12; ++i) {
-      if (dialog->Picture1[static_cast<size_t>(i)]->framed()) framed << i;
+      if (dialog->backBoxes[static_cast<size_t>(i)]->framed()) framed << i;
     }
     return framed;
   }
-  void ClickBox(int i) { QTest::mouseClick(dialog->Picture1[static_cast<size_t>(i)], Qt::LeftButton); }
+  void ClickBox(int i) { QTest::mouseClick(dialog->backBoxes[static_cast<size_t>(i)], Qt::LeftButton); }
 
   CardLibrary cards;
   GameState state;
@@ -238,10 +291,10 @@ class ChooserTest : public ::testing::Test {
 TEST_F(ChooserTest, BoxesShowTheTwelveDesignsInRowsOfFour) {
   CardBackChooser& d = Open(54);
   EXPECT_EQ(d.size(), QSize(343, 402));
-  EXPECT_TRUE(d.Timer1->isActive());
-  EXPECT_EQ(d.Timer1->interval(), 100);
+  EXPECT_TRUE(d.repaintTimer->isActive());
+  EXPECT_EQ(d.repaintTimer->interval(), 100);
   for (int i = 0; i < 12; ++i) {
-    const BackBox* box = d.Picture1[static_cast<size_t>(i)];
+    const BackBox* box = d.backBoxes[static_cast<size_t>(i)];
     EXPECT_EQ(box->design(), 54 + i);
     EXPECT_EQ(box->geometry(), QRect(8 + 84 * (i % 4), 36 + 108 * (i / 4), 75, 100)) << i;
   }
@@ -257,7 +310,7 @@ TEST_F(ChooserTest, ClicksMoveTheFrameAndOnlyOkKeepsTheLastOne) {
   ClickBox(11);
   EXPECT_EQ(Framed(), QList<int>{11});
   EXPECT_EQ(state.CardBack, 54);
-  QTest::mouseClick(d.Command1, Qt::LeftButton);
+  QTest::mouseClick(d.okButton, Qt::LeftButton);
   EXPECT_EQ(state.CardBack, 65);
   EXPECT_FALSE(d.isVisible());
 }
@@ -266,7 +319,7 @@ TEST_F(ChooserTest, CancelAndTheCloseBoxKeepTheOldBack) {
   CardBackChooser& d = Open(57);
   EXPECT_EQ(Framed(), QList<int>{3});
   ClickBox(8);
-  QTest::mouseClick(d.Command2, Qt::LeftButton);
+  QTest::mouseClick(d.cancelButton, Qt::LeftButton);
   EXPECT_EQ(state.CardBack, 57);
 
   CardBackChooser& closed = Open(57);
@@ -298,13 +351,13 @@ TEST_F(ChooserTest, ArrowKeysMoveTheFrameWithinTheGrid) {
 TEST_F(ChooserTest, AnUnknownBackFramesNothingUntilTheUserPicks) {
   CardBackChooser& d = Open(70);
   EXPECT_TRUE(Framed().isEmpty());
-  QTest::mouseClick(d.Command1, Qt::LeftButton);
+  QTest::mouseClick(d.okButton, Qt::LeftButton);
   EXPECT_EQ(state.CardBack, 70);
 
   CardBackChooser& picked = Open(70);
   ClickBox(2);
   EXPECT_EQ(Framed(), QList<int>{2});
-  QTest::mouseClick(picked.Command1, Qt::LeftButton);
+  QTest::mouseClick(picked.okButton, Qt::LeftButton);
   EXPECT_EQ(state.CardBack, 56);
 }
 
@@ -343,9 +396,9 @@ TEST_F(DialogCommandTest, TheTestFlightIsSilentAndTheDialogIsModalOverTheWindow)
       [this](AnimationSpeedDialog& d) {
         EXPECT_TRUE(d.isModal());
         EXPECT_EQ(d.parentWidget(), &window());
-        QTest::keyClick(d.Slider1, Qt::Key_End);
-        QTest::mouseClick(d.Command3, Qt::LeftButton);
-        QTest::mouseClick(d.Command1, Qt::LeftButton);
+        QTest::keyClick(d.speedSlider, Qt::Key_End);
+        QTest::mouseClick(d.testFlightButton, Qt::LeftButton);
+        QTest::mouseClick(d.okButton, Qt::LeftButton);
       },
       &opened);
   window().mnuAnimationSpeed->trigger();
@@ -358,8 +411,8 @@ TEST_F(DialogCommandTest, ANewBackShowsOnTheTableAsSoonAsTheChooserCloses) {
   state().Deck[0] = 20;  // a stock to show
   state().KarataUDecku = 1;
   OnDialog<CardBackChooser>([](CardBackChooser& d) {
-    QTest::mouseClick(d.Picture1[6], Qt::LeftButton);
-    QTest::mouseClick(d.Command1, Qt::LeftButton);
+    QTest::mouseClick(d.backBoxes[6], Qt::LeftButton);
+    QTest::mouseClick(d.okButton, Qt::LeftButton);
   });
   window().mnuDeckBackground->trigger();
   ASSERT_EQ(state().CardBack, 60);
@@ -380,7 +433,7 @@ TEST_F(DialogCommandTest, AboutPlaysTheMatchOverCueOnlyWithSoundOn) {
     QString title;
     OnDialog<AboutBox>([&title](AboutBox& d) {
       title = d.windowTitle();
-      QTest::mouseClick(d.Command1, Qt::LeftButton);
+      QTest::mouseClick(d.okButton, Qt::LeftButton);
     });
     window().mnuAbout->trigger();
     EXPECT_EQ(title, QStringLiteral("About program"));
@@ -399,9 +452,9 @@ TEST_F(DialogCommandTest, AboutFollowsTheLanguageAndShowsItsLinesWhole) {
   window().ApplyLanguage();
   OnDialog<AboutBox>([](AboutBox& d) {
     EXPECT_EQ(d.windowTitle(), QStringLiteral("O programu"));
-    EXPECT_EQ(d.Label1->text(), QStringLiteral("Quonder"));
+    EXPECT_EQ(d.productName->text(), QStringLiteral("Quonder"));
     EXPECT_EQ(d.size(), QSize(312, 99));
-    for (const QLabel* l : {d.Label1, d.Label2, d.Label3, d.Label4}) ExpectFits(l);
+    for (const QLabel* l : {d.productName, d.makerLine1, d.makerLine2, d.makerLine3}) ExpectFits(l);
     d.close();  // the close box closes it too
   });
   window().mnuAbout->trigger();
@@ -456,8 +509,8 @@ TEST_F(DialogCommandTest, CtrlUOpensTheLanguageWindowAndOkClosesIt) {
       [](LanguageWindow& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Language"));
         EXPECT_EQ(d.size(), QSize(375, 217));
-        EXPECT_EQ(d.Command1->geometry(), QRect(144, 180, 81, 29));
-        QTest::mouseClick(d.Command1, Qt::LeftButton);
+        EXPECT_EQ(d.okButton->geometry(), QRect(144, 180, 81, 29));
+        QTest::mouseClick(d.okButton, Qt::LeftButton);
       },
       &opened);
   QTest::keyClick(&window(), Qt::Key_U, Qt::ControlModifier);

@@ -25,10 +25,10 @@ std::function<bool(QWidget*)> ChooseTarget(int option, int* opened = nullptr) {
     if (!d) return false;
     if (opened) {
       ++*opened;
-      EXPECT_TRUE(d->Option1->isChecked());
+      EXPECT_TRUE(d->option101->isChecked());
     }
-    (option == 1 ? d->Option1 : option == 2 ? d->Option2 : d->Option5)->setChecked(true);
-    d->Command1->click();
+    (option == 1 ? d->option101 : option == 2 ? d->option201 : d->option501)->setChecked(true);
+    d->okButton->click();
     return true;
   };
 }
@@ -170,9 +170,9 @@ TEST(Notices, RoundEndTextsAndCue) {
     s.PlayerRoundPoints = c.player;
     QList<Cue> cues;
     ScoreNotice notice(s, [&](Cue cue) { cues << cue; }, nullptr);
-    EXPECT_EQ(notice.Label1->text(), QStringLiteral("End of Round 1!"));
-    EXPECT_EQ(notice.Label2->text(), QString::fromLatin1(c.line2));
-    EXPECT_EQ(notice.Label2->textFormat(), Qt::PlainText);
+    EXPECT_EQ(notice.roundEndHeading->text(), QStringLiteral("End of Round 1!"));
+    EXPECT_EQ(notice.roundWinnerLine->text(), QString::fromLatin1(c.line2));
+    EXPECT_EQ(notice.roundWinnerLine->textFormat(), Qt::PlainText);
     EXPECT_EQ(cues, QList<Cue>{Cue::RoundEnd});
   }
 }
@@ -182,18 +182,18 @@ TEST(Notices, DrawAndMatchOverTexts) {
   s.StringBase = 200;
   s.TargetPoints = 201;
   DrawGameNotice draw(s, nullptr);
-  EXPECT_EQ(draw.Label1->text(), QStringLiteral("NERIJESENO!"));
-  EXPECT_EQ(draw.Label2->text(), QStringLiteral("Nastavljamo do 201 poena!"));
+  EXPECT_EQ(draw.drawHeading->text(), QStringLiteral("NERIJESENO!"));
+  EXPECT_EQ(draw.newTargetLine->text(), QStringLiteral("Nastavljamo do 201 poena!"));
   s.ComputerTotal = 110;
   s.PlayerTotal = 90;
   QList<Cue> cues;
   GameOverNotice over(s, [&](Cue cue) { cues << cue; }, nullptr);
-  EXPECT_EQ(over.Label1->text(), QStringLiteral("Computer"));
-  EXPECT_EQ(over.Label2->text(), QStringLiteral("je dobio partiju!"));
+  EXPECT_EQ(over.winnerName->text(), QStringLiteral("Computer"));
+  EXPECT_EQ(over.wonTheGameLine->text(), QStringLiteral("je dobio partiju!"));
   EXPECT_EQ(cues, QList<Cue>{Cue::GameEnd});
   s.PlayerTotal = 110;
   GameOverNotice level(s, nullptr, nullptr);
-  EXPECT_EQ(level.Label1->text(), QString());
+  EXPECT_EQ(level.winnerName->text(), QString());
 }
 
 TEST(Notices, CloseOnAClickOrAKeyAndNothingElse) {
@@ -204,7 +204,7 @@ TEST(Notices, CloseOnAClickOrAKeyAndNothingElse) {
     ScoreNotice notice(s, nullptr, nullptr);
     notice.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&notice));
-    if (way == 0) QTest::mouseClick(&notice, Qt::LeftButton, {}, notice.Label2->geometry().center());
+    if (way == 0) QTest::mouseClick(&notice, Qt::LeftButton, {}, notice.roundWinnerLine->geometry().center());
     if (way == 1) QTest::mouseClick(&notice, Qt::RightButton, {}, QPoint(3, 3));
     if (way == 2) QTest::keyClick(&notice, Qt::Key_Space);
     EXPECT_FALSE(notice.isVisible()) << "way " << way;
