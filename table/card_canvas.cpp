@@ -3,10 +3,11 @@
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFrame>
+#include <QScreen>
+#include <QtMath>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/game_state.h"
@@ -21,6 +22,9 @@ CardCanvas::CardCanvas(CardLibrary& cards, QSize drawSize, int border, QWidget* 
     : QWidget(parent), cards_(cards), drawSize_(drawSize), border_(border) {
   setFixedSize(drawSize + QSize(2 * border, 2 * border));
   setAttribute(Qt::WA_OpaquePaintEvent);
+  presentTimer_.setSingleShot(true);
+  presentTimer_.setTimerType(Qt::PreciseTimer);
+  connect(&presentTimer_, &QTimer::timeout, this, &CardCanvas::Present);
 }
 
 void CardCanvas::SetBackgroundPicture(std::function<QImage(qreal)> painter) {
@@ -54,7 +58,8 @@ void CardCanvas::EnsurePixelRatio() {
   }
   surface_ = background_.copy();
   surface_.setDevicePixelRatio(dpr);
-  buffer_ = QImage((QSizeF(kCardWidth, kCardHeight) * dpr).toSize(), QImage::Format_RGB32);
+  // Room for the widest rectangle a card can touch at this ratio.
+  buffer_ = QImage(qCeil(kCardWidth * dpr) + 1, qCeil(kCardHeight * dpr) + 1, QImage::Format_RGB32);
   buffer_.setDevicePixelRatio(dpr);
   update();
   if (rebuilt) emit surfaceRebuilt();
@@ -68,15 +73,20 @@ void CardCanvas::ResetSurface() {
 }
 
 QRect CardCanvas::DeviceRect(int x, int y) const {
-  return QRect(static_cast<int>(x * dpr_), static_cast<int>(y * dpr_),
-               static_cast<int>(kCardWidth * dpr_), static_cast<int>(kCardHeight * dpr_));
+  // At a fractional ratio a card's edges fall inside device pixels; the
+  // pixels it covers in part are its own too, or a flight leaves them behind.
+  const int left = qFloor(x * dpr_);
+  const int top = qFloor(y * dpr_);
+  const int right = qCeil((x + kCardWidth) * dpr_);
+  const int bottom = qCeil((y + kCardHeight) * dpr_);
+  return QRect(left, top, right - left, bottom - top);
 }
 
 // Plain copies of card-sized rectangles, clipped to both images; no
 // allocation, so a flight costs two copies and one draw a frame.
-void CardCanvas::CopyRect(const QImage& from, QPoint fromAt, QImage& to, QPoint toAt) const {
-  QRect src(fromAt, buffer_.size());
-  QRect dst(toAt, buffer_.size());
+void CardCanvas::CopyRect(const QImage& from, QPoint fromAt, QImage& to, QPoint toAt, QSize size) {
+  QRect src(fromAt, size);
+  QRect dst(toAt, size);
   // Clip against both images, keeping the two rectangles aligned.
   const QRect srcClip = src.intersected(from.rect());
   const QRect dstClip = dst.intersected(to.rect());
@@ -93,15 +103,38 @@ void CardCanvas::CopyRect(const QImage& from, QPoint fromAt, QImage& to, QPoint 
   }
 }
 
-void CardCanvas::Show(int x, int y) {
-  update(QRect(x + border_, y + border_, kCardWidth, kCardHeight));
+void CardCanvas::Show(const QRect& device) {
+  // The logical rectangle over those device pixels, a pixel wider all round
+  // so the window system's own rounding cannot leave an edge out.
+  const QRect logical(QPoint(qFloor(device.left() / dpr_) - 1, qFloor(device.top() / dpr_) - 1),
+                      QPoint(qCeil((device.right() + 1) / dpr_), qCeil((device.bottom() + 1) / dpr_)));
+  pending_ += logical.translated(border_, border_);
+  if (presentTimer_.isActive()) return;
+  // A screen shows one picture a refresh: a frame computed sooner waits for
+  // the next one, together with whatever else changed meanwhile.
+  const qreal hz = screen() && screen()->refreshRate() > 1 ? screen()->refreshRate() : 60.0;
+  const auto due = lastPresent_ + std::chrono::nanoseconds(static_cast<std::int64_t>(1e9 / hz));
+  const auto now = std::chrono::steady_clock::now();
+  if (now >= due) {
+    Present();
+  } else {
+    presentTimer_.start(static_cast<int>(
+        std::chrono::ceil<std::chrono::milliseconds>(due - now).count()));
+  }
+}
+
+void CardCanvas::Present() {
+  presentTimer_.stop();
+  if (!pending_.isEmpty()) update(pending_);
+  pending_ = QRegion();
+  lastPresent_ = std::chrono::steady_clock::now();
 }
 
 void CardCanvas::WipeCardRect(int x, int y) {
   EnsurePixelRatio();
-  const QPoint at = DeviceRect(x, y).topLeft();
-  CopyRect(background_, at, surface_, at);
-  Show(x, y);
+  const QRect rect = DeviceRect(x, y);
+  CopyRect(background_, rect.topLeft(), surface_, rect.topLeft(), rect.size());
+  Show(rect);
 }
 
 void CardCanvas::DrawCard(int x, int y, int card, int mode) {
@@ -110,7 +143,7 @@ void CardCanvas::DrawCard(int x, int y, int card, int mode) {
     QPainter p(&surface_);
     cards_.Draw(p, x, y, card, mode);
   }
-  Show(x, y);
+  Show(DeviceRect(x, y));
 }
 
 void CardCanvas::Fly(float x1, float y1, float x2, float y2, bool faceUp, int card, int steps,
@@ -120,7 +153,7 @@ void CardCanvas::Fly(float x1, float y1, float x2, float y2, bool faceUp, int ca
   const int mode = faceUp ? 0 : 1;
   FlightPath path(x1, y1, x2, y2, steps);
   float prevX = -1.0f;
-  float prevY = -1.0f;
+  QRect saved;  // where the buffer's table came from
   const auto step = DelayToTime(delay);
   const auto start = Clock::now();
   // One painter for the whole flight: opening one a frame cost more than
@@ -131,29 +164,27 @@ void CardCanvas::Fly(float x1, float y1, float x2, float y2, bool faceUp, int ca
     path.Advance();
     if (step.count() > 0) WaitUntil(start + step * i);
     if (prevX != -1.0f) {
-      const int px = RoundHalfEven(prevX);
-      const int py = RoundHalfEven(prevY);
-      CopyRect(buffer_, QPoint(0, 0), surface_, DeviceRect(px, py).topLeft());
-      Show(px, py);
+      CopyRect(buffer_, QPoint(0, 0), surface_, saved.topLeft(), saved.size());
+      Show(saved);
     }
     prevX = path.x();
-    prevY = path.y();
     const int cx = RoundHalfEven(path.x());
     const int cy = RoundHalfEven(path.y());
-    CopyRect(surface_, DeviceRect(cx, cy).topLeft(), buffer_, QPoint(0, 0));
+    saved = DeviceRect(cx, cy);
+    CopyRect(surface_, saved.topLeft(), buffer_, QPoint(0, 0), saved.size());
     cards_.Draw(painter, cx, cy, card, mode);
-    Show(cx, cy);
+    Show(saved);
   }
   if (prevX != -1.0f) {
-    const int px = RoundHalfEven(prevX);
-    const int py = RoundHalfEven(prevY);
-    CopyRect(buffer_, QPoint(0, 0), surface_, DeviceRect(px, py).topLeft());
-    Show(px, py);
+    CopyRect(buffer_, QPoint(0, 0), surface_, saved.topLeft(), saved.size());
+    Show(saved);
   }
-  cards_.Draw(painter, RoundHalfEven(x2), RoundHalfEven(y2), card, mode);
+  const int endX = RoundHalfEven(x2);
+  const int endY = RoundHalfEven(y2);
+  cards_.Draw(painter, endX, endY, card, mode);
   painter.end();
   flying_ = false;
-  Show(RoundHalfEven(x2), RoundHalfEven(y2));
+  Show(DeviceRect(endX, endY));
   if (cue) cue(Cue::Dolje);
 }
 
@@ -161,12 +192,14 @@ void CardCanvas::paintEvent(QPaintEvent* event) {
   EnsurePixelRatio();
   QPainter p(this);
   const QRect area(border_, border_, drawSize_.width(), drawSize_.height());
-  const QRect dirty = event->rect().intersected(area);
-  if (!dirty.isEmpty()) {
-    const QRect logical = dirty.translated(-border_, -border_);
-    const QRectF source(logical.x() * dpr_, logical.y() * dpr_, logical.width() * dpr_,
-                        logical.height() * dpr_);
-    p.drawImage(QRectF(dirty), surface_, source);
+  if (event->rect().intersects(area)) {
+    // The surface's pixels go one to one onto whole device pixels, however
+    // the widget itself falls on the screen's grid, and every paint puts
+    // them in the same place; the paint's clip keeps it to what changed.
+    const QTransform toDevice = p.deviceTransform();
+    const QPointF corner = toDevice.map(QPointF(border_, border_));
+    const QPointF aligned(std::ceil(corner.x() - 0.001), std::ceil(corner.y() - 0.001));
+    p.drawImage(toDevice.inverted().map(aligned), surface_);
   }
   if (border_ > 0 && !area.contains(event->rect())) {
     // A sunken frame: dark above and left, light below and right.

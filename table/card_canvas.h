@@ -4,8 +4,11 @@
 
 #include <QColor>
 #include <QImage>
+#include <QRegion>
+#include <QTimer>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 
 #include "engine/screen.h"
@@ -51,9 +54,14 @@ class CardCanvas : public QWidget {
 
  private:
   void EnsurePixelRatio();
+  // The device pixels a card at a logical position may touch: its logical
+  // rectangle rounded outward to whole device pixels. Saving, drawing,
+  // restoring and showing all go by this one rectangle.
   QRect DeviceRect(int x, int y) const;
-  void CopyRect(const QImage& from, QPoint fromAt, QImage& to, QPoint toAt) const;
-  void Show(int x, int y);
+  static void CopyRect(const QImage& from, QPoint fromAt, QImage& to, QPoint toAt, QSize size);
+  // Puts the card's device pixels on screen at the next display refresh.
+  void Show(const QRect& device);
+  void Present();
 
   CardLibrary& cards_;
   QSize drawSize_;
@@ -65,6 +73,11 @@ class CardCanvas : public QWidget {
   QImage surface_;
   QImage buffer_;  // what lies under the flying card
   bool flying_ = false;
+  // Frames are computed at the flight's pace but shown at the display's:
+  // what changed in between waits here for the next refresh.
+  QRegion pending_;
+  QTimer presentTimer_;
+  std::chrono::steady_clock::time_point lastPresent_{};
 };
 
 }  // namespace quonder
