@@ -27,17 +27,25 @@ CardCanvas::CardCanvas(CardLibrary& cards, QSize drawSize, int border, QWidget* 
   connect(&presentTimer_, &QTimer::timeout, this, &CardCanvas::Present);
 }
 
+// The background is made when it is first needed, for the pixel ratio of
+// the screen the surface is on by then: a window's first paint, not its
+// construction.
 void CardCanvas::SetBackgroundPicture(std::function<QImage(qreal)> painter) {
   picture_ = std::move(painter);
   dpr_ = 0;
-  EnsurePixelRatio();
+  if (!surface_.isNull()) EnsurePixelRatio();
 }
 
 void CardCanvas::SetBackgroundColour(QColor colour) {
   colour_ = colour;
   picture_ = nullptr;
   dpr_ = 0;
+  if (!surface_.isNull()) EnsurePixelRatio();
+}
+
+const QImage& CardCanvas::surface() {
   EnsurePixelRatio();
+  return surface_;
 }
 
 void CardCanvas::EnsurePixelRatio() {
@@ -49,15 +57,20 @@ void CardCanvas::EnsurePixelRatio() {
   const bool rebuilt = !surface_.isNull();
   dpr_ = dpr;
   const QSize device = (QSizeF(drawSize_) * dpr).toSize();
-  background_ = QImage(device, QImage::Format_RGB32);
-  background_.setDevicePixelRatio(dpr);
-  background_.fill(colour_);
-  if (picture_) {
-    QPainter p(&background_);
-    p.drawImage(QPointF(0, 0), picture_(dpr));
+  background_ = picture_ ? picture_(dpr) : QImage();
+  if (background_.size() != device || background_.format() != QImage::Format_RGB32) {
+    QImage plain(device, QImage::Format_RGB32);
+    plain.fill(colour_);
+    if (!background_.isNull()) {
+      QPainter p(&plain);
+      p.drawImage(QRectF(QPointF(0, 0), QSizeF(drawSize_)), background_);
+    }
+    background_ = plain;
   }
-  surface_ = background_.copy();
-  surface_.setDevicePixelRatio(dpr);
+  background_.setDevicePixelRatio(dpr);
+  // The surface shares the background's pixels until the first card is
+  // drawn on it: no copy of a whole table before it is needed.
+  surface_ = background_;
   // Room for the widest rectangle a card can touch at this ratio.
   buffer_ = QImage(qCeil(kCardWidth * dpr) + 1, qCeil(kCardHeight * dpr) + 1, QImage::Format_RGB32);
   buffer_.setDevicePixelRatio(dpr);
@@ -67,8 +80,7 @@ void CardCanvas::EnsurePixelRatio() {
 
 void CardCanvas::ResetSurface() {
   EnsurePixelRatio();
-  surface_ = background_.copy();
-  surface_.setDevicePixelRatio(dpr_);
+  surface_ = background_;
   update();
 }
 
@@ -95,12 +107,18 @@ void CardCanvas::CopyRect(const QImage& from, QPoint fromAt, QImage& to, QPoint 
   const int right = std::min(srcClip.right() - src.left(), dstClip.right() - dst.left());
   const int bottom = std::min(srcClip.bottom() - src.top(), dstClip.bottom() - dst.top());
   if (right < left || bottom < top) return;
-  const int bytes = (right - left + 1) * 4;
-  for (int row = top; row <= bottom; ++row) {
-    const uchar* s = from.constScanLine(src.top() + row) + (src.left() + left) * 4;
-    uchar* d = to.scanLine(dst.top() + row) + (dst.left() + left) * 4;
-    std::memcpy(d, s, static_cast<size_t>(bytes));
-  }
+  const size_t bytes = static_cast<size_t>(right - left + 1) * 4;
+  const qsizetype fromLine = from.bytesPerLine();
+  const qsizetype toLine = to.bytesPerLine();
+  const uchar* s = from.constBits() + (src.top() + top) * fromLine + (src.left() + left) * 4;
+  uchar* d = to.bits() + (dst.top() + top) * toLine + (dst.left() + left) * 4;
+  for (int row = top; row <= bottom; ++row, s += fromLine, d += toLine) std::memcpy(d, s, bytes);
+}
+
+std::chrono::nanoseconds CardCanvas::RefreshInterval() const {
+  const QScreen* on = screen();
+  const qreal hz = on && on->refreshRate() > 1 ? on->refreshRate() : 60.0;
+  return std::chrono::nanoseconds(static_cast<std::int64_t>(1e9 / hz));
 }
 
 void CardCanvas::Show(const QRect& device) {
@@ -108,26 +126,35 @@ void CardCanvas::Show(const QRect& device) {
   // so the window system's own rounding cannot leave an edge out.
   const QRect logical(QPoint(qFloor(device.left() / dpr_) - 1, qFloor(device.top() / dpr_) - 1),
                       QPoint(qCeil((device.right() + 1) / dpr_), qCeil((device.bottom() + 1) / dpr_)));
-  pending_ += logical.translated(border_, border_);
-  if (presentTimer_.isActive()) return;
-  // A screen shows one picture a refresh: a frame computed sooner waits for
-  // the next one, together with whatever else changed meanwhile.
-  const qreal hz = screen() && screen()->refreshRate() > 1 ? screen()->refreshRate() : 60.0;
-  const auto due = lastPresent_ + std::chrono::nanoseconds(static_cast<std::int64_t>(1e9 / hz));
-  const auto now = std::chrono::steady_clock::now();
+  pending_ |= logical.translated(border_, border_);
+  // A flight presents its frames itself.
+  if (!flying_) PresentWhenDue();
+}
+
+// A screen shows one picture a refresh: what changes sooner waits for a
+// timer.
+void CardCanvas::PresentWhenDue() {
+  const auto due = lastPresent_ + RefreshInterval();
+  const auto now = Clock::now();
   if (now >= due) {
     Present();
-  } else {
-    presentTimer_.start(static_cast<int>(
-        std::chrono::ceil<std::chrono::milliseconds>(due - now).count()));
+  } else if (!presentTimer_.isActive()) {
+    presentTimer_.start(static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(due - now).count()));
   }
 }
 
 void CardCanvas::Present() {
   presentTimer_.stop();
-  if (!pending_.isEmpty()) update(pending_);
-  pending_ = QRegion();
-  lastPresent_ = std::chrono::steady_clock::now();
+  if (!pending_.isEmpty()) {
+    // In a flight, paint at once rather than through a posted event.
+    if (flying_) {
+      repaint(pending_);
+    } else {
+      update(pending_);
+    }
+  }
+  pending_ = QRect();
+  lastPresent_ = Clock::now();
 }
 
 void CardCanvas::WipeCardRect(int x, int y) {
@@ -160,9 +187,18 @@ void CardCanvas::Fly(float x1, float y1, float x2, float y2, bool faceUp, int ca
   // the card itself.
   QPainter painter(&surface_);
   flying_ = true;
+  const auto refresh = RefreshInterval();
+  int shownFrame = 0;  // the next frame the screen shows
   for (int i = 1; i < steps; ++i) {
     path.Advance();
-    if (step.count() > 0) WaitUntil(start + step * i);
+    if (step.count() > 0 && i > shownFrame) {
+      // The screen shows one frame a refresh, and only such a frame needs
+      // its moment: the frames before it are drawn right before it, at its
+      // time, unseen. The flight wakes once a refresh, not once a frame.
+      shownFrame = i;
+      while (shownFrame < steps - 1 && start + step * shownFrame < lastPresent_ + refresh) ++shownFrame;
+      WaitUntil(start + step * shownFrame);
+    }
     if (prevX != -1.0f) {
       CopyRect(buffer_, QPoint(0, 0), surface_, saved.topLeft(), saved.size());
       Show(saved);
@@ -174,6 +210,7 @@ void CardCanvas::Fly(float x1, float y1, float x2, float y2, bool faceUp, int ca
     CopyRect(surface_, saved.topLeft(), buffer_, QPoint(0, 0), saved.size());
     cards_.Draw(painter, cx, cy, card, mode);
     Show(saved);
+    if ((step.count() == 0 || i == shownFrame) && Clock::now() >= lastPresent_ + refresh) Present();
   }
   if (prevX != -1.0f) {
     CopyRect(buffer_, QPoint(0, 0), surface_, saved.topLeft(), saved.size());
@@ -195,11 +232,18 @@ void CardCanvas::paintEvent(QPaintEvent* event) {
   if (event->rect().intersects(area)) {
     // The surface's pixels go one to one onto whole device pixels, however
     // the widget itself falls on the screen's grid, and every paint puts
-    // them in the same place; the paint's clip keeps it to what changed.
+    // them in the same place. Only the pieces that changed are copied: a
+    // whole-surface copy, even clipped, is split over worker threads.
     const QTransform toDevice = p.deviceTransform();
+    const QTransform toLogical = toDevice.inverted();
     const QPointF corner = toDevice.map(QPointF(border_, border_));
-    const QPointF aligned(std::ceil(corner.x() - 0.001), std::ceil(corner.y() - 0.001));
-    p.drawImage(toDevice.inverted().map(aligned), surface_);
+    const QPoint origin(qCeil(corner.x() - 0.001), qCeil(corner.y() - 0.001));
+    for (const QRect& dirty : event->region()) {
+      const QRect device = toDevice.mapRect(QRectF(dirty)).toAlignedRect();
+      const QRect source = device.translated(-origin).intersected(surface_.rect());
+      if (source.isEmpty()) continue;
+      p.drawImage(toLogical.map(QPointF(source.topLeft() + origin)), surface_, source);
+    }
   }
   if (border_ > 0 && !area.contains(event->rect())) {
     // A sunken frame: dark above and left, light below and right.
@@ -225,9 +269,7 @@ void CardCanvas::paintEvent(QPaintEvent* event) {
 }
 
 bool CardCanvas::event(QEvent* event) {
-  if (event->type() == QEvent::ScreenChangeInternal || event->type() == QEvent::Show) {
-    EnsurePixelRatio();
-  }
+  if (event->type() == QEvent::ScreenChangeInternal && !surface_.isNull()) EnsurePixelRatio();
   return QWidget::event(event);
 }
 

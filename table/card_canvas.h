@@ -4,7 +4,6 @@
 
 #include <QColor>
 #include <QImage>
-#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 
@@ -40,7 +39,8 @@ class CardCanvas : public QWidget {
   void Fly(float x1, float y1, float x2, float y2, bool faceUp, int card, int steps,
            int delay, const std::function<void(Cue)>& cue);
 
-  const QImage& surface() const { return surface_; }
+  // What the surface holds now (made first if it was not yet).
+  const QImage& surface();
   int border() const { return border_; }
   QSize drawSize() const { return drawSize_; }
 
@@ -61,7 +61,9 @@ class CardCanvas : public QWidget {
   static void CopyRect(const QImage& from, QPoint fromAt, QImage& to, QPoint toAt, QSize size);
   // Puts the card's device pixels on screen at the next display refresh.
   void Show(const QRect& device);
+  void PresentWhenDue();
   void Present();
+  std::chrono::nanoseconds RefreshInterval() const;
 
   CardLibrary& cards_;
   QSize drawSize_;
@@ -74,8 +76,9 @@ class CardCanvas : public QWidget {
   QImage buffer_;  // what lies under the flying card
   bool flying_ = false;
   // Frames are computed at the flight's pace but shown at the display's:
-  // what changed in between waits here for the next refresh.
-  QRegion pending_;
+  // what changed in between waits here for the next refresh. One rectangle
+  // around it all: a screen update costs per rectangle more than per pixel.
+  QRect pending_;
   QTimer presentTimer_;
   std::chrono::steady_clock::time_point lastPresent_{};
 };
