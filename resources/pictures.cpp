@@ -9,6 +9,8 @@
 #include <QRadialGradient>
 #include <QtMath>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace quonder {
@@ -364,7 +366,44 @@ QImage TableBackground(qreal dpr) {
   return image;
 }
 
-QImage DecorativeStrip(qreal dpr) {
+namespace {
+
+// Relative luminance and contrast ratio as the usual accessibility rules
+// define them.
+double Luminance(const QColor& c) {
+  auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b) {
+  const double la = Luminance(a);
+  const double lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The suit's ink as it is when it stands out from the window by 3 to 1,
+// else blended towards white or black, whichever stands out more, until it
+// does: black suits on a dark theme turn silver, red ones a lighter red.
+QColor InkOn(const QColor& ink, const QColor& window) {
+  constexpr double kEnough = 3.0;
+  if (Contrast(ink, window) >= kEnough) return ink;
+  const QColor end = Contrast(Qt::white, window) >= Contrast(Qt::black, window) ? QColor(Qt::white)
+                                                                                 : QColor(Qt::black);
+  for (int step = 1; step <= 20; ++step) {
+    const double t = step / 20.0;
+    const QColor mixed = QColor::fromRgbF(static_cast<float>(ink.redF() + (end.redF() - ink.redF()) * t),
+                                          static_cast<float>(ink.greenF() + (end.greenF() - ink.greenF()) * t),
+                                          static_cast<float>(ink.blueF() + (end.blueF() - ink.blueF()) * t));
+    if (Contrast(mixed, window) >= kEnough) return mixed;
+  }
+  return end;
+}
+
+}  // namespace
+
+QImage DecorativeStrip(qreal dpr) { return DecorativeStripOn(QColor(240, 240, 240), dpr); }
+
+QImage DecorativeStripOn(const QColor& window, qreal dpr) {
   const qreal width = 381, height = 30;
   QImage image = Canvas(QSizeF(width, height), dpr);
   QPainter p(&image);
@@ -389,7 +428,7 @@ QImage DecorativeStrip(qreal dpr) {
     const qreal cx = first + i * step;
     const qreal fade = qMin<qreal>(1.0, qMin(cx, width - cx) / 60.0);
     const int suit = i % 4;
-    QColor colour = SuitColour(suit);
+    QColor colour = InkOn(SuitColour(suit), window);
     colour.setAlphaF(static_cast<float>(0.35 + 0.65 * fade));
     DrawSuit(p, suit, QRectF(cx - 6, 9, 12, 12), colour);
     if (i + 1 < count) {

@@ -8,8 +8,11 @@ namespace quonder {
 
 // The playing surface's background, 469 x 481 logical pixels.
 QImage TableBackground(qreal dpr);
-// The decorative strip under the surface, 381 x 30.
+// The decorative strip under the surface, 381 x 30, for a light window.
 QImage DecorativeStrip(qreal dpr);
+// The same strip for a window of the given colour: any suit that would not
+// stand out from it is lightened or darkened until it does.
+QImage DecorativeStripOn(const QColor& window, qreal dpr);
 // The match-over notice's picture, 144 x 97.
 QImage MatchOverPicture(qreal dpr);
 // The About box's picture, 46 x 46.

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenuBar>
@@ -36,6 +37,40 @@ class ClientArea : public QWidget {
     p.setPen(palette().color(QPalette::WindowText));
     for (int y : {92, 140, 440, 488}) p.drawLine(480, y, 596, y);
   }
+};
+
+// The strip follows the window's colour and the screen's density, so its
+// suits stay visible under any theme.
+class DecorativeStripLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+ protected:
+  bool event(QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::Polish:
+      case QEvent::Show:
+      case QEvent::PaletteChange:
+      case QEvent::ScreenChangeInternal:
+        Refresh();
+        break;
+      default:
+        break;
+    }
+    return QLabel::event(event);
+  }
+
+ private:
+  void Refresh() {
+    const qreal dpr = devicePixelRatioF();
+    const QColor window = palette().color(QPalette::Active, QPalette::Window);
+    if (dpr == dpr_ && window == window_) return;
+    dpr_ = dpr;
+    window_ = window;
+    setPixmap(QPixmap::fromImage(DecorativeStripOn(window, dpr)));
+  }
+  qreal dpr_ = 0;
+  QColor window_;
 };
 
 QLabel* MakeLabel(QWidget* parent, QRect geometry, const QString& text, double points,
@@ -80,10 +115,10 @@ void MainWindow::BuildControls() {
   Picture1->move(4, 4);
   connect(Picture1, &PlayingSurface::handChosen, this, &MainWindow::PlayHand);
 
-  Picture3 = new QLabel(client);
+  // The 30-pixel picture lies at the top of its 33-pixel box.
+  Picture3 = new DecorativeStripLabel(client);
   Picture3->setGeometry(4, 494, 381, 33);
-  Picture3->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  Picture3->setPixmap(QPixmap::fromImage(DecorativeStrip(devicePixelRatioF())));
+  Picture3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
   Label1 = MakeLabel(client, {484, 0, 109, 25}, QStringLiteral("Computer"), 14.25);
   Label3 = MakeLabel(client, {484, 28, 109, 25}, QStringLiteral("0"), 14.25);

@@ -45,10 +45,15 @@ void MainWindow::SetScoreLabel(ScoreLabel label, const std::string& text) {
 }
 
 void MainWindow::SetLabelRed(ScoreLabel label, bool red) {
-  QLabel* l = LabelFor(label);
-  QPalette pal = l->palette();
-  pal.setColor(QPalette::WindowText, red ? QColor(255, 0, 0) : QColor(0, 0, 0));
-  l->setPalette(pal);
+  // Not red means the window's own text colour, so a dark theme keeps the
+  // points readable. Red is set for the active and inactive window only: a
+  // disabled window greys these labels like all the others.
+  QPalette pal;
+  if (red) {
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+      pal.setColor(group, QPalette::WindowText, QColor(255, 0, 0));
+  }
+  LabelFor(label)->setPalette(pal);
 }
 
 void MainWindow::ShowRoundCaption(int roundNumber) {

@@ -4,8 +4,10 @@
 
 #include <QColor>
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 
 #include "engine/screen.h"
@@ -37,7 +39,8 @@ class CardCanvas : public QWidget {
   void Fly(float x1, float y1, float x2, float y2, bool faceUp, int card, int steps,
            int delay, const std::function<void(Cue)>& cue);
 
-  const QImage& surface() const { return surface_; }
+  // What the surface holds now (made first if it was not yet).
+  const QImage& surface();
   int border() const { return border_; }
   QSize drawSize() const { return drawSize_; }
 
@@ -51,9 +54,16 @@ class CardCanvas : public QWidget {
 
  private:
   void EnsurePixelRatio();
+  // The device pixels a card at a logical position may touch: its logical
+  // rectangle rounded outward to whole device pixels. Saving, drawing,
+  // restoring and showing all go by this one rectangle.
   QRect DeviceRect(int x, int y) const;
-  void CopyRect(const QImage& from, QPoint fromAt, QImage& to, QPoint toAt) const;
-  void Show(int x, int y);
+  static void CopyRect(const QImage& from, QPoint fromAt, QImage& to, QPoint toAt, QSize size);
+  // Puts the card's device pixels on screen at the next display refresh.
+  void Show(const QRect& device);
+  void PresentWhenDue();
+  void Present();
+  std::chrono::nanoseconds RefreshInterval() const;
 
   CardLibrary& cards_;
   QSize drawSize_;
@@ -65,6 +75,12 @@ class CardCanvas : public QWidget {
   QImage surface_;
   QImage buffer_;  // what lies under the flying card
   bool flying_ = false;
+  // Frames are computed at the flight's pace but shown at the display's:
+  // what changed in between waits here for the next refresh. One rectangle
+  // around it all: a screen update costs per rectangle more than per pixel.
+  QRect pending_;
+  QTimer presentTimer_;
+  std::chrono::steady_clock::time_point lastPresent_{};
 };
 
 }  // namespace quonder

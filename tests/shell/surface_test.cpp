@@ -1,6 +1,8 @@
 // The playing surface: what a redraw shows, where presses and keys land,
 // and what a flight leaves behind.
+#include <QAction>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -12,6 +14,7 @@
 #include "table/card_names.h"
 #include "table/input.h"
 #include "table/playing_surface.h"
+#include "table/target_dialog.h"
 #include "widget_test_support.h"
 
 namespace quonder::testing {
@@ -98,6 +101,46 @@ TEST_F(SurfaceTest, AFlightOverTheTablePileLeavesItIntact) {
     expected = other.surface();
   }
   EXPECT_EQ(surface->surface(), expected);
+}
+
+// Run by ctest once for each pixel ratio (1, 1.25, 1.5, 1.75 and 2, set
+// through QT_SCALE_FACTOR): at a fractional ratio a card's edges fall
+// inside device pixels, and a flight that saves and restores less than the
+// card touched leaves lines along its path.
+TEST(ScaledSurface, FirstDealLeavesWhatAFreshRedrawDraws) {
+  ProgramFolder folder;
+  StartedWindow w(folder);
+  w.state.AnimDelay = 0;
+  MainWindow& m = *w.window;
+  m.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
+  const QByteArray scale = qgetenv("QT_SCALE_FACTOR");
+  if (!scale.isEmpty()) {
+    ASSERT_DOUBLE_EQ(m.Picture1->devicePixelRatioF(), scale.toDouble());
+  }
+  SCOPED_TRACE(::testing::Message() << "pixel ratio " << m.Picture1->devicePixelRatioF());
+
+  ModalHand hand;
+  hand.onDialog = [](QWidget* d) {
+    auto* target = qobject_cast<TargetDialog*>(d);
+    if (target) target->Command1->click();
+    return target != nullptr;
+  };
+  m.mnuNew->trigger();
+  ASSERT_EQ(w.state.KarataUDecku, 40);
+  const QImage dealt = m.Picture1->surface().copy();
+  m.RepaintTable();
+  const QImage fresh = m.Picture1->surface();
+  ASSERT_EQ(dealt.size(), fresh.size());
+  int differing = 0;
+  QPoint first(-1, -1);
+  for (int y = 0; y < fresh.height(); ++y) {
+    for (int x = 0; x < fresh.width(); ++x) {
+      if (dealt.pixel(x, y) == fresh.pixel(x, y)) continue;
+      if (differing++ == 0) first = QPoint(x, y);
+    }
+  }
+  EXPECT_EQ(differing, 0) << "first at device pixel " << first.x() << "," << first.y();
 }
 
 struct PathCase {

@@ -1,0 +1,180 @@
+// The window under light and dark colour schemes: the score panel's labels
+// and the decorative strip stay readable, a disabled window greys its labels
+// alike, and the strip sits where the design puts it.
+#include <QApplication>
+#include <QLabel>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "table/playing_surface.h"
+#include "widget_test_support.h"
+
+namespace quonder::testing {
+namespace {
+
+double Luminance(QRgb rgb) {
+  auto channel = [](int v) {
+    const double c = v / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) + 0.0722 * channel(qBlue(rgb));
+}
+
+double Contrast(QRgb a, QRgb b) {
+  const double la = Luminance(a);
+  const double lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The "darker" scheme a dark desktop hands Qt programs (qt6ct), in the
+// order of QPalette's colour roles.
+QPalette DarkerPalette() {
+  const char* const active[] = {
+      "#ffffff", "#424245", "#979797", "#5e5c5b", "#302f2e", "#4a4947", "#ffffff",
+      "#ffffff", "#ffffff", "#3d3d3d", "#222020", "#e7e4e0", "#12608a", "#f9f9f9",
+      "#0986d3", "#a70b06", "#5c5b5a", "#ffffff", "#3f3f36", "#ffffff", "#80ffffff"};
+  QPalette palette;
+  for (int role = 0; role < 21; ++role) {
+    const QColor colour = QColor::fromString(QLatin1String(active[role]));
+    const auto r = static_cast<QPalette::ColorRole>(role);
+    palette.setColor(QPalette::Active, r, colour);
+    palette.setColor(QPalette::Inactive, r, colour);
+    palette.setColor(QPalette::Disabled, r, colour);
+  }
+  for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
+                                QPalette::HighlightedText})
+    palette.setColor(QPalette::Disabled, r, QColor(0x80, 0x80, 0x80));
+  return palette;
+}
+
+struct Scheme {
+  const char* name;
+  bool dark;
+};
+void PrintTo(const Scheme& s, std::ostream* out) { *out << s.name; }
+
+// Fusion with its own light palette, or with the dark one, for one test.
+class ThemeTest : public ::testing::TestWithParam<Scheme> {
+ protected:
+  void SetUp() override {
+    oldStyle_ = QApplication::style()->name();
+    oldPalette_ = QApplication::palette();
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setPalette(GetParam().dark ? DarkerPalette() : QApplication::style()->standardPalette());
+  }
+  void TearDown() override {
+    QApplication::setStyle(QStyleFactory::create(oldStyle_));
+    QApplication::setPalette(oldPalette_);
+  }
+
+  // The colour behind a label (its corner) and the colour of its text: the
+  // pixel that stands out most from that.
+  static std::pair<QRgb, QRgb> BackgroundAndText(QWidget* label) {
+    const QImage image = label->grab().toImage();
+    const QRgb background = image.pixel(0, 0);
+    QRgb text = background;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        if (Contrast(image.pixel(x, y), background) > Contrast(text, background)) text = image.pixel(x, y);
+      }
+    }
+    return {background, text};
+  }
+
+ private:
+  QString oldStyle_;
+  QPalette oldPalette_;
+};
+
+// A started window whose player has just captured the table's lone card:
+// the player's round points are red, the computer's are not.
+struct PlayerLeads {
+  explicit PlayerLeads(const ProgramFolder& folder) : w(folder) {
+    GameState& s = w.state;
+    s.AnimDelay = 0;
+    s.GameInProgress = true;
+    s.RoundNumber = 1;
+    s.TargetPoints = s.ChosenTarget = 101;
+    s.KoIgra = kPlayer;
+    s.PlayerHand = {5, 20, kNoCard, kNoCard};    // Two of diamonds, Six of clubs
+    s.ComputerHand = {13, 30, kNoCard, kNoCard};  // Four of diamonds, Eight of hearts
+    s.TableCards[0] = 6;                          // Two of hearts
+    s.KarataNaStolu = 1;
+    w.window->show();
+    w.window->RepaintTable();
+    w.window->PlayHand(1);
+  }
+  StartedWindow w;
+};
+
+TEST_P(ThemeTest, RoundPointsStandOutFromTheWindowInBlackAndInRed) {
+  ProgramFolder folder;
+  PlayerLeads game(folder);
+  MainWindow& m = *game.w.window;
+  ASSERT_GT(game.w.state.PlayerRoundPoints, game.w.state.ComputerRoundPoints);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
+
+  const auto [computerBack, computerText] = BackgroundAndText(m.Label3);
+  const auto [playerBack, playerText] = BackgroundAndText(m.Label4);
+  // Not red: the window's own text colour, which themes keep readable.
+  EXPECT_EQ(m.Label3->palette().color(QPalette::WindowText), m.palette().color(QPalette::WindowText));
+  EXPECT_EQ(computerBack, m.palette().color(QPalette::Window).rgb());
+  EXPECT_GE(Contrast(computerText, computerBack), 4.5);
+  // Red stays red.
+  EXPECT_EQ(m.Label4->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+  EXPECT_GT(qRed(playerText), 2 * qGreen(playerText));
+  EXPECT_GE(Contrast(playerText, playerBack), 3.0);
+}
+
+TEST_P(ThemeTest, StripSuitsStandOutFromTheWindowAndTheStripStartsAtY494) {
+  ProgramFolder folder;
+  StartedWindow w(folder);
+  MainWindow& m = *w.window;
+  m.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
+  EXPECT_EQ(m.Picture3->geometry(), QRect(4, 494, 381, 33));
+  const QImage strip = m.Picture3->grab().toImage();
+  const QRgb window = m.palette().color(QPalette::Window).rgb();
+  // The picture's top: its gold rule is on its fifth row, the box's fifth.
+  auto rowTouched = [&](int y) { return strip.pixel(190, y) != window; };
+  EXPECT_FALSE(rowTouched(3));
+  EXPECT_TRUE(rowTouched(4));
+  // Thirteen suits 26 pixels apart, clubs, diamonds, hearts, spades and
+  // again; those away from the faded ends are drawn at full strength.
+  const QRgb behind = strip.pixel(190, 31);
+  EXPECT_EQ(behind, window);
+  for (int i = 3; i <= 9; ++i) {
+    const int x = static_cast<int>(34.5 + 26 * i);
+    SCOPED_TRACE(::testing::Message() << "suit " << i);
+    EXPECT_GE(Contrast(strip.pixel(x, 15), behind), 3.0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Schemes, ThemeTest,
+                         ::testing::Values(Scheme{"light", false}, Scheme{"darker", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Without the card library the window is disabled, and every label greys
+// the same way, the round points included.
+TEST(DisabledWindow, RoundPointsGreyLikeTheOtherLabels) {
+  ProgramFolder folder(/*withCards=*/false);
+  ModalHand hand;
+  StartedWindow w(folder);
+  MainWindow& m = *w.window;
+  ASSERT_FALSE(w.state.CardsReady);
+  const QColor grey = m.Label5->palette().color(m.Label5->foregroundRole());
+  EXPECT_NE(grey, m.Label5->palette().color(QPalette::Active, QPalette::WindowText));
+  for (QLabel* label : {m.Label3, m.Label4}) {
+    EXPECT_FALSE(label->isEnabled());
+    EXPECT_EQ(label->palette().color(label->foregroundRole()), grey);
+  }
+}
+
+}  // namespace
+}  // namespace quonder::testing
