@@ -18,7 +18,7 @@ constexpr std::array<std::int32_t, kSlotCount> kBoardY{20,  20,  20,  20,  200, 
 struct SideView {
   std::int32_t side;
   Pile& taken;
-  std::int32_t& takenSum;
+  std::int32_t& takenCount;
   std::int32_t& kvips;
   std::int32_t& roundPoints;
   std::int32_t& total;
@@ -30,12 +30,12 @@ struct SideView {
 
 SideView ViewOf(GameState& s, std::int32_t side) {
   if (side == kComputer)
-    return {kComputer,        s.ComputerTaken,        s.ComputerTakenSum,
-            s.ComputerKvipova, s.ComputerRoundPoints, s.ComputerTotal,
+    return {kComputer,        s.computerTaken,        s.computerTakenCount,
+            s.computerKvips, s.computerRoundPoints, s.computerTotal,
             kComputerTakenSlot, ScoreLabel::ComputerRoundPoints, ScoreLabel::ComputerKvips,
             ScoreLabel::ComputerTotal};
-  return {kPlayer,          s.PlayerTaken,        s.PlayerTakenSum,
-          s.PlayerKvipova,  s.PlayerRoundPoints,  s.PlayerTotal,
+  return {kPlayer,          s.playerTaken,        s.playerTakenCount,
+          s.playerKvips,  s.playerRoundPoints,  s.playerTotal,
           kPlayerTakenSlot, ScoreLabel::PlayerRoundPoints, ScoreLabel::PlayerKvips,
           ScoreLabel::PlayerTotal};
 }
@@ -43,15 +43,15 @@ SideView ViewOf(GameState& s, std::int32_t side) {
 // Appends table[0..n - 1], bottom first, to a taken pile. Positions past the
 // pile's end (only reachable from a doctored saved game) are dropped.
 void AppendToTaken(const Pile& table, int n, SideView& side) {
-  std::int64_t pos = side.takenSum;
+  std::int64_t pos = side.takenCount;
   for (int i = 0; i < n; ++i, ++pos)
     if (pos >= 0 && pos < kDeckSize) side.taken[static_cast<std::size_t>(pos)] = table[i];
-  side.takenSum = Saturate(pos);
+  side.takenCount = Saturate(pos);
 }
 
 bool AnyCardInHands(const GameState& s) {
   for (int i = 0; i < kHandSize; ++i)
-    if (IsCard(s.ComputerHand[i]) || IsCard(s.PlayerHand[i])) return true;
+    if (IsCard(s.computerHand[i]) || IsCard(s.playerHand[i])) return true;
   return false;
 }
 
@@ -63,43 +63,43 @@ void MoveStockForward(Pile& deck, int by, int keep) {
 }
 
 // A table that can take one more card; a doctored count cannot.
-bool TableHasRoom(const GameState& s) { return s.KarataNaStolu >= 0 && s.KarataNaStolu < kDeckSize; }
+bool TableHasRoom(const GameState& s) { return s.tableCount >= 0 && s.tableCount < kDeckSize; }
 
 }  // namespace
 
 void InitGameState(GameState& s) {
-  s.BoardX = kBoardX;
-  s.BoardY = kBoardY;
-  s.RoundScores.fill(0);
-  s.TableCards.fill(kNoCard);
-  s.Deck.fill(kNoCard);
-  s.ComputerTaken.fill(kNoCard);
-  s.PlayerTaken.fill(kNoCard);
-  s.ComputerHand.fill(kNoCard);
-  s.PlayerHand.fill(kNoCard);
-  s.CardWidth = 0;
-  s.CardHeight = 0;
-  s.CardsReady = false;
-  s.AnimSteps = 24;
-  s.GameInProgress = false;
-  s.KarataNaStolu = 0;
-  s.KarataUDecku = 0;
-  s.KoIgra = 0;
-  s.ComputerTakenSum = 0;
-  s.PlayerTakenSum = 0;
-  s.ComputerRoundPoints = 0;
-  s.PlayerRoundPoints = 0;
-  s.ComputerTotal = 0;
-  s.PlayerTotal = 0;
-  s.ComputerKvipova = 0;
-  s.PlayerKvipova = 0;
-  s.DiscardScores.fill(0);
-  s.TargetPoints = 0;
-  s.ChosenTarget = 0;
-  s.LastTaker = 0;
-  s.RoundNumber = 0;
-  s.SoundOn = true;
-  s.CheaterMode = false;
+  s.boardX = kBoardX;
+  s.boardY = kBoardY;
+  s.roundScores.fill(0);
+  s.tableCards.fill(kNoCard);
+  s.stock.fill(kNoCard);
+  s.computerTaken.fill(kNoCard);
+  s.playerTaken.fill(kNoCard);
+  s.computerHand.fill(kNoCard);
+  s.playerHand.fill(kNoCard);
+  s.cardWidth = 0;
+  s.cardHeight = 0;
+  s.cardsReady = false;
+  s.animSteps = 24;
+  s.gameInProgress = false;
+  s.tableCount = 0;
+  s.stockCount = 0;
+  s.turn = 0;
+  s.computerTakenCount = 0;
+  s.playerTakenCount = 0;
+  s.computerRoundPoints = 0;
+  s.playerRoundPoints = 0;
+  s.computerTotal = 0;
+  s.playerTotal = 0;
+  s.computerKvips = 0;
+  s.playerKvips = 0;
+  s.discardScores.fill(0);
+  s.targetPoints = 0;
+  s.chosenTarget = 0;
+  s.lastTaker = 0;
+  s.roundNumber = 0;
+  s.soundOn = true;
+  s.cheaterMode = false;
 }
 
 Game::Game(GameState& state, Screen& screen, RandomSource& random)
@@ -107,54 +107,54 @@ Game::Game(GameState& state, Screen& screen, RandomSource& random)
 
 void Game::ResetMatch() {
   // Reached only after the player agreed to abandon a running match.
-  s_.GameInProgress = false;
-  s_.RoundScores.fill(0);
-  s_.RoundNumber = 0;
-  s_.TargetPoints = 0;
-  s_.ChosenTarget = 0;
-  s_.ComputerTotal = 0;
-  s_.PlayerTotal = 0;
+  s_.gameInProgress = false;
+  s_.roundScores.fill(0);
+  s_.roundNumber = 0;
+  s_.targetPoints = 0;
+  s_.chosenTarget = 0;
+  s_.computerTotal = 0;
+  s_.playerTotal = 0;
   screen_.SetScoreLabel(ScoreLabel::ComputerTotal, "0");
   screen_.SetScoreLabel(ScoreLabel::PlayerTotal, "0");
-  s_.CheaterMode = false;
+  s_.cheaterMode = false;
 }
 
 void Game::SetTarget(int target) {
-  s_.TargetPoints = target;
-  s_.ChosenTarget = target;
+  s_.targetPoints = target;
+  s_.chosenTarget = target;
 }
 
 void Game::StartRound() {
   screen_.ResetSurface();
-  s_.TableCards.fill(kNoCard);
-  s_.ComputerTaken.fill(kNoCard);
-  s_.PlayerTaken.fill(kNoCard);
-  s_.KarataUDecku = kDeckSize;
+  s_.tableCards.fill(kNoCard);
+  s_.computerTaken.fill(kNoCard);
+  s_.playerTaken.fill(kNoCard);
+  s_.stockCount = kDeckSize;
   Shuffle();
   Deal();
-  s_.GameInProgress = true;
-  s_.LastTaker = 0;
-  s_.ComputerTakenSum = 0;
-  s_.PlayerTakenSum = 0;
-  s_.ComputerRoundPoints = 0;
-  s_.PlayerRoundPoints = 0;
-  s_.ComputerKvipova = 0;
-  s_.PlayerKvipova = 0;
+  s_.gameInProgress = true;
+  s_.lastTaker = 0;
+  s_.computerTakenCount = 0;
+  s_.playerTakenCount = 0;
+  s_.computerRoundPoints = 0;
+  s_.playerRoundPoints = 0;
+  s_.computerKvips = 0;
+  s_.playerKvips = 0;
   screen_.SetScoreLabel(ScoreLabel::ComputerRoundPoints, "0");
   screen_.SetScoreLabel(ScoreLabel::PlayerRoundPoints, "0");
   screen_.SetScoreLabel(ScoreLabel::ComputerKvips, KvipCaption(0));
   screen_.SetScoreLabel(ScoreLabel::PlayerKvips, KvipCaption(0));
   screen_.SetLabelRed(ScoreLabel::PlayerRoundPoints, false);
   screen_.SetLabelRed(ScoreLabel::ComputerRoundPoints, false);
-  s_.RoundNumber = Saturate(static_cast<std::int64_t>(s_.RoundNumber) + 1);
-  screen_.ShowRoundCaption(s_.RoundNumber);
+  s_.roundNumber = Saturate(static_cast<std::int64_t>(s_.roundNumber) + 1);
+  screen_.ShowRoundCaption(s_.roundNumber);
   // The player leads odd rounds, the computer even ones.
-  s_.KoIgra = (s_.RoundNumber % 2 != 0) ? kPlayer : kComputer;
-  if (s_.KoIgra == kComputer) ComputerMove();
+  s_.turn = (s_.roundNumber % 2 != 0) ? kPlayer : kComputer;
+  if (s_.turn == kComputer) ComputerMove();
 }
 
 void Game::Shuffle() {
-  s_.Deck.fill(kNoCard);
+  s_.stock.fill(kNoCard);
   random_.Seed();
   // Draw with rejection: a card already in the deck is drawn again.
   std::array<bool, kDeckSize> inDeck{};
@@ -163,69 +163,69 @@ void Game::Shuffle() {
       const int r = static_cast<int>(random_.Uniform() * kDeckSize);
       if (r < 0 || r >= kDeckSize || inDeck[r]) continue;
       inDeck[r] = true;
-      s_.Deck[i] = r;
+      s_.stock[i] = r;
       break;
     }
   }
 }
 
 void Game::Deal() {
-  const bool firstDeal = !s_.GameInProgress;
+  const bool firstDeal = !s_.gameInProgress;
   screen_.DrawBack(kStockSlot);
   for (int i = 0; i < kHandSize; ++i) {
-    s_.ComputerHand[i] = s_.Deck[i];
-    screen_.FlyCard(kStockSlot, i, false, s_.CardBack);
-    s_.Deck[i] = kNoCard;
-    s_.PlayerHand[i] = s_.Deck[i + 4];
-    screen_.FlyCard(kStockSlot, kFirstPlayerSlot + i, true, s_.PlayerHand[i]);
-    s_.Deck[i + 4] = kNoCard;
+    s_.computerHand[i] = s_.stock[i];
+    screen_.FlyCard(kStockSlot, i, false, s_.cardBack);
+    s_.stock[i] = kNoCard;
+    s_.playerHand[i] = s_.stock[i + 4];
+    screen_.FlyCard(kStockSlot, kFirstPlayerSlot + i, true, s_.playerHand[i]);
+    s_.stock[i + 4] = kNoCard;
     if (firstDeal) {
       // The table takes the last four cards of the shuffled deck.
-      s_.TableCards[i] = s_.Deck[48 + i];
-      s_.KarataNaStolu = 4;
-      s_.Deck[48 + i] = kNoCard;
+      s_.tableCards[i] = s_.stock[48 + i];
+      s_.tableCount = 4;
+      s_.stock[48 + i] = kNoCard;
     }
   }
   if (firstDeal) {
     for (int i = 0; i < 4; ++i) {
-      screen_.FlyCard(kStockSlot, kTableSlot, true, s_.TableCards[i]);
+      screen_.FlyCard(kStockSlot, kTableSlot, true, s_.tableCards[i]);
       screen_.FlightPause(1);
     }
-    MoveStockForward(s_.Deck, 8, 40);
-    s_.KarataUDecku = Saturate(static_cast<std::int64_t>(s_.KarataUDecku) - 12);
+    MoveStockForward(s_.stock, 8, 40);
+    s_.stockCount = Saturate(static_cast<std::int64_t>(s_.stockCount) - 12);
     return;
   }
-  MoveStockForward(s_.Deck, 8, kDeckSize - 8);
-  s_.KarataUDecku = Saturate(static_cast<std::int64_t>(s_.KarataUDecku) - 8);
+  MoveStockForward(s_.stock, 8, kDeckSize - 8);
+  s_.stockCount = Saturate(static_cast<std::int64_t>(s_.stockCount) - 8);
   // Whoever led the round leads every deal of it.
-  if (s_.KoIgra == kComputer) ComputerMove();
+  if (s_.turn == kComputer) ComputerMove();
 }
 
 void Game::PlayCard(int n) {
   if (n < 1 || n > kHandSize) return;
-  const CardNumber c = s_.PlayerHand[n - 1];
+  const CardNumber c = s_.playerHand[n - 1];
   if (!IsCard(c) || !TableHasRoom(s_)) return;
-  s_.PlayerHand[n - 1] = kNoCard;
-  s_.TableCards[s_.KarataNaStolu] = c;
-  ++s_.KarataNaStolu;
+  s_.playerHand[n - 1] = kNoCard;
+  s_.tableCards[s_.tableCount] = c;
+  ++s_.tableCount;
   screen_.ClearSlot(n + 4);
   screen_.FlyCard(n + 4, kTableSlot, true, c);
   ResolveTable();
 }
 
 void Game::ComputerMove() {
-  s_.DiscardScores.fill(0);
+  s_.discardScores.fill(0);
   const ComputerChoice choice = ChooseComputerSlot(s_);
-  s_.DiscardScores = choice.discardScores;
+  s_.discardScores = choice.discardScores;
   const int slot = choice.slot;
-  const CardNumber c = s_.ComputerHand[slot];
+  const CardNumber c = s_.computerHand[slot];
   if (!IsCard(c) || !TableHasRoom(s_)) {
     screen_.ShowBugMessage();
     return;
   }
-  s_.ComputerHand[slot] = kNoCard;
-  s_.TableCards[s_.KarataNaStolu] = c;
-  ++s_.KarataNaStolu;
+  s_.computerHand[slot] = kNoCard;
+  s_.tableCards[s_.tableCount] = c;
+  ++s_.tableCount;
   screen_.ClearSlot(slot);
   screen_.FlyCard(slot, kTableSlot, true, c);
   ResolveTable();
@@ -233,49 +233,49 @@ void Game::ComputerMove() {
 
 void Game::ResolveTable() {
   // The capture, made by whoever played the card.
-  const TableOutcome outcome = ClassifyTable(s_.TableCards, s_.KarataNaStolu);
+  const TableOutcome outcome = ClassifyTable(s_.tableCards, s_.tableCount);
   if (IsCapture(outcome)) {
-    SideView mover = ViewOf(s_, s_.KoIgra == kComputer ? kComputer : kPlayer);
-    const int n = s_.KarataNaStolu;  // 2..52, or the outcome would be no capture
+    SideView mover = ViewOf(s_, s_.turn == kComputer ? kComputer : kPlayer);
+    const int n = s_.tableCount;  // 2..52, or the outcome would be no capture
     screen_.FlightPause(1);
     screen_.ClearSlot(kTableSlot);
-    screen_.FlyCard(kTableSlot, mover.takenSlot, true, s_.TableCards[n - 1]);
+    screen_.FlyCard(kTableSlot, mover.takenSlot, true, s_.tableCards[n - 1]);
     screen_.DrawBack(mover.takenSlot);
-    AppendToTaken(s_.TableCards, n, mover);
-    s_.TableCards.fill(kNoCard);
+    AppendToTaken(s_.tableCards, n, mover);
+    s_.tableCards.fill(kNoCard);
     const int kvips = KvipsOf(outcome);
     if (kvips > 0) {
       mover.kvips = Saturate(static_cast<std::int64_t>(mover.kvips) + kvips);
       screen_.PlayCue(kvips == 2 ? Cue::Quonder : Cue::Kvip, true);
     }
-    mover.roundPoints = RoundPoints(mover.taken, mover.takenSum, mover.kvips);
-    mover.total = Saturate(StoredRoundsSum(s_, mover.side, s_.RoundNumber - std::int64_t{1}) +
+    mover.roundPoints = RoundPoints(mover.taken, mover.takenCount, mover.kvips);
+    mover.total = Saturate(StoredRoundsSum(s_, mover.side, s_.roundNumber - std::int64_t{1}) +
                            mover.roundPoints);
     screen_.SetScoreLabel(mover.totalLabel, std::to_string(mover.total));
     screen_.SetScoreLabel(mover.roundLabel, std::to_string(mover.roundPoints));
     screen_.SetScoreLabel(mover.kvipLabel, KvipCaption(mover.kvips));
-    s_.LastTaker = mover.side;
-    s_.KarataNaStolu = 0;
+    s_.lastTaker = mover.side;
+    s_.tableCount = 0;
   }
 
   // The turn passes.
   const bool cardsLeft = AnyCardInHands(s_);
-  if (s_.ComputerRoundPoints > s_.PlayerRoundPoints) {
+  if (s_.computerRoundPoints > s_.playerRoundPoints) {
     screen_.SetLabelRed(ScoreLabel::ComputerRoundPoints, true);
     screen_.SetLabelRed(ScoreLabel::PlayerRoundPoints, false);
-  } else if (s_.ComputerRoundPoints < s_.PlayerRoundPoints) {
+  } else if (s_.computerRoundPoints < s_.playerRoundPoints) {
     screen_.SetLabelRed(ScoreLabel::PlayerRoundPoints, true);
     screen_.SetLabelRed(ScoreLabel::ComputerRoundPoints, false);
   } else {
     screen_.SetLabelRed(ScoreLabel::ComputerRoundPoints, false);
     screen_.SetLabelRed(ScoreLabel::PlayerRoundPoints, false);
   }
-  s_.KoIgra = (s_.KoIgra == kComputer) ? kPlayer : kComputer;
+  s_.turn = (s_.turn == kComputer) ? kPlayer : kComputer;
   // The computer's answer runs to its end (re-deal, round end and all)
   // before this card's turn is over.
-  if (s_.KoIgra == kComputer && cardsLeft) ComputerMove();
+  if (s_.turn == kComputer && cardsLeft) ComputerMove();
   if (cardsLeft) return;
-  if (s_.KarataUDecku > 0) {
+  if (s_.stockCount > 0) {
     Deal();
     return;
   }
@@ -283,29 +283,29 @@ void Game::ResolveTable() {
   // The round is over: the table goes to whoever captured last.
   screen_.FlightPause(1);
   screen_.ClearSlot(kTableSlot);
-  const int onTable = PileCount(s_.KarataNaStolu);
-  if ((s_.LastTaker == kComputer || s_.LastTaker == kPlayer) && onTable > 0) {
-    SideView taker = ViewOf(s_, s_.LastTaker);
-    screen_.FlyCard(kTableSlot, taker.takenSlot, true, s_.TableCards[onTable - 1]);
+  const int onTable = PileCount(s_.tableCount);
+  if ((s_.lastTaker == kComputer || s_.lastTaker == kPlayer) && onTable > 0) {
+    SideView taker = ViewOf(s_, s_.lastTaker);
+    screen_.FlyCard(kTableSlot, taker.takenSlot, true, s_.tableCards[onTable - 1]);
     screen_.DrawBack(taker.takenSlot);
-    AppendToTaken(s_.TableCards, onTable, taker);
-    s_.TableCards.fill(kNoCard);
-    s_.KarataNaStolu = 0;
-    taker.roundPoints = RoundPoints(taker.taken, taker.takenSum, taker.kvips);
+    AppendToTaken(s_.tableCards, onTable, taker);
+    s_.tableCards.fill(kNoCard);
+    s_.tableCount = 0;
+    taker.roundPoints = RoundPoints(taker.taken, taker.takenCount, taker.kvips);
     screen_.SetScoreLabel(taker.roundLabel, std::to_string(taker.roundPoints));
   }
-  if (s_.ComputerTakenSum > s_.PlayerTakenSum) {
-    s_.ComputerRoundPoints = Saturate(static_cast<std::int64_t>(s_.ComputerRoundPoints) + 3);
-    screen_.SetScoreLabel(ScoreLabel::ComputerRoundPoints, std::to_string(s_.ComputerRoundPoints));
-  } else if (s_.PlayerTakenSum > s_.ComputerTakenSum) {
-    s_.PlayerRoundPoints = Saturate(static_cast<std::int64_t>(s_.PlayerRoundPoints) + 3);
-    screen_.SetScoreLabel(ScoreLabel::PlayerRoundPoints, std::to_string(s_.PlayerRoundPoints));
+  if (s_.computerTakenCount > s_.playerTakenCount) {
+    s_.computerRoundPoints = Saturate(static_cast<std::int64_t>(s_.computerRoundPoints) + 3);
+    screen_.SetScoreLabel(ScoreLabel::ComputerRoundPoints, std::to_string(s_.computerRoundPoints));
+  } else if (s_.playerTakenCount > s_.computerTakenCount) {
+    s_.playerRoundPoints = Saturate(static_cast<std::int64_t>(s_.playerRoundPoints) + 3);
+    screen_.SetScoreLabel(ScoreLabel::PlayerRoundPoints, std::to_string(s_.playerRoundPoints));
   }
   // The round table has room for rounds 1 to 100 only.
-  const bool roundStored = s_.RoundNumber >= 1 && s_.RoundNumber <= kMaxRounds;
+  const bool roundStored = s_.roundNumber >= 1 && s_.roundNumber <= kMaxRounds;
   for (SideView side : {ViewOf(s_, kComputer), ViewOf(s_, kPlayer)}) {
-    if (roundStored) s_.RoundScores[RoundScoreIndex(s_.RoundNumber, side.side)] = side.roundPoints;
-    side.total = Saturate(StoredRoundsSum(s_, side.side, s_.RoundNumber - std::int64_t{1}) +
+    if (roundStored) s_.roundScores[RoundScoreIndex(s_.roundNumber, side.side)] = side.roundPoints;
+    side.total = Saturate(StoredRoundsSum(s_, side.side, s_.roundNumber - std::int64_t{1}) +
                           side.roundPoints);
     screen_.SetScoreLabel(side.totalLabel, std::to_string(side.total));
   }
@@ -313,28 +313,28 @@ void Game::ResolveTable() {
 
   // The round table ends with round 100: a match still undecided there is
   // over, won by the higher total.
-  const bool lastRound = s_.RoundNumber >= kMaxRounds;
-  const bool belowTarget = s_.ComputerTotal < s_.TargetPoints && s_.PlayerTotal < s_.TargetPoints;
-  const bool totalsDiffer = s_.ComputerTotal != s_.PlayerTotal;
+  const bool lastRound = s_.roundNumber >= kMaxRounds;
+  const bool belowTarget = s_.computerTotal < s_.targetPoints && s_.playerTotal < s_.targetPoints;
+  const bool totalsDiffer = s_.computerTotal != s_.playerTotal;
   if (belowTarget && !lastRound) {
     screen_.ShowNotice(Notice::RoundEnd);
     screen_.ResetSurface();
     screen_.RedrawTable();
-    s_.GameInProgress = false;
+    s_.gameInProgress = false;
     StartRound();
   } else if (totalsDiffer || lastRound) {
     screen_.ShowNotice(Notice::MatchOver);
-    if (totalsDiffer && !s_.CheaterMode) screen_.UpdateHighScores();
+    if (totalsDiffer && !s_.cheaterMode) screen_.UpdateHighScores();
     screen_.ResetSurface();
     screen_.RedrawTable();
-    s_.GameInProgress = false;
+    s_.gameInProgress = false;
   } else {
     // Equal totals at the target: play on to a target 100 higher.
-    s_.TargetPoints = Saturate(static_cast<std::int64_t>(s_.TargetPoints) + 100);
+    s_.targetPoints = Saturate(static_cast<std::int64_t>(s_.targetPoints) + 100);
     screen_.ShowNotice(Notice::Draw);
     screen_.ResetSurface();
     screen_.RedrawTable();
-    s_.GameInProgress = false;
+    s_.gameInProgress = false;
     StartRound();
   }
 }

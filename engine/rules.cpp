@@ -39,7 +39,7 @@ std::int32_t RoundPoints(const Pile& taken, int takenCount, std::int32_t kvips) 
 std::int64_t StoredRoundsSum(const GameState& state, std::int32_t side, std::int64_t lastRound) {
   const std::int64_t last = lastRound > kMaxRounds ? kMaxRounds : lastRound;
   std::int64_t sum = 0;
-  for (int r = 1; r <= last; ++r) sum += state.RoundScores[RoundScoreIndex(r, side)];
+  for (int r = 1; r <= last; ++r) sum += state.roundScores[RoundScoreIndex(r, side)];
   return sum;
 }
 
@@ -55,10 +55,10 @@ std::array<std::int32_t, 13> RanksSeen(const GameState& s) {
     for (int i = 0; i < n; ++i)
       if (IsCard(cards[i])) ++seen[Rank(cards[i])];
   };
-  count(s.ComputerTaken, PileCount(s.ComputerTakenSum));
-  count(s.PlayerTaken, PileCount(s.PlayerTakenSum));
-  count(s.TableCards, PileCount(s.KarataNaStolu));
-  count(s.ComputerHand, kHandSize);
+  count(s.computerTaken, PileCount(s.computerTakenCount));
+  count(s.playerTaken, PileCount(s.playerTakenCount));
+  count(s.tableCards, PileCount(s.tableCount));
+  count(s.computerHand, kHandSize);
   return seen;
 }
 
@@ -66,12 +66,12 @@ std::array<std::int32_t, 13> RanksSeen(const GameState& s) {
 
 ComputerChoice ChooseComputerSlot(const GameState& s) {
   ComputerChoice choice;
-  const int onTable = PileCount(s.KarataNaStolu);
+  const int onTable = PileCount(s.tableCount);
   bool chosen = false;
   if (onTable > 0) {
-    const CardNumber top = s.TableCards[onTable - 1];
+    const CardNumber top = s.tableCards[onTable - 1];
     for (int i = 0; i < kHandSize; ++i) {
-      if (SameRank(s.ComputerHand[i], top)) {
+      if (SameRank(s.computerHand[i], top)) {
         choice.slot = i;
         chosen = true;
       }
@@ -79,7 +79,7 @@ ComputerChoice ChooseComputerSlot(const GameState& s) {
     // A Jack is spent only on a pile worth taking.
     if (!chosen && onTable >= 4) {
       for (int i = 0; i < kHandSize; ++i) {
-        if (IsJack(s.ComputerHand[i])) {
+        if (IsJack(s.computerHand[i])) {
           choice.slot = i;
           chosen = true;
         }
@@ -93,11 +93,11 @@ ComputerChoice ChooseComputerSlot(const GameState& s) {
   auto& scores = choice.discardScores;
   const auto seen = RanksSeen(s);
   for (int b = 0; b < kHandSize; ++b)
-    if (IsCard(s.ComputerHand[b])) scores[b] = seen[Rank(s.ComputerHand[b])];
+    if (IsCard(s.computerHand[b])) scores[b] = seen[Rank(s.computerHand[b])];
   std::int32_t best = -1;
   choice.slot = 0;
   for (int i = 0; i < kHandSize; ++i) {
-    const CardNumber c = s.ComputerHand[i];
+    const CardNumber c = s.computerHand[i];
     if (IsCard(c) && !IsJack(c)) scores[i] += 10;
     if (scores[i] >= best) {
       choice.slot = i;

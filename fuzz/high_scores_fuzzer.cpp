@@ -35,10 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < kHighScoreFileSize + kMatchBytes) return 0;
   const std::uint8_t* m = data + kHighScoreFileSize;
   MatchResult match;
-  match.PlayerTotal = Int(m + 4);
-  match.ComputerTotal = Int(m + 8);
-  match.Rounds = Int(m + 12);
-  match.PlayerName.assign(reinterpret_cast<const char*>(m + kMatchBytes), size - kHighScoreFileSize - kMatchBytes);
+  match.playerTotal = Int(m + 4);
+  match.computerTotal = Int(m + 8);
+  match.rounds = Int(m + 12);
+  match.playerName.assign(reinterpret_cast<const char*>(m + kMatchBytes), size - kHighScoreFileSize - kMatchBytes);
   const int chosen = TargetIndex(Int(m));
   const int index = chosen != 0 ? chosen : 1 + m[0] % 3;
   const HighScoreTable before = table;
@@ -49,8 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool own = r / 4 == static_cast<std::size_t>(index - 1);
     const bool taken = own && beaten[r % 4];
     if (taken) {
-      Require(table[r].Rounds == match.Rounds && table[r].PlayerPoints == match.PlayerTotal &&
-              table[r].ComputerPoints == match.ComputerTotal);
+      Require(table[r].rounds == match.rounds && table[r].playerPoints == match.playerTotal &&
+              table[r].computerPoints == match.computerTotal);
     } else {
       Require(std::memcmp(was.data() + r * kHighScoreRecordSize, now.data() + r * kHighScoreRecordSize,
                           kHighScoreRecordSize) == 0);

@@ -32,7 +32,7 @@ bool Write(const std::string& path, const std::string& text) {
 GameState Idle() {
   GameState s;
   InitGameState(s);
-  s.PlayerName = "Player";
+  s.playerName = "Player";
   return s;
 }
 
@@ -43,52 +43,52 @@ GameState MidRound() {
   std::array<CardNumber, kDeckSize> deck{};
   for (int i = 0; i < kDeckSize; ++i) deck[i] = (i * 19 + 5) % kDeckSize;  // 19 is prime to 52
   int at = 0;
-  for (int i = 0; i < kHandSize; ++i) s.PlayerHand[i] = deck[at++];
-  for (int i = 0; i < kHandSize - 1; ++i) s.ComputerHand[i] = deck[at++];
-  for (int i = 0; i < 3; ++i) s.TableCards[i] = deck[at++];
-  s.KarataNaStolu = 3;
-  for (int i = 0; i < 2; ++i) s.ComputerTaken[i] = deck[at++];
-  s.ComputerTakenSum = 2;
-  for (int i = 0; i < 40; ++i) s.Deck[i] = deck[at++];
-  s.KarataUDecku = 40;
-  s.KoIgra = kPlayer;
-  s.LastTaker = kComputer;
-  s.ComputerRoundPoints = CardPoints(s.ComputerTaken[0]) + CardPoints(s.ComputerTaken[1]);
-  s.RoundNumber = 2;
-  s.RoundScores[RoundScoreIndex(1, kComputer)] = 18;
-  s.RoundScores[RoundScoreIndex(1, kPlayer)] = 27;
-  s.ComputerTotal = 18 + s.ComputerRoundPoints;
-  s.PlayerTotal = 27;
-  s.PlayerName = "Đorđe";
-  s.TargetPoints = 201;
-  s.ChosenTarget = 201;
-  s.GameInProgress = true;
+  for (int i = 0; i < kHandSize; ++i) s.playerHand[i] = deck[at++];
+  for (int i = 0; i < kHandSize - 1; ++i) s.computerHand[i] = deck[at++];
+  for (int i = 0; i < 3; ++i) s.tableCards[i] = deck[at++];
+  s.tableCount = 3;
+  for (int i = 0; i < 2; ++i) s.computerTaken[i] = deck[at++];
+  s.computerTakenCount = 2;
+  for (int i = 0; i < 40; ++i) s.stock[i] = deck[at++];
+  s.stockCount = 40;
+  s.turn = kPlayer;
+  s.lastTaker = kComputer;
+  s.computerRoundPoints = CardPoints(s.computerTaken[0]) + CardPoints(s.computerTaken[1]);
+  s.roundNumber = 2;
+  s.roundScores[RoundScoreIndex(1, kComputer)] = 18;
+  s.roundScores[RoundScoreIndex(1, kPlayer)] = 27;
+  s.computerTotal = 18 + s.computerRoundPoints;
+  s.playerTotal = 27;
+  s.playerName = "Đorđe";
+  s.targetPoints = 201;
+  s.chosenTarget = 201;
+  s.gameInProgress = true;
   return s;
 }
 
 // A match to 101 decided in round 4, the last round's cards still on show.
 GameState MatchOver() {
   GameState s = Idle();
-  for (int i = 0; i < 30; ++i) s.PlayerTaken[i] = i;
-  for (int i = 0; i < 22; ++i) s.ComputerTaken[i] = 30 + i;
-  s.PlayerTakenSum = 30;
-  s.ComputerTakenSum = 22;
-  s.LastTaker = kPlayer;
-  s.KoIgra = kComputer;
-  s.RoundNumber = 4;
+  for (int i = 0; i < 30; ++i) s.playerTaken[i] = i;
+  for (int i = 0; i < 22; ++i) s.computerTaken[i] = 30 + i;
+  s.playerTakenCount = 30;
+  s.computerTakenCount = 22;
+  s.lastTaker = kPlayer;
+  s.turn = kComputer;
+  s.roundNumber = 4;
   const int computer[] = {20, 31, 12, 9};
   const int player[] = {28, 15, 40, 30};
   for (int r = 1; r <= 4; ++r) {
-    s.RoundScores[RoundScoreIndex(r, kComputer)] = computer[r - 1];
-    s.RoundScores[RoundScoreIndex(r, kPlayer)] = player[r - 1];
+    s.roundScores[RoundScoreIndex(r, kComputer)] = computer[r - 1];
+    s.roundScores[RoundScoreIndex(r, kPlayer)] = player[r - 1];
   }
-  s.ComputerRoundPoints = 9;
-  s.PlayerRoundPoints = 30;
-  s.ComputerTotal = 72;
-  s.PlayerTotal = 113;
-  s.PlayerName = "Ana";
-  s.TargetPoints = 101;
-  s.ChosenTarget = 101;
+  s.computerRoundPoints = 9;
+  s.playerRoundPoints = 30;
+  s.computerTotal = 72;
+  s.playerTotal = 113;
+  s.playerName = "Ana";
+  s.targetPoints = 101;
+  s.chosenTarget = 101;
   return s;
 }
 

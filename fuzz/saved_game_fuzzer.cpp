@@ -30,13 +30,13 @@ void PlayOn(quonder::GameState& s, const std::uint8_t* choices, std::size_t coun
     return false;
   };
   // A finished match: nothing to play.
-  if (!holds(s.PlayerHand) && !holds(s.ComputerHand) && s.KarataUDecku <= 0) return;
-  for (std::size_t move = 0; move < 120 && s.GameInProgress; ++move) {
-    Require(holds(s.PlayerHand));
-    Require(s.KarataNaStolu >= 0 && s.KarataNaStolu < kDeckSize);
+  if (!holds(s.playerHand) && !holds(s.computerHand) && s.stockCount <= 0) return;
+  for (std::size_t move = 0; move < 120 && s.gameInProgress; ++move) {
+    Require(holds(s.playerHand));
+    Require(s.tableCount >= 0 && s.tableCount < kDeckSize);
     // The chosen position, or the next one holding a card.
     int n = count > 0 ? choices[move % count] % kHandSize : 0;
-    while (!IsCard(s.PlayerHand[static_cast<std::size_t>(n)])) n = (n + 1) % kHandSize;
+    while (!IsCard(s.playerHand[static_cast<std::size_t>(n)])) n = (n + 1) % kHandSize;
     game.PlayCard(n + 1);
   }
 }
@@ -55,9 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (CheckRecord(*record)) return 0;
   GameState state;
   InitGameState(state);
-  state.CardBack = kFirstBackDesign;
+  state.cardBack = kFirstBackDesign;
   ApplyRecord(*record, state);
-  Require(state.GameInProgress);
+  Require(state.gameInProgress);
   // Saving what was loaded writes the file that was read.
   Require(EncodeSavedGame(RecordFromState(state)) == bytes);
   PlayOn(state, data + kSavedGameSize, size - kSavedGameSize);

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Settings read = ParseSettings(std::string(reinterpret_cast<const char*>(data), size));
   std::string written = FormatSettings(read);
   const Settings again = ParseSettings(written);
-  Require(again.AnimDelay == read.AnimDelay && again.CardBack == read.CardBack);
+  Require(again.animDelay == read.animDelay && again.cardBack == read.cardBack);
   for (int start = 0;; ++start) {
     Require(start < 64);
     const std::string next = FormatSettings(ParseSettings(written));

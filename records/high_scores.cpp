@@ -40,7 +40,7 @@ std::int32_t Clamped(std::int64_t value) {
 
 HighScoreTable DefaultHighScores() {
   HighScoreTable table;
-  for (HighScoreRecord& record : table) record.Name = EncodeNameField("Player");
+  for (HighScoreRecord& record : table) record.name = EncodeNameField("Player");
   return table;
 }
 
@@ -49,11 +49,11 @@ HighScoreBytes EncodeHighScores(const HighScoreTable& table) {
   for (std::size_t r = 0; r < table.size(); ++r) {
     std::uint8_t* at = out.data() + r * kHighScoreRecordSize;
     const HighScoreRecord& record = table[r];
-    for (std::size_t i = 0; i < kNameFieldSize; ++i) at[i] = record.Name[i];
-    Put(at + kPlayerPointsAt, record.PlayerPoints);
-    Put(at + kComputerPointsAt, record.ComputerPoints);
-    Put(at + kDifferenceAt, record.Difference);
-    Put(at + kRoundsAt, record.Rounds);
+    for (std::size_t i = 0; i < kNameFieldSize; ++i) at[i] = record.name[i];
+    Put(at + kPlayerPointsAt, record.playerPoints);
+    Put(at + kComputerPointsAt, record.computerPoints);
+    Put(at + kDifferenceAt, record.difference);
+    Put(at + kRoundsAt, record.rounds);
   }
   return out;
 }
@@ -66,11 +66,11 @@ HighScoreTable DecodeHighScores(const std::uint8_t* data, std::size_t size) {
     if ((r + 1) * kHighScoreRecordSize > size) break;
     const std::uint8_t* at = data + r * kHighScoreRecordSize;
     HighScoreRecord& record = table[r];
-    for (std::size_t i = 0; i < kNameFieldSize; ++i) record.Name[i] = at[i];
-    record.PlayerPoints = Get(at + kPlayerPointsAt);
-    record.ComputerPoints = Get(at + kComputerPointsAt);
-    record.Difference = Get(at + kDifferenceAt);
-    record.Rounds = Get(at + kRoundsAt);
+    for (std::size_t i = 0; i < kNameFieldSize; ++i) record.name[i] = at[i];
+    record.playerPoints = Get(at + kPlayerPointsAt);
+    record.computerPoints = Get(at + kComputerPointsAt);
+    record.difference = Get(at + kDifferenceAt);
+    record.rounds = Get(at + kRoundsAt);
   }
   return table;
 }
@@ -87,9 +87,9 @@ int TargetIndex(std::int32_t chosenTarget) {
 std::array<bool, 4> ApplyMatch(HighScoreTable& table, int targetIndex, const MatchResult& match) {
   std::array<bool, 4> beaten{};
   if (targetIndex < 1 || targetIndex > 3) return beaten;
-  const std::int64_t margin = std::int64_t{match.PlayerTotal} - match.ComputerTotal;
+  const std::int64_t margin = std::int64_t{match.playerTotal} - match.computerTotal;
   const std::int64_t absMargin = margin < 0 ? -margin : margin;
-  const NameField name = EncodeNameField(match.PlayerName);
+  const NameField name = EncodeNameField(match.playerName);
   for (int k = 1; k <= 4; ++k) {
     HighScoreRecord& record = table[static_cast<std::size_t>((targetIndex - 1) * 4 + (k - 1))];
     bool takes = false;
@@ -97,28 +97,28 @@ std::array<bool, 4> ApplyMatch(HighScoreTable& table, int targetIndex, const Mat
     // Every comparison is strict: equalling a record leaves it to its holder.
     switch (static_cast<ScoreKind>(k)) {
       case ScoreKind::Best:
-        takes = margin > record.Difference;
+        takes = margin > record.difference;
         difference = margin;
         break;
       case ScoreKind::Worst:
-        takes = -margin > record.Difference;
+        takes = -margin > record.difference;
         difference = -margin;
         break;
       case ScoreKind::Shortest:
         // A fresh record holds 0 rounds, which no match could be shorter than.
-        takes = match.Rounds < record.Rounds || record.Rounds == 0;
+        takes = match.rounds < record.rounds || record.rounds == 0;
         break;
       case ScoreKind::Longest:
-        takes = match.Rounds > record.Rounds;
+        takes = match.rounds > record.rounds;
         break;
     }
     if (!takes) continue;
     beaten[static_cast<std::size_t>(k - 1)] = true;
-    record.Name = name;
-    record.PlayerPoints = match.PlayerTotal;
-    record.ComputerPoints = match.ComputerTotal;
-    record.Difference = Clamped(difference);
-    record.Rounds = match.Rounds;
+    record.name = name;
+    record.playerPoints = match.playerTotal;
+    record.computerPoints = match.computerTotal;
+    record.difference = Clamped(difference);
+    record.rounds = match.rounds;
   }
   return beaten;
 }

@@ -17,11 +17,11 @@ constexpr std::size_t kHighScoreFileSize = kHighScoreRecordSize * kHighScoreReco
 enum class ScoreKind { Best = 1, Worst = 2, Shortest = 3, Longest = 4 };
 
 struct HighScoreRecord {
-  NameField Name{};
-  std::int32_t PlayerPoints = 0;
-  std::int32_t ComputerPoints = 0;
-  std::int32_t Difference = 0;
-  std::int32_t Rounds = 0;
+  NameField name{};
+  std::int32_t playerPoints = 0;
+  std::int32_t computerPoints = 0;
+  std::int32_t difference = 0;
+  std::int32_t rounds = 0;
 };
 
 // Record (target index t 1..3, kind k 1..4) is element (t - 1) * 4 + (k - 1).
@@ -38,10 +38,10 @@ HighScoreTable DecodeHighScores(const std::uint8_t* data, std::size_t size);
 int TargetIndex(std::int32_t chosenTarget);
 
 struct MatchResult {
-  std::string PlayerName;  // UTF-8
-  std::int32_t PlayerTotal = 0;
-  std::int32_t ComputerTotal = 0;
-  std::int32_t Rounds = 0;
+  std::string playerName;  // UTF-8
+  std::int32_t playerTotal = 0;
+  std::int32_t computerTotal = 0;
+  std::int32_t rounds = 0;
 };
 
 // Which of the four kinds (index kind - 1) the match beat; the beaten

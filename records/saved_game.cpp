@@ -20,18 +20,18 @@ constexpr std::size_t kComputerTakenAt = kPlayerHandAt + kHandBytes;
 constexpr std::size_t kPlayerTakenAt = kComputerTakenAt + kPileBytes;
 constexpr std::size_t kTableCardsAt = kPlayerTakenAt + kPileBytes;
 constexpr std::size_t kDeckAt = kTableCardsAt + kPileBytes;
-constexpr std::size_t kKarataNaStoluAt = kDeckAt + kPileBytes;
-constexpr std::size_t kKarataUDeckuAt = kKarataNaStoluAt + kIntSize;
-constexpr std::size_t kKoIgraAt = kKarataUDeckuAt + kIntSize;
-constexpr std::size_t kComputerTakenSumAt = kKoIgraAt + kIntSize;
-constexpr std::size_t kPlayerTakenSumAt = kComputerTakenSumAt + kIntSize;
-constexpr std::size_t kComputerRoundPointsAt = kPlayerTakenSumAt + kIntSize;
+constexpr std::size_t kTableCountAt = kDeckAt + kPileBytes;
+constexpr std::size_t kStockCountAt = kTableCountAt + kIntSize;
+constexpr std::size_t kTurnAt = kStockCountAt + kIntSize;
+constexpr std::size_t kComputerTakenCountAt = kTurnAt + kIntSize;
+constexpr std::size_t kPlayerTakenCountAt = kComputerTakenCountAt + kIntSize;
+constexpr std::size_t kComputerRoundPointsAt = kPlayerTakenCountAt + kIntSize;
 constexpr std::size_t kPlayerRoundPointsAt = kComputerRoundPointsAt + kIntSize;
 constexpr std::size_t kComputerTotalAt = kPlayerRoundPointsAt + kIntSize;
 constexpr std::size_t kPlayerTotalAt = kComputerTotalAt + kIntSize;
-constexpr std::size_t kComputerKvipovaAt = kPlayerTotalAt + kIntSize;
-constexpr std::size_t kPlayerKvipovaAt = kComputerKvipovaAt + kIntSize;
-constexpr std::size_t kPlayerNameAt = kPlayerKvipovaAt + kIntSize;
+constexpr std::size_t kComputerKvipsAt = kPlayerTotalAt + kIntSize;
+constexpr std::size_t kPlayerKvipsAt = kComputerKvipsAt + kIntSize;
+constexpr std::size_t kPlayerNameAt = kPlayerKvipsAt + kIntSize;
 constexpr std::size_t kLastTakerAt = kPlayerNameAt + kNameFieldSize;
 constexpr std::size_t kRoundNumberAt = kLastTakerAt + kIntSize;
 constexpr std::size_t kComputerScoresAt = kRoundNumberAt + kIntSize;
@@ -45,17 +45,17 @@ static_assert(kComputerTakenAt == 32);
 static_assert(kPlayerTakenAt == 240);
 static_assert(kTableCardsAt == 448);
 static_assert(kDeckAt == 656);
-static_assert(kKarataNaStoluAt == 864);
-static_assert(kKarataUDeckuAt == 868);
-static_assert(kKoIgraAt == 872);
-static_assert(kComputerTakenSumAt == 876);
-static_assert(kPlayerTakenSumAt == 880);
+static_assert(kTableCountAt == 864);
+static_assert(kStockCountAt == 868);
+static_assert(kTurnAt == 872);
+static_assert(kComputerTakenCountAt == 876);
+static_assert(kPlayerTakenCountAt == 880);
 static_assert(kComputerRoundPointsAt == 884);
 static_assert(kPlayerRoundPointsAt == 888);
 static_assert(kComputerTotalAt == 892);
 static_assert(kPlayerTotalAt == 896);
-static_assert(kComputerKvipovaAt == 900);
-static_assert(kPlayerKvipovaAt == 904);
+static_assert(kComputerKvipsAt == 900);
+static_assert(kPlayerKvipsAt == 904);
 static_assert(kPlayerNameAt == 908);
 static_assert(kLastTakerAt == 928);
 static_assert(kRoundNumberAt == 932);
@@ -100,116 +100,116 @@ void GetAll(const std::uint8_t* data, std::size_t at, std::array<std::int32_t, N
 
 SavedGameBytes EncodeSavedGame(const SavedGameRecord& r) {
   SavedGameBytes out{};
-  PutAll(out, kComputerHandAt, r.ComputerHand);
-  PutAll(out, kPlayerHandAt, r.PlayerHand);
-  PutAll(out, kComputerTakenAt, r.ComputerTaken);
-  PutAll(out, kPlayerTakenAt, r.PlayerTaken);
-  PutAll(out, kTableCardsAt, r.TableCards);
-  PutAll(out, kDeckAt, r.Deck);
-  Put(out, kKarataNaStoluAt, r.KarataNaStolu);
-  Put(out, kKarataUDeckuAt, r.KarataUDecku);
-  Put(out, kKoIgraAt, r.KoIgra);
-  Put(out, kComputerTakenSumAt, r.ComputerTakenSum);
-  Put(out, kPlayerTakenSumAt, r.PlayerTakenSum);
-  Put(out, kComputerRoundPointsAt, r.ComputerRoundPoints);
-  Put(out, kPlayerRoundPointsAt, r.PlayerRoundPoints);
-  Put(out, kComputerTotalAt, r.ComputerTotal);
-  Put(out, kPlayerTotalAt, r.PlayerTotal);
-  Put(out, kComputerKvipovaAt, r.ComputerKvipova);
-  Put(out, kPlayerKvipovaAt, r.PlayerKvipova);
-  for (std::size_t i = 0; i < kNameFieldSize; ++i) out[kPlayerNameAt + i] = r.PlayerName[i];
-  Put(out, kLastTakerAt, r.LastTaker);
-  Put(out, kRoundNumberAt, r.RoundNumber);
-  PutAll(out, kComputerScoresAt, r.RoundScores, 0, kMaxRounds);
-  PutAll(out, kPlayerScoresAt, r.RoundScores, kMaxRounds, kMaxRounds);
-  Put(out, kTargetPointsAt, r.TargetPoints);
-  Put(out, kChosenTargetAt, r.ChosenTarget);
+  PutAll(out, kComputerHandAt, r.computerHand);
+  PutAll(out, kPlayerHandAt, r.playerHand);
+  PutAll(out, kComputerTakenAt, r.computerTaken);
+  PutAll(out, kPlayerTakenAt, r.playerTaken);
+  PutAll(out, kTableCardsAt, r.tableCards);
+  PutAll(out, kDeckAt, r.stock);
+  Put(out, kTableCountAt, r.tableCount);
+  Put(out, kStockCountAt, r.stockCount);
+  Put(out, kTurnAt, r.turn);
+  Put(out, kComputerTakenCountAt, r.computerTakenCount);
+  Put(out, kPlayerTakenCountAt, r.playerTakenCount);
+  Put(out, kComputerRoundPointsAt, r.computerRoundPoints);
+  Put(out, kPlayerRoundPointsAt, r.playerRoundPoints);
+  Put(out, kComputerTotalAt, r.computerTotal);
+  Put(out, kPlayerTotalAt, r.playerTotal);
+  Put(out, kComputerKvipsAt, r.computerKvips);
+  Put(out, kPlayerKvipsAt, r.playerKvips);
+  for (std::size_t i = 0; i < kNameFieldSize; ++i) out[kPlayerNameAt + i] = r.playerName[i];
+  Put(out, kLastTakerAt, r.lastTaker);
+  Put(out, kRoundNumberAt, r.roundNumber);
+  PutAll(out, kComputerScoresAt, r.roundScores, 0, kMaxRounds);
+  PutAll(out, kPlayerScoresAt, r.roundScores, kMaxRounds, kMaxRounds);
+  Put(out, kTargetPointsAt, r.targetPoints);
+  Put(out, kChosenTargetAt, r.chosenTarget);
   return out;
 }
 
 std::optional<SavedGameRecord> DecodeSavedGame(const std::uint8_t* data, std::size_t size) {
   if (data == nullptr || size < kSavedGameSize) return std::nullopt;
   SavedGameRecord r;
-  GetAll(data, kComputerHandAt, r.ComputerHand);
-  GetAll(data, kPlayerHandAt, r.PlayerHand);
-  GetAll(data, kComputerTakenAt, r.ComputerTaken);
-  GetAll(data, kPlayerTakenAt, r.PlayerTaken);
-  GetAll(data, kTableCardsAt, r.TableCards);
-  GetAll(data, kDeckAt, r.Deck);
-  r.KarataNaStolu = Get(data, kKarataNaStoluAt);
-  r.KarataUDecku = Get(data, kKarataUDeckuAt);
-  r.KoIgra = Get(data, kKoIgraAt);
-  r.ComputerTakenSum = Get(data, kComputerTakenSumAt);
-  r.PlayerTakenSum = Get(data, kPlayerTakenSumAt);
-  r.ComputerRoundPoints = Get(data, kComputerRoundPointsAt);
-  r.PlayerRoundPoints = Get(data, kPlayerRoundPointsAt);
-  r.ComputerTotal = Get(data, kComputerTotalAt);
-  r.PlayerTotal = Get(data, kPlayerTotalAt);
-  r.ComputerKvipova = Get(data, kComputerKvipovaAt);
-  r.PlayerKvipova = Get(data, kPlayerKvipovaAt);
-  for (std::size_t i = 0; i < kNameFieldSize; ++i) r.PlayerName[i] = data[kPlayerNameAt + i];
-  r.LastTaker = Get(data, kLastTakerAt);
-  r.RoundNumber = Get(data, kRoundNumberAt);
-  GetAll(data, kComputerScoresAt, r.RoundScores, 0, kMaxRounds);
-  GetAll(data, kPlayerScoresAt, r.RoundScores, kMaxRounds, kMaxRounds);
-  r.TargetPoints = Get(data, kTargetPointsAt);
-  r.ChosenTarget = Get(data, kChosenTargetAt);
+  GetAll(data, kComputerHandAt, r.computerHand);
+  GetAll(data, kPlayerHandAt, r.playerHand);
+  GetAll(data, kComputerTakenAt, r.computerTaken);
+  GetAll(data, kPlayerTakenAt, r.playerTaken);
+  GetAll(data, kTableCardsAt, r.tableCards);
+  GetAll(data, kDeckAt, r.stock);
+  r.tableCount = Get(data, kTableCountAt);
+  r.stockCount = Get(data, kStockCountAt);
+  r.turn = Get(data, kTurnAt);
+  r.computerTakenCount = Get(data, kComputerTakenCountAt);
+  r.playerTakenCount = Get(data, kPlayerTakenCountAt);
+  r.computerRoundPoints = Get(data, kComputerRoundPointsAt);
+  r.playerRoundPoints = Get(data, kPlayerRoundPointsAt);
+  r.computerTotal = Get(data, kComputerTotalAt);
+  r.playerTotal = Get(data, kPlayerTotalAt);
+  r.computerKvips = Get(data, kComputerKvipsAt);
+  r.playerKvips = Get(data, kPlayerKvipsAt);
+  for (std::size_t i = 0; i < kNameFieldSize; ++i) r.playerName[i] = data[kPlayerNameAt + i];
+  r.lastTaker = Get(data, kLastTakerAt);
+  r.roundNumber = Get(data, kRoundNumberAt);
+  GetAll(data, kComputerScoresAt, r.roundScores, 0, kMaxRounds);
+  GetAll(data, kPlayerScoresAt, r.roundScores, kMaxRounds, kMaxRounds);
+  r.targetPoints = Get(data, kTargetPointsAt);
+  r.chosenTarget = Get(data, kChosenTargetAt);
   return r;
 }
 
 SavedGameRecord RecordFromState(const GameState& s) {
   SavedGameRecord r;
-  r.ComputerHand = s.ComputerHand;
-  r.PlayerHand = s.PlayerHand;
-  r.ComputerTaken = s.ComputerTaken;
-  r.PlayerTaken = s.PlayerTaken;
-  r.TableCards = s.TableCards;
-  r.Deck = s.Deck;
-  r.KarataNaStolu = s.KarataNaStolu;
-  r.KarataUDecku = s.KarataUDecku;
-  r.KoIgra = s.KoIgra;
-  r.ComputerTakenSum = s.ComputerTakenSum;
-  r.PlayerTakenSum = s.PlayerTakenSum;
-  r.ComputerRoundPoints = s.ComputerRoundPoints;
-  r.PlayerRoundPoints = s.PlayerRoundPoints;
-  r.ComputerTotal = s.ComputerTotal;
-  r.PlayerTotal = s.PlayerTotal;
-  r.ComputerKvipova = s.ComputerKvipova;
-  r.PlayerKvipova = s.PlayerKvipova;
-  r.PlayerName = EncodeNameField(s.PlayerName);
-  r.LastTaker = s.LastTaker;
-  r.RoundNumber = s.RoundNumber;
-  r.RoundScores = s.RoundScores;
-  r.TargetPoints = s.TargetPoints;
-  r.ChosenTarget = s.ChosenTarget;
+  r.computerHand = s.computerHand;
+  r.playerHand = s.playerHand;
+  r.computerTaken = s.computerTaken;
+  r.playerTaken = s.playerTaken;
+  r.tableCards = s.tableCards;
+  r.stock = s.stock;
+  r.tableCount = s.tableCount;
+  r.stockCount = s.stockCount;
+  r.turn = s.turn;
+  r.computerTakenCount = s.computerTakenCount;
+  r.playerTakenCount = s.playerTakenCount;
+  r.computerRoundPoints = s.computerRoundPoints;
+  r.playerRoundPoints = s.playerRoundPoints;
+  r.computerTotal = s.computerTotal;
+  r.playerTotal = s.playerTotal;
+  r.computerKvips = s.computerKvips;
+  r.playerKvips = s.playerKvips;
+  r.playerName = EncodeNameField(s.playerName);
+  r.lastTaker = s.lastTaker;
+  r.roundNumber = s.roundNumber;
+  r.roundScores = s.roundScores;
+  r.targetPoints = s.targetPoints;
+  r.chosenTarget = s.chosenTarget;
   return r;
 }
 
 void ApplyRecord(const SavedGameRecord& r, GameState& s) {
-  s.ComputerHand = r.ComputerHand;
-  s.PlayerHand = r.PlayerHand;
-  s.ComputerTaken = r.ComputerTaken;
-  s.PlayerTaken = r.PlayerTaken;
-  s.TableCards = r.TableCards;
-  s.Deck = r.Deck;
-  s.KarataNaStolu = r.KarataNaStolu;
-  s.KarataUDecku = r.KarataUDecku;
-  s.KoIgra = r.KoIgra;
-  s.ComputerTakenSum = r.ComputerTakenSum;
-  s.PlayerTakenSum = r.PlayerTakenSum;
-  s.ComputerRoundPoints = r.ComputerRoundPoints;
-  s.PlayerRoundPoints = r.PlayerRoundPoints;
-  s.ComputerTotal = r.ComputerTotal;
-  s.PlayerTotal = r.PlayerTotal;
-  s.ComputerKvipova = r.ComputerKvipova;
-  s.PlayerKvipova = r.PlayerKvipova;
-  s.PlayerName = DecodeNameField(r.PlayerName);
-  s.LastTaker = r.LastTaker;
-  s.RoundNumber = r.RoundNumber;
-  s.RoundScores = r.RoundScores;
-  s.TargetPoints = r.TargetPoints;
-  s.ChosenTarget = r.ChosenTarget;
-  s.GameInProgress = true;
+  s.computerHand = r.computerHand;
+  s.playerHand = r.playerHand;
+  s.computerTaken = r.computerTaken;
+  s.playerTaken = r.playerTaken;
+  s.tableCards = r.tableCards;
+  s.stock = r.stock;
+  s.tableCount = r.tableCount;
+  s.stockCount = r.stockCount;
+  s.turn = r.turn;
+  s.computerTakenCount = r.computerTakenCount;
+  s.playerTakenCount = r.playerTakenCount;
+  s.computerRoundPoints = r.computerRoundPoints;
+  s.playerRoundPoints = r.playerRoundPoints;
+  s.computerTotal = r.computerTotal;
+  s.playerTotal = r.playerTotal;
+  s.computerKvips = r.computerKvips;
+  s.playerKvips = r.playerKvips;
+  s.playerName = DecodeNameField(r.playerName);
+  s.lastTaker = r.lastTaker;
+  s.roundNumber = r.roundNumber;
+  s.roundScores = r.roundScores;
+  s.targetPoints = r.targetPoints;
+  s.chosenTarget = r.chosenTarget;
+  s.gameInProgress = true;
 }
 
 namespace {
@@ -225,10 +225,10 @@ namespace {
 class RoundAhead {
  public:
   explicit RoundAhead(const SavedGameRecord& r)
-      : turn_(r.KoIgra), stock_(r.KarataUDecku), deck_(r.Deck), table_(r.KarataNaStolu) {
+      : turn_(r.turn), stock_(r.stockCount), deck_(r.stock), table_(r.tableCount) {
     for (int i = 0; i < kHandSize; ++i) {
-      if (IsCard(r.PlayerHand[i])) ++player_;
-      if (IsCard(r.ComputerHand[i])) ++computer_;
+      if (IsCard(r.playerHand[i])) ++player_;
+      if (IsCard(r.computerHand[i])) ++computer_;
     }
   }
 
@@ -311,8 +311,8 @@ class RoundAhead {
 // 1 to 100, ends the match after round 100, and files an odd target in no
 // high-score table. Left to refuse are:
 //
-//  - a count outside 0..52 (KarataNaStolu, KarataUDecku, ComputerTakenSum,
-//    PlayerTakenSum): it points outside its pile or the stock;
+//  - a count outside 0..52 (tableCount, stockCount, computerTakenCount,
+//    playerTakenCount): it points outside its pile or the stock;
 //  - a round that would get stuck with the player to move: he holds no card
 //    while the computer still does or the stock still has cards to deal, or
 //    the table has no room left for his card. Input is all that drives the
@@ -324,10 +324,10 @@ std::optional<std::string> CheckRecord(const SavedGameRecord& r) {
   const struct {
     const char* name;
     std::int32_t count;
-  } counts[] = {{"KarataNaStolu", r.KarataNaStolu},
-                {"KarataUDecku", r.KarataUDecku},
-                {"ComputerTakenSum", r.ComputerTakenSum},
-                {"PlayerTakenSum", r.PlayerTakenSum}};
+  } counts[] = {{"KarataNaStolu", r.tableCount},
+                {"KarataUDecku", r.stockCount},
+                {"ComputerTakenSum", r.computerTakenCount},
+                {"PlayerTakenSum", r.playerTakenCount}};
   for (const auto& c : counts) {
     if (c.count < 0 || c.count > kDeckSize) {
       return std::string(c.name) + " is " + to_string(c.count) + ", outside 0..52";

@@ -142,24 +142,24 @@ Settings ParseSettings(const std::optional<std::string>& bytes) {
   const std::vector<std::string> lines = SplitLines(*bytes);
   // Name and language are kept as soon as their lines are read; the two
   // numbers only once the whole file was read and both of them fit.
-  if (lines.size() > 2) settings.PlayerName = TextValue(lines[2]);
-  if (lines.size() > 3) settings.LanguageName = TextValue(lines[3]);
+  if (lines.size() > 2) settings.playerName = TextValue(lines[2]);
+  if (lines.size() > 3) settings.languageName = TextValue(lines[3]);
   if (lines.size() < kSettingsLines) return settings;
   // The delay first, then the card back: a number out of range ends the
   // read there, and what was set before it stays.
   const std::optional<std::int32_t> delay = NumberValue(LineValue(lines[0]));
   if (!delay) return settings;
-  settings.AnimDelay = *delay;
+  settings.animDelay = *delay;
   const std::optional<std::int32_t> back = NumberValue(LineValue(lines[1]));
   if (!back) return settings;
-  settings.CardBack = *back;
+  settings.cardBack = *back;
   return settings;
 }
 
 std::string FormatSettings(const Settings& settings) {
   const auto line = [](const std::string& value) { return "\"" + value + "\"\r\n"; };
-  return line(std::to_string(settings.AnimDelay)) + line(std::to_string(settings.CardBack)) +
-         line(Utf8ToCp1250(settings.PlayerName)) + line(Utf8ToCp1250(settings.LanguageName));
+  return line(std::to_string(settings.animDelay)) + line(std::to_string(settings.cardBack)) +
+         line(Utf8ToCp1250(settings.playerName)) + line(Utf8ToCp1250(settings.languageName));
 }
 
 }  // namespace quonder

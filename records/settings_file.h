@@ -8,10 +8,10 @@
 namespace quonder {
 
 struct Settings {
-  std::int32_t AnimDelay = 0;
-  std::int32_t CardBack = 0;
-  std::string PlayerName;    // UTF-8
-  std::string LanguageName;
+  std::int32_t animDelay = 0;
+  std::int32_t cardBack = 0;
+  std::string playerName;    // UTF-8
+  std::string languageName;
 };
 
 // What a read of the file leaves: values read before a failure stay. The

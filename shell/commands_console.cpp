@@ -19,14 +19,14 @@ void MainWindow::ShowStatistics() {
 }
 
 void MainWindow::OpenDebugConsole() {
-  if (!s_.CheaterMode) {
+  if (!s_.cheaterMode) {
     QMessageBox box(QMessageBox::Question, LoadText(s_, 53), LoadText(s_, 52),
                     QMessageBox::Yes | QMessageBox::No, this);
     box.setTextFormat(Qt::PlainText);
     if (box.exec() != QMessageBox::Yes) return;
-    s_.CheaterMode = true;
+    s_.cheaterMode = true;
     // The word in the language of this moment; a later switch keeps it.
-    s_.PlayerName = LoadText(s_, 20).toStdString();
+    s_.playerName = LoadText(s_, 20).toStdString();
     SetPlayerNameLabel();
   }
   if (!console_) console_ = new DebugConsole(s_, cards_, this);
@@ -41,7 +41,7 @@ void MainWindow::CloseDebugConsole() {
 }
 
 void MainWindow::ChangePlayerName() {
-  if (s_.CheaterMode) {
+  if (s_.cheaterMode) {
     QMessageBox box(QMessageBox::Warning, LoadText(s_, 46), LoadText(s_, 45), QMessageBox::Ok,
                     this);
     box.setTextFormat(Qt::PlainText);
@@ -57,7 +57,7 @@ void MainWindow::ChangePlayerName() {
       // Taken as typed, blanks and all; empty (as Cancel gives) keeps the name.
       const QString name = box.textValue();
       if (!name.isEmpty()) {
-        s_.PlayerName = name.toStdString();
+        s_.playerName = name.toStdString();
         SetPlayerNameLabel();
       }
     }

@@ -52,7 +52,7 @@ void MainWindow::ShowAbout() {
 void MainWindow::ShowHelp() {
   const ProgramLauncher& launch = helpLauncher ? helpLauncher : ProgramLauncher(StartDetached);
   const QString program = QDir(programDir_).filePath(QString::fromLatin1(kHelpViewer));
-  const char* file = s_.StringBase == kSerbianBase ? kSerbianHelpFile : kHelpFile;
+  const char* file = s_.stringBase == kSerbianBase ? kSerbianHelpFile : kHelpFile;
   if (launch(program, {QString::fromLatin1(file)}, programDir_)) return;
   QMessageBox box(QMessageBox::Warning, QStringLiteral("Quonder"),
                   QStringLiteral("The help viewer could not be started."), QMessageBox::Ok, this);

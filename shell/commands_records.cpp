@@ -55,7 +55,7 @@ std::optional<QString> MainWindow::RunCommonDialog1(bool save) {
 
 void MainWindow::SaveGame() {
   if (busy_ > 0) return;
-  if (s_.CheaterMode) {
+  if (s_.cheaterMode) {
     Message(this, QMessageBox::Warning, LoadText(s_, 46), LoadText(s_, 47));
     return;
   }
@@ -70,7 +70,7 @@ void MainWindow::SaveGame() {
 
 void MainWindow::LoadGame() {
   if (busy_ > 0) return;
-  if (s_.GameInProgress &&
+  if (s_.gameInProgress &&
       Message(this, QMessageBox::Question, LoadText(s_, 41), LoadText(s_, 48),
               QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
     return;
@@ -94,13 +94,13 @@ void MainWindow::LoadGame() {
 }
 
 void MainWindow::ShowLoadedScoreLabels() {
-  Label7->setText(QString::number(s_.ComputerTotal));
-  Label8->setText(QString::number(s_.PlayerTotal));
-  Label3->setText(QString::number(s_.ComputerRoundPoints));
-  Label4->setText(QString::number(s_.PlayerRoundPoints));
-  Label5->setText(QStringLiteral("kvip x ") + QString::number(s_.ComputerKvipova));
-  Label6->setText(QStringLiteral("kvip x ") + QString::number(s_.PlayerKvipova));
-  Label11->setText(LoadText(s_, 19) + QLatin1Char(' ') + QString::number(s_.RoundNumber));
+  Label7->setText(QString::number(s_.computerTotal));
+  Label8->setText(QString::number(s_.playerTotal));
+  Label3->setText(QString::number(s_.computerRoundPoints));
+  Label4->setText(QString::number(s_.playerRoundPoints));
+  Label5->setText(QStringLiteral("kvip x ") + QString::number(s_.computerKvips));
+  Label6->setText(QStringLiteral("kvip x ") + QString::number(s_.playerKvips));
+  Label11->setText(LoadText(s_, 19) + QLatin1Char(' ') + QString::number(s_.roundNumber));
   SetPlayerNameLabel();
 }
 
@@ -112,16 +112,16 @@ void MainWindow::ShowHighScores() {
 // The end of a won match outside cheater mode.
 void MainWindow::UpdateHighScores() {
   const QString path = HighScoreFilePath(dataDir_);
-  const int targetIndex = TargetIndex(s_.ChosenTarget);
+  const int targetIndex = TargetIndex(s_.chosenTarget);
   std::optional<HighScoreTable> table = OpenHighScores(path, LoadText(s_, 55), this);
   if (!table) return;
-  QString message = LoadText(s_, 56) + QString::number(s_.ChosenTarget) + QStringLiteral(": ");
+  QString message = LoadText(s_, 56) + QString::number(s_.chosenTarget) + QStringLiteral(": ");
   // A match begun at another target (from a loaded file) has no table.
   if (targetIndex == 0) {
     ShowHighScoreFailure(this);
     return;
   }
-  const MatchResult match{s_.PlayerName, s_.PlayerTotal, s_.ComputerTotal, s_.RoundNumber};
+  const MatchResult match{s_.playerName, s_.playerTotal, s_.computerTotal, s_.roundNumber};
   const std::array<bool, 4> beaten = ApplyMatch(*table, targetIndex, match);
   bool anyBeaten = false;
   for (int k = 0; k < 4; ++k) {

@@ -54,15 +54,15 @@ QPoint CapturedCardPosition(int i, int firstRowY) {
 std::vector<ConsoleCard> ConsoleCards(const GameState& s) {
   std::vector<ConsoleCard> out;
   for (int i = 0; i < kHandSize; ++i) {
-    const int card = s.ComputerHand[i];
+    const int card = s.computerHand[i];
     if (card < 0) {
-      out.push_back({10 + 71 * i, 41, s.CardBack, 1});
+      out.push_back({10 + 71 * i, 41, s.cardBack, 1});
     } else {
       out.push_back({10 + 71 * i, 41, card, 0});
     }
   }
-  AddPile(out, s.ComputerTaken, s.ComputerTakenSum, kComputerTakenY, s.CardBack);
-  AddPile(out, s.PlayerTaken, s.PlayerTakenSum, kPlayerTakenY, s.CardBack);
+  AddPile(out, s.computerTaken, s.computerTakenCount, kComputerTakenY, s.cardBack);
+  AddPile(out, s.playerTaken, s.playerTakenCount, kPlayerTakenY, s.cardBack);
   return out;
 }
 
@@ -173,19 +173,19 @@ void DebugConsole::PlaceBesideOwner() {
 
 void DebugConsole::Tick() {
   const std::pair<QLabel*, std::pair<const char*, int>> counters[] = {
-      {tableCount, {"KarataNaStolu: ", s_.KarataNaStolu}},
-      {stockCount, {"KarataUDecku: ", s_.KarataUDecku}},
-      {turn, {"KoIgra: ", s_.KoIgra}},
-      {computerCapturedCount, {"ComputerTakenSum: ", s_.ComputerTakenSum}},
-      {playerCapturedCount, {"PlayerTakenSum: ", s_.PlayerTakenSum}},
-      {computerKvips, {"ComputerKvipova: ", s_.ComputerKvipova}},
-      {playerKvips, {"PlayerKvipova: ", s_.PlayerKvipova}},
+      {tableCount, {"KarataNaStolu: ", s_.tableCount}},
+      {stockCount, {"KarataUDecku: ", s_.stockCount}},
+      {turn, {"KoIgra: ", s_.turn}},
+      {computerCapturedCount, {"ComputerTakenSum: ", s_.computerTakenCount}},
+      {playerCapturedCount, {"PlayerTakenSum: ", s_.playerTakenCount}},
+      {computerKvips, {"ComputerKvipova: ", s_.computerKvips}},
+      {playerKvips, {"PlayerKvipova: ", s_.playerKvips}},
   };
   for (const auto& [l, text] : counters) {
     SetFittedText(l, QString::fromLatin1(text.first) + QString::number(text.second));
   }
   for (int i = 0; i < kHandSize; ++i) {
-    SetFittedText(discardScores[static_cast<std::size_t>(i)], QString::number(s_.DiscardScores[i]));
+    SetFittedText(discardScores[static_cast<std::size_t>(i)], QString::number(s_.discardScores[i]));
   }
 
   shown_ = ConsoleCards(s_);

@@ -5,7 +5,7 @@
 namespace quonder {
 
 QString LoadText(const GameState& state, int n) {
-  return QString::fromLatin1(TextFor(state.StringBase, n));
+  return QString::fromLatin1(TextFor(state.stringBase, n));
 }
 
 int StringBaseFor(const std::string& languageName) {

@@ -7,7 +7,7 @@
 
 namespace quonder {
 
-// Text n (1 to 60) of the string table in the language of StringBase.
+// Text n (1 to 60) of the string table in the language of stringBase.
 QString LoadText(const GameState& state, int n);
 
 // "Engleski" selects English (100), "Srpski" Serbian (200); anything else

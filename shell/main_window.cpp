@@ -98,7 +98,7 @@ MainWindow::MainWindow(GameState& state, const QString& programDir, const QStrin
   setWindowTitle(QString::fromLatin1(kCaption));
   setWindowIcon(ProgramIcon());
   setFont(TahomaFont(8.25));
-  sound_ = new Sound(programDir, s_.SoundOn, this);
+  sound_ = new Sound(programDir, s_.soundOn, this);
   sound_->StartAfterFirstPaint(this);
   BuildControls();
   BuildMenus();
@@ -201,10 +201,10 @@ void MainWindow::BuildMenus() {
 void MainWindow::Start() {
   InitGameState(s_);
   settings_.LoadSettings(s_);
-  if (s_.AnimDelay == 0) s_.AnimDelay = 50000;
-  if (s_.CardBack == 0) s_.CardBack = kFirstBackDesign;
-  if (s_.PlayerName.empty()) s_.PlayerName = "Player";
-  if (s_.LanguageName.empty()) s_.LanguageName = "Engleski";
+  if (s_.animDelay == 0) s_.animDelay = 50000;
+  if (s_.cardBack == 0) s_.cardBack = kFirstBackDesign;
+  if (s_.playerName.empty()) s_.playerName = "Player";
+  if (s_.languageName.empty()) s_.languageName = "Engleski";
   Combo1->addItem(QStringLiteral("English"));
   Combo1->addItem(QStringLiteral("Srpski"));
   ApplyLanguage();
@@ -218,15 +218,15 @@ void MainWindow::Start() {
   Label6->setText(QStringLiteral("kvip x 0"));
 
   if (cards_.Load(programDir_)) {
-    cards_.Init(&s_.CardWidth, &s_.CardHeight);
-    s_.CardsReady = true;
+    cards_.Init(&s_.cardWidth, &s_.cardHeight);
+    s_.cardsReady = true;
   } else {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quonder"),
                     QStringLiteral("Error Initialising Cards32.DLL"), QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
     box.exec();
   }
-  if (!s_.CardsReady) DisableAllControls();
+  if (!s_.cardsReady) DisableAllControls();
 
   adjustSize();
   setFixedSize(size());
@@ -234,15 +234,15 @@ void MainWindow::Start() {
 }
 
 void MainWindow::ApplyLanguage() {
-  s_.StringBase = StringBaseFor(s_.LanguageName);
-  const int index = LanguageIndexFor(s_.LanguageName);
+  s_.stringBase = StringBaseFor(s_.languageName);
+  const int index = LanguageIndexFor(s_.languageName);
   // Selecting the entry is itself a language choice: the name follows the
   // entry, so an unknown language ends up as English.
   {
     const QSignalBlocker block(Combo1);
     Combo1->setCurrentIndex(index);
   }
-  s_.LanguageName = index == 1 ? "Srpski" : "Engleski";
+  s_.languageName = index == 1 ? "Srpski" : "Engleski";
   const std::pair<QMenu*, int> menus[] = {
       {mnuGame, 1}, {mnuStats, 6}, {mnuSettings, 10}, {mnuHelp, 16}};
   for (const auto& [menu, n] : menus) menu->setTitle(LoadText(s_, n));
@@ -253,16 +253,16 @@ void MainWindow::ApplyLanguage() {
       {mnuRules, 17},        {mnuAbout, 18}};
   for (const auto& [a, n] : actions) a->setText(LoadText(s_, n));
   Label11->setText(LoadText(s_, 19) + QLatin1Char(' ') +
-                   QString::number(s_.RoundNumber == 0 ? 1 : s_.RoundNumber));
+                   QString::number(s_.roundNumber == 0 ? 1 : s_.roundNumber));
 }
 
 void MainWindow::LanguageChosen(int index) {
-  s_.LanguageName = index == 1 ? "Srpski" : "Engleski";
+  s_.languageName = index == 1 ? "Srpski" : "Engleski";
   ApplyLanguage();
   Picture1->setFocus();
 }
 
-void MainWindow::SetPlayerNameLabel() { SetFittedText(Label2, QString::fromStdString(s_.PlayerName)); }
+void MainWindow::SetPlayerNameLabel() { SetFittedText(Label2, QString::fromStdString(s_.playerName)); }
 
 void MainWindow::RepaintTable() {
   Picture1->ResetSurface();
@@ -304,14 +304,14 @@ void MainWindow::PlayHand(int n) {
 void MainWindow::NewGame() {
   if (busy_ > 0) return;
   RunMove([&] {
-    if (s_.GameInProgress) {
+    if (s_.gameInProgress) {
       QMessageBox box(QMessageBox::Question, LoadText(s_, 41), LoadText(s_, 42),
                       QMessageBox::Yes | QMessageBox::No, this);
       box.setTextFormat(Qt::PlainText);
       if (box.exec() != QMessageBox::Yes) return;
-      s_.GameInProgress = false;
+      s_.gameInProgress = false;
     }
-    const bool cheater = s_.CheaterMode;
+    const bool cheater = s_.cheaterMode;
     game_.ResetMatch();  // clears cheater mode too
     if (cheater) CloseDebugConsole();
     TargetDialog dialog(s_, this);
@@ -327,9 +327,9 @@ void MainWindow::NewGame() {
 }
 
 void MainWindow::ToggleSound() {
-  s_.SoundOn = !s_.SoundOn;
-  mnuSound->setChecked(s_.SoundOn);
-  QMessageBox box(QMessageBox::Information, LoadText(s_, 49), LoadText(s_, s_.SoundOn ? 51 : 50),
+  s_.soundOn = !s_.soundOn;
+  mnuSound->setChecked(s_.soundOn);
+  QMessageBox box(QMessageBox::Information, LoadText(s_, 49), LoadText(s_, s_.soundOn ? 51 : 50),
                   QMessageBox::Ok, this);
   box.setTextFormat(Qt::PlainText);
   box.exec();
@@ -344,7 +344,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  if (s_.CardsReady) cards_.Term();
+  if (s_.cardsReady) cards_.Term();
   settings_.SaveSettings(s_);
   event->accept();
 }

@@ -13,13 +13,13 @@
 namespace quonder {
 
 void MainWindow::FlyCard(int fromSlot, int toSlot, bool faceUp, int card) {
-  Picture1->Animiraj(static_cast<float>(s_.BoardX[fromSlot]), static_cast<float>(s_.BoardY[fromSlot]),
-                     static_cast<float>(s_.BoardX[toSlot]), static_cast<float>(s_.BoardY[toSlot]),
+  Picture1->Animiraj(static_cast<float>(s_.boardX[fromSlot]), static_cast<float>(s_.boardY[fromSlot]),
+                     static_cast<float>(s_.boardX[toSlot]), static_cast<float>(s_.boardY[toSlot]),
                      faceUp ? 1 : 0, card, [this](Cue cue) { sound_->PlayCue(cue, false); });
 }
 
 void MainWindow::FlightPause(int n) {
-  WaitFor(DelayToTime(static_cast<std::int64_t>(n) * s_.AnimSteps * s_.AnimDelay));
+  WaitFor(DelayToTime(static_cast<std::int64_t>(n) * s_.animSteps * s_.animDelay));
 }
 
 void MainWindow::ClearSlot(int slot) { Picture1->ClearSlot(slot); }

@@ -21,19 +21,19 @@ void SettingsStore::LoadSettings(GameState& state) const {
     bytes = data.toStdString();
   }
   const Settings read = ParseSettings(bytes);
-  state.AnimDelay = read.AnimDelay;
-  state.CardBack = read.CardBack;
-  state.PlayerName = read.PlayerName;
-  state.LanguageName = read.LanguageName;
+  state.animDelay = read.animDelay;
+  state.cardBack = read.cardBack;
+  state.playerName = read.playerName;
+  state.languageName = read.languageName;
   SaveSettings(state);
 }
 
 bool SettingsStore::SaveSettings(const GameState& state) const {
   Settings out;
-  out.AnimDelay = state.AnimDelay;
-  out.CardBack = state.CardBack;
-  out.PlayerName = state.PlayerName;
-  out.LanguageName = state.LanguageName;
+  out.animDelay = state.animDelay;
+  out.cardBack = state.cardBack;
+  out.playerName = state.playerName;
+  out.languageName = state.languageName;
   const std::string text = FormatSettings(out);
   return WriteFileAtomically(QFile::encodeName(path()).toStdString(), text.data(), text.size(),
                              OldTail::Drop)

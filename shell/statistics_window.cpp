@@ -24,14 +24,14 @@ constexpr char kTrophyFile[] = "Pehar32x32.ico";
 constexpr int kRowHeight = 33;
 constexpr int kPointsColumnWidth = 66;
 
-int Points(const GameState& s, int round, int side) { return s.RoundScores[RoundScoreIndex(round, side)]; }
+int Points(const GameState& s, int round, int side) { return s.roundScores[RoundScoreIndex(round, side)]; }
 
 }  // namespace
 
 int LastFinishedRound(const GameState& s) {
-  if (!s.GameInProgress) return s.RoundNumber;
+  if (!s.gameInProgress) return s.roundNumber;
   // A loaded game may hold any round number, the lowest one too.
-  return s.RoundNumber == std::numeric_limits<std::int32_t>::min() ? s.RoundNumber : s.RoundNumber - 1;
+  return s.roundNumber == std::numeric_limits<std::int32_t>::min() ? s.roundNumber : s.roundNumber - 1;
 }
 
 int RoundWinner(const GameState& s, int round) {
@@ -99,10 +99,10 @@ void StatisticsWindow::Fill(const GameState& s) {
   setWindowTitle(text);
   title->setText(text);
 
-  const int rounds = std::max(0, std::min(s.RoundNumber, kMaxRounds));
+  const int rounds = std::max(0, std::min(s.roundNumber, kMaxRounds));
   roundTable->setColumnCount(3);
   roundTable->setRowCount(rounds);
-  const QString heads[] = {QString(), QStringLiteral("Computer"), QString::fromStdString(s.PlayerName)};
+  const QString heads[] = {QString(), QStringLiteral("Computer"), QString::fromStdString(s.playerName)};
   for (int c = 0; c < 3; ++c) roundTable->setHorizontalHeaderItem(c, HeaderItem(heads[c]));
   // The round labels take what the two point columns and the scroll bar leave.
   QHeaderView* top = roundTable->horizontalHeader();
@@ -130,9 +130,9 @@ void StatisticsWindow::Fill(const GameState& s) {
   }
 
   // The round under way has no entry yet: show its running points.
-  if (rounds > 0 && rounds == s.RoundNumber) {
-    roundTable->item(rounds - 1, 1)->setText(QString::number(s.ComputerRoundPoints));
-    roundTable->item(rounds - 1, 2)->setText(QString::number(s.PlayerRoundPoints));
+  if (rounds > 0 && rounds == s.roundNumber) {
+    roundTable->item(rounds - 1, 1)->setText(QString::number(s.computerRoundPoints));
+    roundTable->item(rounds - 1, 2)->setText(QString::number(s.playerRoundPoints));
   }
 }
 

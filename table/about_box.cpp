@@ -70,7 +70,7 @@ AboutBox::AboutBox(const GameState& s, const std::function<void(Cue)>& cue, QWid
   okButton->setDefault(true);
   connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 
-  setWindowTitle(QString::fromLatin1(TextFor(s.StringBase, 54)));
+  setWindowTitle(QString::fromLatin1(TextFor(s.stringBase, 54)));
   if (cue) cue(Cue::GameEnd);
 }
 

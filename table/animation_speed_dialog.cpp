@@ -35,8 +35,8 @@ std::int32_t AnimationSpeedDialog::DelayForPosition(int position) {
 AnimationSpeedDialog::AnimationSpeedDialog(GameState& s, CardLibrary& cards, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       s_(s),
-      rememberedDelay_(s.AnimDelay) {
-  auto text = [&](int n) { return QString::fromLatin1(TextFor(s.StringBase, n)); };
+      rememberedDelay_(s.animDelay) {
+  auto text = [&](int n) { return QString::fromLatin1(TextFor(s.stringBase, n)); };
   setModal(true);
   setFont(TahomaFont(8.25));
   setFixedSize(432, 225);
@@ -87,12 +87,12 @@ AnimationSpeedDialog::AnimationSpeedDialog(GameState& s, CardLibrary& cards, QWi
   SetFittedText(fasterLabel, text(23));
 
   connect(speedSlider, &QSlider::valueChanged, this,
-          [this](int position) { s_.AnimDelay = DelayForPosition(position); });
+          [this](int position) { s_.animDelay = DelayForPosition(position); });
   connect(testFlightButton, &QPushButton::clicked, this, &AnimationSpeedDialog::Test);
   connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancelButton, &QPushButton::clicked, this, &AnimationSpeedDialog::Cancel);
 
-  const int position = PositionForDelay(s.AnimDelay);
+  const int position = PositionForDelay(s.animDelay);
   {
     // The opening move is made here, not through the signal: the slider
     // starts at 0, and a delay mapping to 0 would raise no change at all.
@@ -102,19 +102,19 @@ AnimationSpeedDialog::AnimationSpeedDialog(GameState& s, CardLibrary& cards, QWi
   // A delay from an edited settings file that lies past either end stays as
   // it is until the user moves the slider; one inside the range snaps to its
   // position at once, as every slider change does.
-  if (position >= kSlowest && position <= kFastest) s_.AnimDelay = DelayForPosition(position);
+  if (position >= kSlowest && position <= kFastest) s_.animDelay = DelayForPosition(position);
   speedSlider->setFocus();
 }
 
 void AnimationSpeedDialog::Test() {
   sampleBox->ResetSurface();
   // The sample flight is silent: no take-off or landing cue.
-  sampleBox->Fly(kSampleFromX, kSampleY, kSampleToX, kSampleY, true, kSampleCard, s_.AnimSteps,
-                s_.AnimDelay, nullptr);
+  sampleBox->Fly(kSampleFromX, kSampleY, kSampleToX, kSampleY, true, kSampleCard, s_.animSteps,
+                s_.animDelay, nullptr);
 }
 
 void AnimationSpeedDialog::Cancel() {
-  s_.AnimDelay = rememberedDelay_;
+  s_.animDelay = rememberedDelay_;
   QDialog::reject();
 }
 

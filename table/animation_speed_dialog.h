@@ -18,7 +18,7 @@ class CardLibrary;
 class AnimationSpeedDialog : public QDialog {
   Q_OBJECT
  public:
-  // Writes state.AnimDelay as the slider moves; Cancel puts the old value back.
+  // Writes state.animDelay as the slider moves; Cancel puts the old value back.
   AnimationSpeedDialog(GameState& state, CardLibrary& cards, QWidget* parent);
 
   // Slider position for a delay: 100 - delay / 50000, halves to even. May

@@ -82,8 +82,8 @@ CardBackChooser::CardBackChooser(GameState& s, CardLibrary& cards, QWidget* pare
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       s_(s),
-      selected_(s.CardBack) {
-  auto text = [&](int n) { return QString::fromLatin1(TextFor(s.StringBase, n)); };
+      selected_(s.cardBack) {
+  auto text = [&](int n) { return QString::fromLatin1(TextFor(s.stringBase, n)); };
   setModal(true);
   setFont(TahomaFont(8.25));
   setFixedSize(343, 402);
@@ -112,7 +112,7 @@ CardBackChooser::CardBackChooser(GameState& s, CardLibrary& cards, QWidget* pare
   cancelButton->setGeometry(176, 368, 81, 25);
   cancelButton->setAutoDefault(false);
   connect(okButton, &QPushButton::clicked, this, [this] {
-    s_.CardBack = selected_;
+    s_.cardBack = selected_;
     accept();
   });
   connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);

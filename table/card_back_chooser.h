@@ -44,7 +44,7 @@ class BackBox : public QWidget {
 class CardBackChooser : public QDialog {
   Q_OBJECT
  public:
-  // OK writes state.CardBack; Cancel and the close box leave it alone.
+  // OK writes state.cardBack; Cancel and the close box leave it alone.
   CardBackChooser(GameState& state, CardLibrary& cards, QWidget* parent);
 
   int selectedDesign() const { return selected_; }

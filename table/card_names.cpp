@@ -23,18 +23,18 @@ std::string DescribeTable(const GameState& s) {
   for (int i = 0; i < kHandSize; ++i) {
     if (i > 0) text += ", ";
     text += std::to_string(i + 1) + ": " +
-            (IsCard(s.PlayerHand[i]) ? CardName(s.PlayerHand[i]) : std::string("empty"));
-    computerCards += IsCard(s.ComputerHand[i]) ? 1 : 0;
+            (IsCard(s.playerHand[i]) ? CardName(s.playerHand[i]) : std::string("empty"));
+    computerCards += IsCard(s.computerHand[i]) ? 1 : 0;
   }
-  text += ". Table: " + Count(s.KarataNaStolu, "card");
-  if (s.KarataNaStolu > 0 && s.KarataNaStolu <= kDeckSize) {
-    text += ", top card " + CardName(s.TableCards[s.KarataNaStolu - 1]);
+  text += ". Table: " + Count(s.tableCount, "card");
+  if (s.tableCount > 0 && s.tableCount <= kDeckSize) {
+    text += ", top card " + CardName(s.tableCards[s.tableCount - 1]);
   }
-  text += ". Stock: " + Count(s.KarataUDecku, "card") + ".";
+  text += ". Stock: " + Count(s.stockCount, "card") + ".";
   text += " Computer: " + Count(computerCards, "card") + " in hand, round points " +
-          std::to_string(s.ComputerRoundPoints) + ", total " + std::to_string(s.ComputerTotal) + ".";
-  text += " " + s.PlayerName + ": round points " + std::to_string(s.PlayerRoundPoints) +
-          ", total " + std::to_string(s.PlayerTotal) + ".";
+          std::to_string(s.computerRoundPoints) + ", total " + std::to_string(s.computerTotal) + ".";
+  text += " " + s.playerName + ": round points " + std::to_string(s.playerRoundPoints) +
+          ", total " + std::to_string(s.playerTotal) + ".";
   return text;
 }
 

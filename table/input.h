@@ -16,8 +16,8 @@ namespace quonder {
 inline int HandPositionAt(const GameState& state, double x, double y) {
   for (int n = 1; n <= kHandSize; ++n) {
     const int slot = kFirstPlayerSlot + n - 1;
-    const double left = state.BoardX[slot];
-    const double top = state.BoardY[slot];
+    const double left = state.boardX[slot];
+    const double top = state.boardY[slot];
     if (left < x && x < left + kCardWidth && top < y && y < top + kCardHeight) return n;
   }
   return 0;

@@ -12,8 +12,8 @@
 namespace quonder {
 
 namespace {
-QString Text(const GameState& s, int n) { return QString::fromLatin1(TextFor(s.StringBase, n)); }
-QString Name(const GameState& s) { return QString::fromStdString(s.PlayerName); }
+QString Text(const GameState& s, int n) { return QString::fromLatin1(TextFor(s.stringBase, n)); }
+QString Name(const GameState& s) { return QString::fromStdString(s.playerName); }
 }  // namespace
 
 NoticeWindow::NoticeWindow(QSize size, bool toolBorder, QWidget* parent)
@@ -78,11 +78,11 @@ ScoreNotice::ScoreNotice(const GameState& s, const CuePlayer& cue, QWidget* pare
   AddRule(8, 336, 28);
   AddRule(8, 336, 88);
   if (cue) cue(Cue::RoundEnd);
-  SetFittedText(roundEndHeading, Text(s, 36) + QString::number(s.RoundNumber) + QStringLiteral("!"));
+  SetFittedText(roundEndHeading, Text(s, 36) + QString::number(s.roundNumber) + QStringLiteral("!"));
   QString who;
-  if (s.ComputerRoundPoints > s.PlayerRoundPoints) {
+  if (s.computerRoundPoints > s.playerRoundPoints) {
     who = Text(s, 37);
-  } else if (s.ComputerRoundPoints < s.PlayerRoundPoints) {
+  } else if (s.computerRoundPoints < s.playerRoundPoints) {
     who = Name(s) + Text(s, 38);
   } else {
     who = Text(s, 39);
@@ -95,7 +95,7 @@ DrawGameNotice::DrawGameNotice(const GameState& s, QWidget* parent)
   drawHeading = AddLabel("drawHeading", QRect(20, 80, 273, 33), 20.25, true);
   newTargetLine = AddLabel("newTargetLine", QRect(20, 116, 273, 33), 14.25, true);
   SetFittedText(drawHeading, Text(s, 30));
-  SetFittedText(newTargetLine, Text(s, 31) + QString::number(s.TargetPoints) + Text(s, 32));
+  SetFittedText(newTargetLine, Text(s, 31) + QString::number(s.targetPoints) + Text(s, 32));
 }
 
 GameOverNotice::GameOverNotice(const GameState& s, const CuePlayer& cue, QWidget* parent)
@@ -113,9 +113,9 @@ GameOverNotice::GameOverNotice(const GameState& s, const CuePlayer& cue, QWidget
   SetFittedText(wonTheGameLine, Text(s, 33));
   if (cue) cue(Cue::GameEnd);
   QString winner;
-  if (s.ComputerTotal > s.PlayerTotal) {
+  if (s.computerTotal > s.playerTotal) {
     winner = QStringLiteral("Computer");
-  } else if (s.PlayerTotal > s.ComputerTotal) {
+  } else if (s.playerTotal > s.computerTotal) {
     winner = Name(s);
   }
   SetFittedText(winnerName, winner);

@@ -31,37 +31,37 @@ void PlayingSurface::Describe() {
 void PlayingSurface::RedrawTable() {
   Describe();
   const GameState& s = state_;
-  auto at = [&](int slot, int card, int mode) { DrawCard(s.BoardX[slot], s.BoardY[slot], card, mode); };
+  auto at = [&](int slot, int card, int mode) { DrawCard(s.boardX[slot], s.boardY[slot], card, mode); };
   for (int i = 0; i < kHandSize; ++i) {
-    if (s.ComputerHand[i] >= 0) at(i, s.CardBack, 1);
+    if (s.computerHand[i] >= 0) at(i, s.cardBack, 1);
   }
-  if (s.TableCards[0] >= 0) {
+  if (s.tableCards[0] >= 0) {
     int top = kDeckSize - 1;
     for (int i = 0; i < kDeckSize; ++i) {
-      if (s.TableCards[i] == kNoCard) {
+      if (s.tableCards[i] == kNoCard) {
         top = i - 1;
         break;
       }
     }
-    at(kTableSlot, s.TableCards[top], 0);
+    at(kTableSlot, s.tableCards[top], 0);
   }
   for (int i = 0; i < kHandSize; ++i) {
-    if (s.PlayerHand[i] >= 0) at(kFirstPlayerSlot + i, s.PlayerHand[i], 0);
+    if (s.playerHand[i] >= 0) at(kFirstPlayerSlot + i, s.playerHand[i], 0);
   }
-  if (s.Deck[0] >= 0) at(kStockSlot, s.CardBack, 1);
-  if (s.ComputerTaken[0] >= 0) at(kComputerTakenSlot, s.CardBack, 1);
-  if (s.PlayerTaken[0] >= 0) at(kPlayerTakenSlot, s.CardBack, 1);
+  if (s.stock[0] >= 0) at(kStockSlot, s.cardBack, 1);
+  if (s.computerTaken[0] >= 0) at(kComputerTakenSlot, s.cardBack, 1);
+  if (s.playerTaken[0] >= 0) at(kPlayerTakenSlot, s.cardBack, 1);
 }
 
-void PlayingSurface::ClearSlot(int slot) { WipeCardRect(state_.BoardX[slot], state_.BoardY[slot]); }
+void PlayingSurface::ClearSlot(int slot) { WipeCardRect(state_.boardX[slot], state_.boardY[slot]); }
 
 void PlayingSurface::DrawBack(int slot) {
-  DrawCard(state_.BoardX[slot], state_.BoardY[slot], state_.CardBack, 1);
+  DrawCard(state_.boardX[slot], state_.boardY[slot], state_.cardBack, 1);
 }
 
 void PlayingSurface::Animiraj(float x1, float y1, float x2, float y2, int faceUp, int card,
                               const std::function<void(Cue)>& cue) {
-  Fly(x1, y1, x2, y2, faceUp != 0, card, state_.AnimSteps, state_.AnimDelay, cue);
+  Fly(x1, y1, x2, y2, faceUp != 0, card, state_.animSteps, state_.animDelay, cue);
   Describe();
 }
 

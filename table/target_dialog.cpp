@@ -30,7 +30,7 @@ constexpr int kOptionHeight = 17;
 
 TargetDialog::TargetDialog(const GameState& s, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
-  auto text = [&](int n) { return QString::fromLatin1(TextFor(s.StringBase, n)); };
+  auto text = [&](int n) { return QString::fromLatin1(TextFor(s.stringBase, n)); };
   setModal(true);
   setFont(TahomaFont(8.25));
   setFixedSize(222, 136);

@@ -6,7 +6,7 @@
 
 namespace quonder {
 
-// AnimDelay counts "empty iterations" per flight step. We turn the count
+// animDelay counts "empty iterations" per flight step. We turn the count
 // into time: the default 50000 gives 23 steps in a quarter of a second, so
 // one iteration lasts 0.25 s / (23 * 50000).
 constexpr double kNanosPerDelayIteration = 250'000'000.0 / (23.0 * 50'000.0);

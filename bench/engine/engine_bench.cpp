@@ -37,19 +37,19 @@ template <class Random>
 void BM_WholeRounds(benchmark::State& bench) {
   GameState s;
   InitGameState(s);
-  s.CardBack = 54;
+  s.cardBack = 54;
   CountingScreen screen;
   Random random(1);
   Game game(s, screen, random);
   for (auto _ : bench) {
-    if (!s.GameInProgress) {
+    if (!s.gameInProgress) {
       game.ResetMatch();
       game.SetTarget(501);
       game.StartRound();
     }
     // One player's card; the computer's answer, deals and round ends follow.
     for (int n = 1; n <= kHandSize; ++n) {
-      if (IsCard(s.PlayerHand[n - 1])) {
+      if (IsCard(s.playerHand[n - 1])) {
         game.PlayCard(n);
         break;
       }
@@ -71,7 +71,7 @@ void BM_Shuffle(benchmark::State& bench) {
   Game game(s, screen, random);
   for (auto _ : bench) {
     game.Shuffle();
-    benchmark::DoNotOptimize(s.Deck);
+    benchmark::DoNotOptimize(s.stock);
   }
 }
 BENCHMARK(BM_Shuffle);

@@ -28,13 +28,13 @@ void BM_CardFlight(benchmark::State& bench) {
   }
   quonder::GameState state;
   quonder::InitGameState(state);
-  state.AnimDelay = static_cast<int>(bench.range(0));
-  state.CardBack = 54;
+  state.animDelay = static_cast<int>(bench.range(0));
+  state.cardBack = 54;
   quonder::PlayingSurface surface(state, cards);
   surface.show();
   surface.ResetSurface();
   const double nominal =
-      std::chrono::duration<double>(quonder::DelayToTime(state.AnimDelay) * (state.AnimSteps - 1))
+      std::chrono::duration<double>(quonder::DelayToTime(state.animDelay) * (state.animSteps - 1))
           .count();
   double wall = 0;
   double cpu = 0;

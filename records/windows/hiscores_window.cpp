@@ -194,8 +194,8 @@ void HiscoresWindow::LoadTable() {
       const HighScoreRecord& r = (*table)[static_cast<std::size_t>(t * kRows + row)];
       const auto ti = static_cast<std::size_t>(t);
       const auto ri = static_cast<std::size_t>(row);
-      SetFittedText(holderNames[ti][ri], QString::fromStdString(DecodeNameField(r.Name)));
-      const std::int32_t numbers[] = {r.PlayerPoints, r.ComputerPoints, r.Difference, r.Rounds};
+      SetFittedText(holderNames[ti][ri], QString::fromStdString(DecodeNameField(r.name)));
+      const std::int32_t numbers[] = {r.playerPoints, r.computerPoints, r.difference, r.rounds};
       for (std::size_t e = 0; e < 4; ++e) {
         SetFittedText(recordValues[ti][ri][e], QString::number(numbers[e]));
       }

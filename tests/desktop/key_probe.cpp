@@ -60,8 +60,8 @@ int main(int argc, char** argv) {
   if (!cards.Load(QString::fromLocal8Bit(argv[1]))) return 2;
   quonder::GameState state;
   quonder::InitGameState(state);
-  state.CardBack = 54;
-  state.PlayerHand = {0, 1, 2, 3};
+  state.cardBack = 54;
+  state.playerHand = {0, 1, 2, 3};
   quonder::PlayingSurface surface(state, cards);
   surface.setWindowTitle(QStringLiteral("Quonder key probe"));
   KeyReport report(&surface);

@@ -60,7 +60,7 @@ TEST(OverTheWindow, EveryDialogAndNoticeIsATransientChildOfTheMainWindow) {
   ProgramFolder folder;
   StartedWindow w(folder);
   MainWindow& window = *w.window;
-  w.state.AnimDelay = 0;  // the quickest flights
+  w.state.animDelay = 0;  // the quickest flights
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   WindowWatch watch(&window);
@@ -90,7 +90,7 @@ TEST(OverTheWindow, EveryDialogAndNoticeIsATransientChildOfTheMainWindow) {
   // Play the round out: its end brings the round-end notice.
   for (int press = 0; press < 400 && !watch.seen.contains(QStringLiteral("quonder::ScoreNotice")); ++press) {
     int n = 1;
-    while (n <= 4 && w.state.PlayerHand[n - 1] < 0) ++n;
+    while (n <= 4 && w.state.playerHand[n - 1] < 0) ++n;
     QTest::keyClick(window.Picture1, static_cast<Qt::Key>(Qt::Key_1 + (n <= 4 ? n - 1 : 0)));
   }
   expected << QStringLiteral("quonder::ScoreNotice");

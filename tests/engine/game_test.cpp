@@ -41,26 +41,26 @@ class GameTest : public ::testing::Test {
 };
 
 TEST_F(GameTest, InitGameStateLeavesAnIdleEmptyTable) {
-  s.Deck[3] = 7;
-  s.RoundScores[150] = 9;
-  s.CheaterMode = true;
+  s.stock[3] = 7;
+  s.roundScores[150] = 9;
+  s.cheaterMode = true;
   InitGameState(s);
-  EXPECT_EQ(s.BoardX, (std::array<std::int32_t, 12>{20, 100, 180, 260, 140, 20, 100, 180, 260, 370,
+  EXPECT_EQ(s.boardX, (std::array<std::int32_t, 12>{20, 100, 180, 260, 140, 20, 100, 180, 260, 370,
                                                      370, 370}));
-  EXPECT_EQ(s.BoardY, (std::array<std::int32_t, 12>{20, 20, 20, 20, 200, 365, 365, 365, 365, 200, 20,
+  EXPECT_EQ(s.boardY, (std::array<std::int32_t, 12>{20, 20, 20, 20, 200, 365, 365, 365, 365, 200, 20,
                                                      365}));
-  for (const Pile* p : {&s.Deck, &s.TableCards, &s.ComputerTaken, &s.PlayerTaken})
+  for (const Pile* p : {&s.stock, &s.tableCards, &s.computerTaken, &s.playerTaken})
     for (CardNumber c : *p) EXPECT_EQ(c, kNoCard);
-  for (CardNumber c : s.ComputerHand) EXPECT_EQ(c, kNoCard);
-  for (CardNumber c : s.PlayerHand) EXPECT_EQ(c, kNoCard);
-  for (std::int32_t v : s.RoundScores) EXPECT_EQ(v, 0);
-  EXPECT_EQ(s.AnimSteps, 24);
-  EXPECT_FALSE(s.GameInProgress);
-  EXPECT_FALSE(s.CheaterMode);
-  EXPECT_TRUE(s.SoundOn);
-  EXPECT_EQ(s.KoIgra, 0);
-  EXPECT_EQ(s.RoundNumber, 0);
-  EXPECT_EQ(s.LastTaker, 0);
+  for (CardNumber c : s.computerHand) EXPECT_EQ(c, kNoCard);
+  for (CardNumber c : s.playerHand) EXPECT_EQ(c, kNoCard);
+  for (std::int32_t v : s.roundScores) EXPECT_EQ(v, 0);
+  EXPECT_EQ(s.animSteps, 24);
+  EXPECT_FALSE(s.gameInProgress);
+  EXPECT_FALSE(s.cheaterMode);
+  EXPECT_TRUE(s.soundOn);
+  EXPECT_EQ(s.turn, 0);
+  EXPECT_EQ(s.roundNumber, 0);
+  EXPECT_EQ(s.lastTaker, 0);
   EXPECT_TRUE(screen.calls.empty());
 }
 
@@ -76,35 +76,35 @@ TEST_F(GameTest, ShuffleReseedsAndRedrawsRepeatedCards) {
   int i = 2;
   for (int k = 0; k < 52; ++k)
     if (k != 5 && k != 3) expected[i++] = k;
-  EXPECT_EQ(s.Deck, expected);
+  EXPECT_EQ(s.stock, expected);
   EXPECT_EQ(scripted.seeds, 1);
   EXPECT_EQ(scripted.uniforms, 57);
 }
 
 TEST_F(GameTest, SeededShufflesArePermutationsAndDifferEachTime) {
   game.Shuffle();
-  const Pile first = s.Deck;
+  const Pile first = s.stock;
   Pile sorted = first;
   std::sort(sorted.begin(), sorted.end());
   for (int k = 0; k < 52; ++k) EXPECT_EQ(sorted[k], k);
   game.Shuffle();
-  EXPECT_NE(s.Deck, first);
+  EXPECT_NE(s.stock, first);
 }
 
 TEST_F(GameTest, FirstDealTakesPositionsAndFliesInOrder) {
-  s.GameInProgress = false;
-  s.KoIgra = kComputer;  // left from the last round; the first deal ignores it
-  s.KarataUDecku = 52;
-  s.KarataNaStolu = 0;
+  s.gameInProgress = false;
+  s.turn = kComputer;  // left from the last round; the first deal ignores it
+  s.stockCount = 52;
+  s.tableCount = 0;
   game.Shuffle();
-  const Pile shuffled = s.Deck;
+  const Pile shuffled = s.stock;
   game.Deal();
 
   Calls expected{"back 9"};
   for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(s.ComputerHand[i], shuffled[i]);
-    EXPECT_EQ(s.PlayerHand[i], shuffled[i + 4]);
-    EXPECT_EQ(s.TableCards[i], shuffled[48 + i]);
+    EXPECT_EQ(s.computerHand[i], shuffled[i]);
+    EXPECT_EQ(s.playerHand[i], shuffled[i + 4]);
+    EXPECT_EQ(s.tableCards[i], shuffled[48 + i]);
     expected.push_back("fly 9>" + std::to_string(i) + " down 54");
     expected.push_back("fly 9>" + std::to_string(i + 5) + " up " + std::to_string(shuffled[i + 4]));
   }
@@ -113,34 +113,34 @@ TEST_F(GameTest, FirstDealTakesPositionsAndFliesInOrder) {
     expected.push_back("pause 1");
   }
   EXPECT_EQ(screen.calls, expected);
-  EXPECT_EQ(s.KarataNaStolu, 4);
-  EXPECT_EQ(s.KarataUDecku, 40);
-  for (int j = 0; j < 52; ++j) EXPECT_EQ(s.Deck[j], j < 40 ? shuffled[j + 8] : kNoCard) << j;
+  EXPECT_EQ(s.tableCount, 4);
+  EXPECT_EQ(s.stockCount, 40);
+  for (int j = 0; j < 52; ++j) EXPECT_EQ(s.stock[j], j < 40 ? shuffled[j + 8] : kNoCard) << j;
 }
 
 TEST_F(GameTest, LaterDealFillsHandsAndMovesStockUp) {
-  SetPile(s.Deck, s.KarataUDecku, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
+  SetPile(s.stock, s.stockCount, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
   game.Deal();
-  EXPECT_EQ(s.ComputerHand, (Hand{0, 1, 2, 3}));
-  EXPECT_EQ(s.PlayerHand, (Hand{4, 5, 6, 7}));
-  EXPECT_EQ(s.KarataUDecku, 8);
-  EXPECT_EQ(PileCards(s.Deck, 9), (std::vector<CardNumber>{8, 9, 10, 11, 12, 13, 14, 15, kNoCard}));
-  EXPECT_EQ(s.KarataNaStolu, 0);
+  EXPECT_EQ(s.computerHand, (Hand{0, 1, 2, 3}));
+  EXPECT_EQ(s.playerHand, (Hand{4, 5, 6, 7}));
+  EXPECT_EQ(s.stockCount, 8);
+  EXPECT_EQ(PileCards(s.stock, 9), (std::vector<CardNumber>{8, 9, 10, 11, 12, 13, 14, 15, kNoCard}));
+  EXPECT_EQ(s.tableCount, 0);
   EXPECT_EQ(screen.calls, (Calls{"back 9", "fly 9>0 down 54", "fly 9>5 up 4", "fly 9>1 down 54",
                                  "fly 9>6 up 5", "fly 9>2 down 54", "fly 9>7 up 6", "fly 9>3 down 54",
                                  "fly 9>8 up 7"}));
 
   // The last deal empties the stock.
-  s.ComputerHand.fill(kNoCard);
-  s.PlayerHand.fill(kNoCard);
+  s.computerHand.fill(kNoCard);
+  s.playerHand.fill(kNoCard);
   game.Deal();
-  EXPECT_EQ(s.KarataUDecku, 0);
-  for (CardNumber c : s.Deck) EXPECT_EQ(c, kNoCard);
+  EXPECT_EQ(s.stockCount, 0);
+  for (CardNumber c : s.stock) EXPECT_EQ(c, kNoCard);
 }
 
 TEST_F(GameTest, LaterDealLetsComputerLeadItsRound) {
-  s.KoIgra = kComputer;
-  SetPile(s.Deck, s.KarataUDecku,
+  s.turn = kComputer;
+  SetPile(s.stock, s.stockCount,
           {Card(Two, Clubs), Card(Three, Clubs), Card(Four, Clubs), Card(Five, Clubs),
            Card(Six, Hearts), Card(Seven, Hearts), Card(Eight, Hearts), Card(Nine, Hearts)});
   game.Deal();
@@ -148,72 +148,72 @@ TEST_F(GameTest, LaterDealLetsComputerLeadItsRound) {
   // Four different ranks seen once each: the last slot wins the tie.
   EXPECT_EQ(screen.calls[9], "clear 3");
   EXPECT_EQ(screen.calls[10], "fly 3>4 up " + std::to_string(Card(Five, Clubs)));
-  EXPECT_EQ(s.KoIgra, kPlayer);
-  EXPECT_EQ(s.KarataNaStolu, 1);
+  EXPECT_EQ(s.turn, kPlayer);
+  EXPECT_EQ(s.tableCount, 1);
 }
 
 TEST_F(GameTest, EighthCardOfDealBringsNextDealAndLeaderKeepsLead) {
   // The player led this deal; the computer answers the last card and the
   // next deal follows with the player to move again.
-  SetHand(s.PlayerHand, {Card(Two, Clubs)});
-  SetHand(s.ComputerHand, {Card(Three, Clubs)});
-  SetPile(s.TableCards, s.KarataNaStolu, {Card(King, Hearts)});
-  SetPile(s.Deck, s.KarataUDecku,
+  SetHand(s.playerHand, {Card(Two, Clubs)});
+  SetHand(s.computerHand, {Card(Three, Clubs)});
+  SetPile(s.tableCards, s.tableCount, {Card(King, Hearts)});
+  SetPile(s.stock, s.stockCount,
           {Card(Four, Clubs), Card(Five, Clubs), Card(Six, Clubs), Card(Seven, Clubs),
            Card(Four, Hearts), Card(Five, Hearts), Card(Six, Hearts), Card(Seven, Hearts)});
   game.PlayCard(1);
-  EXPECT_EQ(s.KoIgra, kPlayer);
-  EXPECT_EQ(s.KarataUDecku, 0);
-  EXPECT_EQ(s.PlayerHand, (Hand{Card(Four, Hearts), Card(Five, Hearts), Card(Six, Hearts),
+  EXPECT_EQ(s.turn, kPlayer);
+  EXPECT_EQ(s.stockCount, 0);
+  EXPECT_EQ(s.playerHand, (Hand{Card(Four, Hearts), Card(Five, Hearts), Card(Six, Hearts),
                                 Card(Seven, Hearts)}));
-  EXPECT_EQ(s.KarataNaStolu, 3);
+  EXPECT_EQ(s.tableCount, 3);
   EXPECT_EQ(screen.calls.back(), "fly 9>8 up " + std::to_string(Card(Seven, Hearts)));
 }
 
 TEST_F(GameTest, OddRoundsPlayerLeadsEvenRoundsComputer) {
-  s.GameInProgress = false;
-  s.RoundNumber = 0;
+  s.gameInProgress = false;
+  s.roundNumber = 0;
   game.StartRound();
-  EXPECT_EQ(s.RoundNumber, 1);
-  EXPECT_EQ(s.KoIgra, kPlayer);
-  EXPECT_TRUE(s.GameInProgress);
-  EXPECT_EQ(std::count(s.ComputerHand.begin(), s.ComputerHand.end(), kNoCard), 0);
-  EXPECT_EQ(s.KarataNaStolu, 4);
+  EXPECT_EQ(s.roundNumber, 1);
+  EXPECT_EQ(s.turn, kPlayer);
+  EXPECT_TRUE(s.gameInProgress);
+  EXPECT_EQ(std::count(s.computerHand.begin(), s.computerHand.end(), kNoCard), 0);
+  EXPECT_EQ(s.tableCount, 4);
   EXPECT_EQ(Head(screen.calls, 2), (Calls{"reset", "back 9"}));
   EXPECT_EQ(From(screen.calls, "label Label3 0"),
             (Calls{"label Label3 0", "label Label4 0", "label Label5 kvip x 0",
                    "label Label6 kvip x 0", "black Label4", "black Label3", "caption 1"}));
 
   screen.calls.clear();
-  s.GameInProgress = false;
+  s.gameInProgress = false;
   game.StartRound();
-  EXPECT_EQ(s.RoundNumber, 2);
+  EXPECT_EQ(s.roundNumber, 2);
   const Calls afterCaption = From(screen.calls, "caption 2");
   ASSERT_GE(afterCaption.size(), 3u);
   EXPECT_EQ(afterCaption[1].rfind("clear ", 0), 0u) << "the computer's card follows the caption";
   EXPECT_EQ(afterCaption[2].substr(0, 5), "fly " + afterCaption[1].substr(6, 1));
-  EXPECT_EQ(std::count(s.ComputerHand.begin(), s.ComputerHand.end(), kNoCard), 1);
-  EXPECT_EQ(s.KoIgra, kPlayer);
+  EXPECT_EQ(std::count(s.computerHand.begin(), s.computerHand.end(), kNoCard), 1);
+  EXPECT_EQ(s.turn, kPlayer);
 }
 
 TEST_F(GameTest, StartRoundClearsRoundButNotTotals) {
-  s.GameInProgress = false;
-  s.RoundNumber = 4;
-  s.ComputerTotal = 50;
-  s.PlayerTotal = 40;
-  s.ComputerRoundPoints = 9;
-  s.PlayerKvipova = 2;
-  s.LastTaker = kComputer;
-  SetPile(s.ComputerTaken, s.ComputerTakenSum, {1, 2, 3});
+  s.gameInProgress = false;
+  s.roundNumber = 4;
+  s.computerTotal = 50;
+  s.playerTotal = 40;
+  s.computerRoundPoints = 9;
+  s.playerKvips = 2;
+  s.lastTaker = kComputer;
+  SetPile(s.computerTaken, s.computerTakenCount, {1, 2, 3});
   game.StartRound();
-  EXPECT_EQ(s.ComputerTotal, 50);
-  EXPECT_EQ(s.PlayerTotal, 40);
-  EXPECT_EQ(s.PlayerKvipova, 0);
-  EXPECT_EQ(s.RoundNumber, 5);
-  EXPECT_EQ(s.KoIgra, kPlayer);
-  EXPECT_EQ(s.ComputerTakenSum, 0);
-  EXPECT_EQ(s.ComputerTaken[0], kNoCard);
-  EXPECT_EQ(s.LastTaker, 0);
+  EXPECT_EQ(s.computerTotal, 50);
+  EXPECT_EQ(s.playerTotal, 40);
+  EXPECT_EQ(s.playerKvips, 0);
+  EXPECT_EQ(s.roundNumber, 5);
+  EXPECT_EQ(s.turn, kPlayer);
+  EXPECT_EQ(s.computerTakenCount, 0);
+  EXPECT_EQ(s.computerTaken[0], kNoCard);
+  EXPECT_EQ(s.lastTaker, 0);
 }
 
 // The player's card lands on a prepared table; the computer holds two
@@ -240,24 +240,24 @@ TEST_P(PlayerCardTest, CapturesAndScores) {
   RecordingScreen screen;
   SeededRandom random(1);
   Game game(s, screen, random);
-  SetHand(s.PlayerHand, {c.played, Card(Eight, Hearts)});
-  SetHand(s.ComputerHand, {Card(Six, Clubs), Card(Six, Hearts)});
-  SetPile(s.TableCards, s.KarataNaStolu, c.table);
-  s.KarataUDecku = 8;
+  SetHand(s.playerHand, {c.played, Card(Eight, Hearts)});
+  SetHand(s.computerHand, {Card(Six, Clubs), Card(Six, Hearts)});
+  SetPile(s.tableCards, s.tableCount, c.table);
+  s.stockCount = 8;
   game.PlayCard(1);
-  EXPECT_EQ(s.PlayerTakenSum, c.playerTaken);
-  EXPECT_EQ(s.PlayerKvipova, c.kvips);
-  EXPECT_EQ(s.PlayerRoundPoints, c.roundPoints);
-  EXPECT_EQ(s.PlayerTotal, c.roundPoints);
-  EXPECT_EQ(s.LastTaker, c.playerTaken > 0 ? kPlayer : 0);
+  EXPECT_EQ(s.playerTakenCount, c.playerTaken);
+  EXPECT_EQ(s.playerKvips, c.kvips);
+  EXPECT_EQ(s.playerRoundPoints, c.roundPoints);
+  EXPECT_EQ(s.playerTotal, c.roundPoints);
+  EXPECT_EQ(s.lastTaker, c.playerTaken > 0 ? kPlayer : 0);
   const std::int32_t onTable = c.playerTaken > 0 ? 1 : static_cast<std::int32_t>(c.table.size()) + 2;
-  EXPECT_EQ(s.KarataNaStolu, onTable);
-  EXPECT_EQ(s.KoIgra, kPlayer);
-  EXPECT_EQ(s.DiscardScores, c.discardScores);
+  EXPECT_EQ(s.tableCount, onTable);
+  EXPECT_EQ(s.turn, kPlayer);
+  EXPECT_EQ(s.discardScores, c.discardScores);
   if (c.playerTaken > 0) {
     std::vector<CardNumber> taken = c.table;
     taken.push_back(c.played);
-    EXPECT_EQ(PileCards(s.PlayerTaken, s.PlayerTakenSum), taken);
+    EXPECT_EQ(PileCards(s.playerTaken, s.playerTakenCount), taken);
   }
   const long cues = std::count_if(screen.calls.begin(), screen.calls.end(),
                                   [](const std::string& l) { return l.rfind("cue", 0) == 0; });
@@ -288,105 +288,105 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(GameTest, KvipWaitsForItsCueBeforeTheLabels) {
   // Round 3 after rounds of 12 and 9: the total is the stored rounds plus
   // this round's points.
-  s.RoundNumber = 3;
-  s.RoundScores[RoundScoreIndex(1, kPlayer)] = 12;
-  s.RoundScores[RoundScoreIndex(2, kPlayer)] = 9;
-  s.RoundScores[RoundScoreIndex(1, kComputer)] = 30;
-  s.ComputerTotal = 30;
-  SetHand(s.PlayerHand, {Card(Eight, Hearts), Card(Ace, Hearts)});
-  SetHand(s.ComputerHand, {Card(Six, Clubs), Card(Six, Hearts)});
-  SetPile(s.TableCards, s.KarataNaStolu, {Card(Ace, Clubs)});
-  s.KarataUDecku = 8;
+  s.roundNumber = 3;
+  s.roundScores[RoundScoreIndex(1, kPlayer)] = 12;
+  s.roundScores[RoundScoreIndex(2, kPlayer)] = 9;
+  s.roundScores[RoundScoreIndex(1, kComputer)] = 30;
+  s.computerTotal = 30;
+  SetHand(s.playerHand, {Card(Eight, Hearts), Card(Ace, Hearts)});
+  SetHand(s.computerHand, {Card(Six, Clubs), Card(Six, Hearts)});
+  SetPile(s.tableCards, s.tableCount, {Card(Ace, Clubs)});
+  s.stockCount = 8;
   game.PlayCard(2);
   EXPECT_EQ(Head(screen.calls, 12),
             (Calls{"clear 6", "fly 6>4 up 2", "pause 1", "clear 4", "fly 4>11 up 2", "back 11",
                    "cue Kvip wait", "label Label8 33", "label Label4 12", "label Label6 kvip x 1",
                    "red Label4", "black Label3"}));
-  EXPECT_EQ(s.PlayerTotal, 33);
-  EXPECT_EQ(s.ComputerTotal, 30);
-  EXPECT_EQ(s.TableCards[0], Card(Six, Hearts)) << "the computer's answer on the emptied table";
+  EXPECT_EQ(s.playerTotal, 33);
+  EXPECT_EQ(s.computerTotal, 30);
+  EXPECT_EQ(s.tableCards[0], Card(Six, Hearts)) << "the computer's answer on the emptied table";
 }
 
 TEST_F(GameTest, TotalIsStoredRoundsPlusRoundPoints) {
-  s.RoundNumber = 3;
-  s.RoundScores[RoundScoreIndex(1, kPlayer)] = 12;
-  s.RoundScores[RoundScoreIndex(2, kPlayer)] = 9;
-  SetHand(s.PlayerHand, {Card(Ten, Spades), Card(Eight, Hearts)});
-  SetHand(s.ComputerHand, {Card(Six, Clubs), Card(Six, Hearts)});
-  SetPile(s.TableCards, s.KarataNaStolu,
+  s.roundNumber = 3;
+  s.roundScores[RoundScoreIndex(1, kPlayer)] = 12;
+  s.roundScores[RoundScoreIndex(2, kPlayer)] = 9;
+  SetHand(s.playerHand, {Card(Ten, Spades), Card(Eight, Hearts)});
+  SetHand(s.computerHand, {Card(Six, Clubs), Card(Six, Hearts)});
+  SetPile(s.tableCards, s.tableCount,
           {Card(Ace, Clubs), Card(King, Clubs), Card(Queen, Clubs), Card(Ten, Hearts)});
-  s.KarataUDecku = 8;
+  s.stockCount = 8;
   game.PlayCard(1);
-  EXPECT_EQ(s.PlayerRoundPoints, 5);
-  EXPECT_EQ(s.PlayerTotal, 26);
+  EXPECT_EQ(s.playerRoundPoints, 5);
+  EXPECT_EQ(s.playerTotal, 26);
   EXPECT_EQ(screen.calls[4], "fly 4>11 up " + std::to_string(Card(Ten, Spades)));
 }
 
 TEST_F(GameTest, ComputerDoubleKvipOnLoneJack) {
-  s.KoIgra = kComputer;
-  s.DiscardScores = {5, 5, 5, 5};
-  SetHand(s.ComputerHand, {Card(Two, Hearts), Card(Jack, Diamonds), Card(Nine, Hearts)});
-  SetHand(s.PlayerHand, {Card(Four, Hearts), Card(Five, Hearts), Card(Seven, Hearts)});
-  SetPile(s.TableCards, s.KarataNaStolu, {Card(Jack, Clubs)});
+  s.turn = kComputer;
+  s.discardScores = {5, 5, 5, 5};
+  SetHand(s.computerHand, {Card(Two, Hearts), Card(Jack, Diamonds), Card(Nine, Hearts)});
+  SetHand(s.playerHand, {Card(Four, Hearts), Card(Five, Hearts), Card(Seven, Hearts)});
+  SetPile(s.tableCards, s.tableCount, {Card(Jack, Clubs)});
   game.ComputerMove();
   EXPECT_EQ(screen.calls,
             (Calls{"clear 1", "fly 1>4 up 41", "pause 1", "clear 4", "fly 4>10 up 41", "back 10",
                    "cue Quonder wait", "label Label7 22", "label Label3 22", "label Label5 kvip x 2",
                    "red Label3", "black Label4"}));
-  EXPECT_EQ(PileCards(s.ComputerTaken, s.ComputerTakenSum),
+  EXPECT_EQ(PileCards(s.computerTaken, s.computerTakenCount),
             (std::vector<CardNumber>{Card(Jack, Clubs), Card(Jack, Diamonds)}));
-  EXPECT_EQ(s.ComputerKvipova, 2);
-  EXPECT_EQ(s.LastTaker, kComputer);
-  EXPECT_EQ(s.KarataNaStolu, 0);
-  EXPECT_EQ(s.TableCards[0], kNoCard);
-  EXPECT_EQ(s.DiscardScores, (std::array<std::int32_t, 4>{0, 0, 0, 0}));
-  EXPECT_EQ(s.KoIgra, kPlayer);
+  EXPECT_EQ(s.computerKvips, 2);
+  EXPECT_EQ(s.lastTaker, kComputer);
+  EXPECT_EQ(s.tableCount, 0);
+  EXPECT_EQ(s.tableCards[0], kNoCard);
+  EXPECT_EQ(s.discardScores, (std::array<std::int32_t, 4>{0, 0, 0, 0}));
+  EXPECT_EQ(s.turn, kPlayer);
 }
 
 TEST_F(GameTest, EmptyChosenSlotShowsBugAndPlaysNothing) {
-  s.KoIgra = kComputer;
-  SetHand(s.PlayerHand, {Card(Four, Hearts)});
+  s.turn = kComputer;
+  SetHand(s.playerHand, {Card(Four, Hearts)});
   const GameState before = s;
   game.ComputerMove();
   EXPECT_EQ(screen.calls, (Calls{"bug"}));
-  EXPECT_EQ(s.KoIgra, before.KoIgra);
-  EXPECT_EQ(s.KarataNaStolu, 0);
+  EXPECT_EQ(s.turn, before.turn);
+  EXPECT_EQ(s.tableCount, 0);
 }
 
 TEST_F(GameTest, EmptyOrInvalidHandPositionIsIgnored) {
-  SetHand(s.PlayerHand, {Card(Four, Hearts)});
+  SetHand(s.playerHand, {Card(Four, Hearts)});
   for (int n : {0, 2, 4, 5, -1}) game.PlayCard(n);
   EXPECT_TRUE(screen.calls.empty());
-  EXPECT_EQ(s.PlayerHand[0], Card(Four, Hearts));
-  s.KarataNaStolu = 52;  // a doctored table with no room left
+  EXPECT_EQ(s.playerHand[0], Card(Four, Hearts));
+  s.tableCount = 52;  // a doctored table with no room left
   game.PlayCard(1);
   EXPECT_TRUE(screen.calls.empty());
 }
 
 TEST_F(GameTest, ResetMatchAndTarget) {
-  s.RoundScores.fill(7);
-  s.RoundNumber = 6;
-  s.ComputerTotal = 80;
-  s.PlayerTotal = 70;
-  s.TargetPoints = 301;
-  s.ChosenTarget = 201;
-  s.CheaterMode = true;
+  s.roundScores.fill(7);
+  s.roundNumber = 6;
+  s.computerTotal = 80;
+  s.playerTotal = 70;
+  s.targetPoints = 301;
+  s.chosenTarget = 201;
+  s.cheaterMode = true;
   game.ResetMatch();
-  for (std::int32_t v : s.RoundScores) EXPECT_EQ(v, 0);
-  EXPECT_EQ(s.RoundNumber, 0);
-  EXPECT_EQ(s.ComputerTotal, 0);
-  EXPECT_EQ(s.PlayerTotal, 0);
-  EXPECT_EQ(s.TargetPoints, 0);
-  EXPECT_EQ(s.ChosenTarget, 0);
-  EXPECT_FALSE(s.CheaterMode);
-  EXPECT_FALSE(s.GameInProgress);
+  for (std::int32_t v : s.roundScores) EXPECT_EQ(v, 0);
+  EXPECT_EQ(s.roundNumber, 0);
+  EXPECT_EQ(s.computerTotal, 0);
+  EXPECT_EQ(s.playerTotal, 0);
+  EXPECT_EQ(s.targetPoints, 0);
+  EXPECT_EQ(s.chosenTarget, 0);
+  EXPECT_FALSE(s.cheaterMode);
+  EXPECT_FALSE(s.gameInProgress);
   EXPECT_EQ(screen.calls, (Calls{"label Label7 0", "label Label8 0"}));
   game.SetTarget(501);
-  EXPECT_EQ(s.TargetPoints, 501);
-  EXPECT_EQ(s.ChosenTarget, 501);
+  EXPECT_EQ(s.targetPoints, 501);
+  EXPECT_EQ(s.chosenTarget, 501);
   game.StartRound();
-  EXPECT_EQ(s.RoundNumber, 1);
-  EXPECT_EQ(s.KoIgra, kPlayer);
+  EXPECT_EQ(s.roundNumber, 1);
+  EXPECT_EQ(s.turn, kPlayer);
 }
 
 // The last two cards of a round: the player's Seven and the computer's
@@ -394,19 +394,19 @@ TEST_F(GameTest, ResetMatchAndTarget) {
 class RoundEndTest : public GameTest {
  protected:
   void SetUp() override {
-    SetHand(s.PlayerHand, {Card(Seven, Clubs)});
-    SetHand(s.ComputerHand, {Card(Nine, Clubs)});
-    SetPile(s.TableCards, s.KarataNaStolu, {Card(Three, Clubs), Card(Five, Clubs)});
-    s.KarataUDecku = 0;
+    SetHand(s.playerHand, {Card(Seven, Clubs)});
+    SetHand(s.computerHand, {Card(Nine, Clubs)});
+    SetPile(s.tableCards, s.tableCount, {Card(Three, Clubs), Card(Five, Clubs)});
+    s.stockCount = 0;
     screen.onNotice = [this](Notice) { atNotice = s; };
   }
   void Taken(const std::vector<CardNumber>& computer, const std::vector<CardNumber>& player) {
-    SetPile(s.ComputerTaken, s.ComputerTakenSum, computer);
-    SetPile(s.PlayerTaken, s.PlayerTakenSum, player);
-    s.ComputerRoundPoints = PilePoints(s.ComputerTaken, s.ComputerTakenSum);
-    s.PlayerRoundPoints = PilePoints(s.PlayerTaken, s.PlayerTakenSum);
-    s.ComputerTotal = s.ComputerRoundPoints;
-    s.PlayerTotal = s.PlayerRoundPoints;
+    SetPile(s.computerTaken, s.computerTakenCount, computer);
+    SetPile(s.playerTaken, s.playerTakenCount, player);
+    s.computerRoundPoints = PilePoints(s.computerTaken, s.computerTakenCount);
+    s.playerRoundPoints = PilePoints(s.playerTaken, s.playerTakenCount);
+    s.computerTotal = s.computerRoundPoints;
+    s.playerTotal = s.playerRoundPoints;
   }
   // The round's end as the calls show it, from its pause to the notice.
   Calls EndCalls() const {
@@ -423,57 +423,57 @@ class RoundEndTest : public GameTest {
 
 TEST_F(RoundEndTest, LastTakerReceivesTableAndMoreCardsScoreThree) {
   Taken({Card(Ace, Clubs)}, {Card(King, Clubs), Card(King, Diamonds)});
-  s.LastTaker = kPlayer;
+  s.lastTaker = kPlayer;
   game.PlayCard(1);
   EXPECT_EQ(EndCalls(), (Calls{"pause 1", "clear 4", "fly 4>11 up 32", "back 11", "label Label4 2",
                                "label Label4 5", "label Label7 1", "label Label8 5", "pause 4",
                                "notice RoundEnd"}));
-  EXPECT_EQ(PileCards(atNotice.PlayerTaken, atNotice.PlayerTakenSum),
+  EXPECT_EQ(PileCards(atNotice.playerTaken, atNotice.playerTakenCount),
             (std::vector<CardNumber>{Card(King, Clubs), Card(King, Diamonds), Card(Three, Clubs),
                                      Card(Five, Clubs), Card(Seven, Clubs), Card(Nine, Clubs)}));
-  EXPECT_EQ(atNotice.KarataNaStolu, 0);
-  EXPECT_EQ(atNotice.TableCards[0], kNoCard);
-  EXPECT_EQ(atNotice.RoundScores[RoundScoreIndex(1, kComputer)], 1);
-  EXPECT_EQ(atNotice.RoundScores[RoundScoreIndex(1, kPlayer)], 5);
-  EXPECT_TRUE(atNotice.GameInProgress);
+  EXPECT_EQ(atNotice.tableCount, 0);
+  EXPECT_EQ(atNotice.tableCards[0], kNoCard);
+  EXPECT_EQ(atNotice.roundScores[RoundScoreIndex(1, kComputer)], 1);
+  EXPECT_EQ(atNotice.roundScores[RoundScoreIndex(1, kPlayer)], 5);
+  EXPECT_TRUE(atNotice.gameInProgress);
   // The notice closes onto a repainted table and round 2, which the
   // computer leads.
   EXPECT_EQ(Head(From(screen.calls, "notice RoundEnd"), 4),
             (Calls{"notice RoundEnd", "reset", "redraw", "reset"}));
-  EXPECT_EQ(s.RoundNumber, 2);
-  EXPECT_TRUE(s.GameInProgress);
-  EXPECT_EQ(atNotice.ComputerTotal, 1);
-  EXPECT_EQ(atNotice.PlayerTotal, 5);
+  EXPECT_EQ(s.roundNumber, 2);
+  EXPECT_TRUE(s.gameInProgress);
+  EXPECT_EQ(atNotice.computerTotal, 1);
+  EXPECT_EQ(atNotice.playerTotal, 5);
 }
 
 TEST_F(RoundEndTest, NobodyCapturedLeavesTableToNobody) {
   game.PlayCard(1);
   EXPECT_EQ(EndCalls(), (Calls{"pause 1", "clear 4", "label Label7 0", "label Label8 0", "pause 4",
                                "notice RoundEnd"}));
-  EXPECT_EQ(atNotice.KarataNaStolu, 4);
-  EXPECT_EQ(atNotice.ComputerTakenSum + atNotice.PlayerTakenSum, 0);
-  EXPECT_EQ(atNotice.ComputerRoundPoints + atNotice.PlayerRoundPoints, 0);
+  EXPECT_EQ(atNotice.tableCount, 4);
+  EXPECT_EQ(atNotice.computerTakenCount + atNotice.playerTakenCount, 0);
+  EXPECT_EQ(atNotice.computerRoundPoints + atNotice.playerRoundPoints, 0);
 }
 
 TEST_F(RoundEndTest, EqualCountsGiveNobodyThree) {
   Taken({Card(Ace, Clubs)}, {Card(King, Clubs), Card(King, Diamonds), Card(Two, Hearts),
                              Card(Two, Spades), Card(Four, Spades)});
-  s.LastTaker = kComputer;
-  s.ComputerKvipova = 1;
-  s.ComputerRoundPoints = 11;
+  s.lastTaker = kComputer;
+  s.computerKvips = 1;
+  s.computerRoundPoints = 11;
   game.PlayCard(1);
   EXPECT_EQ(EndCalls(), (Calls{"pause 1", "clear 4", "fly 4>10 up 32", "back 10", "label Label3 11",
                                "label Label7 11", "label Label8 2", "pause 4", "notice RoundEnd"}));
-  EXPECT_EQ(atNotice.ComputerTakenSum, 5);
-  EXPECT_EQ(atNotice.PlayerTakenSum, 5);
+  EXPECT_EQ(atNotice.computerTakenCount, 5);
+  EXPECT_EQ(atNotice.playerTakenCount, 5);
 }
 
 TEST_F(RoundEndTest, LastCardCapturingLeavesNothingToFly) {
-  SetHand(s.ComputerHand, {Card(Seven, Diamonds)});
-  s.LastTaker = kPlayer;
+  SetHand(s.computerHand, {Card(Seven, Diamonds)});
+  s.lastTaker = kPlayer;
   game.PlayCard(1);
-  EXPECT_EQ(atNotice.LastTaker, kComputer);
-  EXPECT_EQ(atNotice.ComputerTakenSum, 4);
+  EXPECT_EQ(atNotice.lastTaker, kComputer);
+  EXPECT_EQ(atNotice.computerTakenCount, 4);
   Calls end;
   for (const std::string& line : From(screen.calls, "fly 4>10 up 25")) {
     end.push_back(line);
@@ -513,34 +513,34 @@ TEST_P(MatchEndTest, DecidesTheMatch) {
   RecordingScreen screen;
   SeededRandom random(5);
   Game game(s, screen, random);
-  SetHand(s.PlayerHand, {Card(Seven, Clubs)});
-  SetHand(s.ComputerHand, {Card(Nine, Clubs)});
-  SetPile(s.TableCards, s.KarataNaStolu, {Card(Three, Clubs), Card(Five, Clubs)});
-  s.KarataUDecku = 0;
-  s.RoundNumber = c.round;
-  s.TargetPoints = c.target;
-  s.ChosenTarget = 101;
-  s.CheaterMode = c.cheater;
-  s.KoIgra = c.round % 2 ? kPlayer : kComputer;
-  s.RoundScores[RoundScoreIndex(1, kComputer)] = c.computer;
-  s.RoundScores[RoundScoreIndex(1, kPlayer)] = c.player - c.playerLastRound;
-  const auto scoresBefore = s.RoundScores;
+  SetHand(s.playerHand, {Card(Seven, Clubs)});
+  SetHand(s.computerHand, {Card(Nine, Clubs)});
+  SetPile(s.tableCards, s.tableCount, {Card(Three, Clubs), Card(Five, Clubs)});
+  s.stockCount = 0;
+  s.roundNumber = c.round;
+  s.targetPoints = c.target;
+  s.chosenTarget = 101;
+  s.cheaterMode = c.cheater;
+  s.turn = c.round % 2 ? kPlayer : kComputer;
+  s.roundScores[RoundScoreIndex(1, kComputer)] = c.computer;
+  s.roundScores[RoundScoreIndex(1, kPlayer)] = c.player - c.playerLastRound;
+  const auto scoresBefore = s.roundScores;
   GameState atNotice;
   int notices = 0;
   screen.onNotice = [&](Notice) {
     atNotice = s;
     ++notices;
   };
-  if (s.KoIgra == kComputer) {
+  if (s.turn == kComputer) {
     // The computer leads: it plays first.
-    SetHand(s.PlayerHand, {Card(Nine, Clubs)});
-    SetHand(s.ComputerHand, {Card(Seven, Clubs)});
+    SetHand(s.playerHand, {Card(Nine, Clubs)});
+    SetHand(s.computerHand, {Card(Seven, Clubs)});
     if (c.playerLastRound != 0) {
       // The player's Seven takes the computer's, an Ace and the Ten of
       // diamonds: 1 + 2 points, and 3 for more cards.
       ASSERT_EQ(c.playerLastRound, 6);
-      SetPile(s.TableCards, s.KarataNaStolu, {Card(Ace, Clubs), Card(Ten, Diamonds)});
-      SetHand(s.PlayerHand, {Card(Seven, Hearts)});
+      SetPile(s.tableCards, s.tableCount, {Card(Ace, Clubs), Card(Ten, Diamonds)});
+      SetHand(s.playerHand, {Card(Seven, Hearts)});
     }
     game.ComputerMove();
     game.PlayCard(1);
@@ -552,18 +552,18 @@ TEST_P(MatchEndTest, DecidesTheMatch) {
   ASSERT_EQ(notices, 1);
   Calls tail = From(screen.calls, std::string("notice ") + c.notice);
   ASSERT_FALSE(tail.empty());
-  EXPECT_EQ(atNotice.ComputerTotal, c.computer);
-  EXPECT_EQ(atNotice.PlayerTotal, c.player);
-  EXPECT_EQ(atNotice.TargetPoints, c.targetAtNotice);
-  EXPECT_TRUE(atNotice.GameInProgress);
+  EXPECT_EQ(atNotice.computerTotal, c.computer);
+  EXPECT_EQ(atNotice.playerTotal, c.player);
+  EXPECT_EQ(atNotice.targetPoints, c.targetAtNotice);
+  EXPECT_TRUE(atNotice.gameInProgress);
   EXPECT_EQ(std::count(screen.calls.begin(), screen.calls.end(), "highscores"), c.highScores ? 1 : 0);
   if (c.highScores) {
     EXPECT_EQ(tail[1], "highscores");
   }
   EXPECT_EQ(tail[c.highScores ? 2 : 1], "reset");
   EXPECT_EQ(tail[c.highScores ? 3 : 2], "redraw");
-  EXPECT_EQ(s.ChosenTarget, 101);
-  EXPECT_EQ(s.TargetPoints, c.targetAtNotice);
+  EXPECT_EQ(s.chosenTarget, 101);
+  EXPECT_EQ(s.targetPoints, c.targetAtNotice);
 
   // Only rounds 1 to 100 exist; this round's points go into its entries.
   auto expectedScores = scoresBefore;
@@ -571,15 +571,15 @@ TEST_P(MatchEndTest, DecidesTheMatch) {
     expectedScores[RoundScoreIndex(c.round, kComputer)] = 0;
     expectedScores[RoundScoreIndex(c.round, kPlayer)] = c.playerLastRound;
   }
-  EXPECT_EQ(atNotice.RoundScores, expectedScores);
+  EXPECT_EQ(atNotice.roundScores, expectedScores);
 
   if (c.nextRound) {
-    EXPECT_TRUE(s.GameInProgress);
-    EXPECT_EQ(s.RoundNumber, c.round + 1);
+    EXPECT_TRUE(s.gameInProgress);
+    EXPECT_EQ(s.roundNumber, c.round + 1);
     EXPECT_EQ(tail.size() > 4 ? tail[3] : "", "reset") << "the next round starts";
   } else {
-    EXPECT_FALSE(s.GameInProgress);
-    EXPECT_EQ(s.RoundNumber, c.round);
+    EXPECT_FALSE(s.gameInProgress);
+    EXPECT_EQ(s.roundNumber, c.round);
     EXPECT_EQ(tail.back(), "redraw") << "nothing follows a finished match";
   }
 }
@@ -610,40 +610,40 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameTest, DrawStartsOrdinaryRound) {
-  SetHand(s.PlayerHand, {Card(Seven, Clubs)});
-  SetHand(s.ComputerHand, {Card(Nine, Clubs)});
-  SetPile(s.TableCards, s.KarataNaStolu, {Card(Three, Clubs), Card(Five, Clubs)});
-  s.KarataUDecku = 0;
-  s.RoundNumber = 2;
-  s.KoIgra = kPlayer;  // any leader will do for the last two cards
-  s.RoundScores[RoundScoreIndex(1, kComputer)] = 105;
-  s.RoundScores[RoundScoreIndex(1, kPlayer)] = 105;
+  SetHand(s.playerHand, {Card(Seven, Clubs)});
+  SetHand(s.computerHand, {Card(Nine, Clubs)});
+  SetPile(s.tableCards, s.tableCount, {Card(Three, Clubs), Card(Five, Clubs)});
+  s.stockCount = 0;
+  s.roundNumber = 2;
+  s.turn = kPlayer;  // any leader will do for the last two cards
+  s.roundScores[RoundScoreIndex(1, kComputer)] = 105;
+  s.roundScores[RoundScoreIndex(1, kPlayer)] = 105;
   game.PlayCard(1);
-  EXPECT_EQ(s.TargetPoints, 201);
-  EXPECT_EQ(s.ChosenTarget, 101);
-  EXPECT_EQ(s.RoundNumber, 3);
-  EXPECT_EQ(s.KoIgra, kPlayer);
-  EXPECT_EQ(s.KarataNaStolu, 4);
-  EXPECT_EQ(s.KarataUDecku, 40);
-  EXPECT_EQ(s.ComputerTotal, 105);
+  EXPECT_EQ(s.targetPoints, 201);
+  EXPECT_EQ(s.chosenTarget, 101);
+  EXPECT_EQ(s.roundNumber, 3);
+  EXPECT_EQ(s.turn, kPlayer);
+  EXPECT_EQ(s.tableCount, 4);
+  EXPECT_EQ(s.stockCount, 40);
+  EXPECT_EQ(s.computerTotal, 105);
 }
 
 TEST_F(GameTest, HostileNumbersDoNotOverflow) {
-  SetHand(s.PlayerHand, {Card(Seven, Clubs)});
-  SetHand(s.ComputerHand, {Card(Nine, Clubs)});
-  SetPile(s.TableCards, s.KarataNaStolu, {Card(Three, Clubs), Card(Five, Clubs)});
-  s.KarataUDecku = 0;
-  s.RoundNumber = 0x7fffffff;
-  s.RoundScores.fill(0x7fffffff);
-  s.ComputerRoundPoints = 0x7fffffff;
-  s.PlayerRoundPoints = -0x7fffffff;
-  s.ComputerTakenSum = 60;
-  s.PlayerTakenSum = -4;
-  s.LastTaker = kComputer;
-  s.TargetPoints = 0x7fffffff;
+  SetHand(s.playerHand, {Card(Seven, Clubs)});
+  SetHand(s.computerHand, {Card(Nine, Clubs)});
+  SetPile(s.tableCards, s.tableCount, {Card(Three, Clubs), Card(Five, Clubs)});
+  s.stockCount = 0;
+  s.roundNumber = 0x7fffffff;
+  s.roundScores.fill(0x7fffffff);
+  s.computerRoundPoints = 0x7fffffff;
+  s.playerRoundPoints = -0x7fffffff;
+  s.computerTakenCount = 60;
+  s.playerTakenCount = -4;
+  s.lastTaker = kComputer;
+  s.targetPoints = 0x7fffffff;
   game.PlayCard(1);
-  EXPECT_EQ(s.ComputerTotal, 0x7fffffff);
-  EXPECT_FALSE(s.GameInProgress);
+  EXPECT_EQ(s.computerTotal, 0x7fffffff);
+  EXPECT_FALSE(s.gameInProgress);
   EXPECT_EQ(std::count(screen.calls.begin(), screen.calls.end(), "notice MatchOver"), 1);
 }
 

@@ -36,11 +36,11 @@ void ExpectEveryCardOnce(const GameState& s) {
       }
     }
   };
-  pile(s.TableCards, s.KarataNaStolu, "table");
-  pile(s.Deck, s.KarataUDecku, "stock");
-  pile(s.ComputerTaken, s.ComputerTakenSum, "computer's pile");
-  pile(s.PlayerTaken, s.PlayerTakenSum, "player's pile");
-  for (const Hand* h : {&s.ComputerHand, &s.PlayerHand})
+  pile(s.tableCards, s.tableCount, "table");
+  pile(s.stock, s.stockCount, "stock");
+  pile(s.computerTaken, s.computerTakenCount, "computer's pile");
+  pile(s.playerTaken, s.playerTakenCount, "player's pile");
+  for (const Hand* h : {&s.computerHand, &s.playerHand})
     for (CardNumber c : *h)
       if (c != kNoCard) {
         ASSERT_TRUE(IsCard(c));
@@ -50,10 +50,10 @@ void ExpectEveryCardOnce(const GameState& s) {
 }
 
 void ExpectTotalsFromRounds(const GameState& s, std::int64_t roundsDone) {
-  EXPECT_EQ(s.ComputerTotal, StoredRoundsSum(s, kComputer, roundsDone) +
-                                 (roundsDone < s.RoundNumber ? s.ComputerRoundPoints : 0));
-  EXPECT_EQ(s.PlayerTotal, StoredRoundsSum(s, kPlayer, roundsDone) +
-                               (roundsDone < s.RoundNumber ? s.PlayerRoundPoints : 0));
+  EXPECT_EQ(s.computerTotal, StoredRoundsSum(s, kComputer, roundsDone) +
+                                 (roundsDone < s.roundNumber ? s.computerRoundPoints : 0));
+  EXPECT_EQ(s.playerTotal, StoredRoundsSum(s, kPlayer, roundsDone) +
+                               (roundsDone < s.roundNumber ? s.playerRoundPoints : 0));
 }
 
 struct MatchStats {
@@ -72,7 +72,7 @@ MatchStats PlayRandomMatches(int matches, std::uint64_t seed,
                              const std::function<int(int, std::mt19937&)>& target) {
   GameState s;
   InitGameState(s);
-  s.CardBack = 54;
+  s.cardBack = 54;
   RecordingScreen screen;
   screen.record = false;
   SeededRandom random(seed);
@@ -86,41 +86,41 @@ MatchStats PlayRandomMatches(int matches, std::uint64_t seed,
     ++stats.cards;
     // The mover has just taken the card out of its hand.
     const bool computer = from < kTableSlot;
-    ASSERT_EQ(s.KoIgra, computer ? kComputer : kPlayer);
-    const int mover = HandCount(computer ? s.ComputerHand : s.PlayerHand) + 1;
-    const int other = HandCount(computer ? s.PlayerHand : s.ComputerHand);
+    ASSERT_EQ(s.turn, computer ? kComputer : kPlayer);
+    const int mover = HandCount(computer ? s.computerHand : s.playerHand) + 1;
+    const int other = HandCount(computer ? s.playerHand : s.computerHand);
     ASSERT_TRUE(mover == other || mover == other + 1) << mover << " against " << other;
     ExpectEveryCardOnce(s);
-    ASSERT_EQ(s.ComputerRoundPoints,
-              PilePoints(s.ComputerTaken, s.ComputerTakenSum) + 10 * s.ComputerKvipova);
-    ASSERT_EQ(s.PlayerRoundPoints,
-              PilePoints(s.PlayerTaken, s.PlayerTakenSum) + 10 * s.PlayerKvipova);
-    ExpectTotalsFromRounds(s, s.RoundNumber - 1);
+    ASSERT_EQ(s.computerRoundPoints,
+              PilePoints(s.computerTaken, s.computerTakenCount) + 10 * s.computerKvips);
+    ASSERT_EQ(s.playerRoundPoints,
+              PilePoints(s.playerTaken, s.playerTakenCount) + 10 * s.playerKvips);
+    ExpectTotalsFromRounds(s, s.roundNumber - 1);
   };
   screen.onNotice = [&](Notice notice) {
     ++stats.rounds;
     ExpectEveryCardOnce(s);
-    EXPECT_EQ(s.KarataUDecku, 0);
-    EXPECT_EQ(HandCount(s.ComputerHand) + HandCount(s.PlayerHand), 0);
+    EXPECT_EQ(s.stockCount, 0);
+    EXPECT_EQ(HandCount(s.computerHand) + HandCount(s.playerHand), 0);
     const auto more = [](std::int32_t a, std::int32_t b) { return a > b ? 3 : 0; };
-    EXPECT_EQ(s.ComputerRoundPoints, PilePoints(s.ComputerTaken, s.ComputerTakenSum) +
-                                         10 * s.ComputerKvipova +
-                                         more(s.ComputerTakenSum, s.PlayerTakenSum));
-    EXPECT_EQ(s.PlayerRoundPoints, PilePoints(s.PlayerTaken, s.PlayerTakenSum) +
-                                       10 * s.PlayerKvipova +
-                                       more(s.PlayerTakenSum, s.ComputerTakenSum));
-    ExpectTotalsFromRounds(s, s.RoundNumber);
-    const bool reached = s.ComputerTotal >= s.TargetPoints || s.PlayerTotal >= s.TargetPoints;
+    EXPECT_EQ(s.computerRoundPoints, PilePoints(s.computerTaken, s.computerTakenCount) +
+                                         10 * s.computerKvips +
+                                         more(s.computerTakenCount, s.playerTakenCount));
+    EXPECT_EQ(s.playerRoundPoints, PilePoints(s.playerTaken, s.playerTakenCount) +
+                                       10 * s.playerKvips +
+                                       more(s.playerTakenCount, s.computerTakenCount));
+    ExpectTotalsFromRounds(s, s.roundNumber);
+    const bool reached = s.computerTotal >= s.targetPoints || s.playerTotal >= s.targetPoints;
     switch (notice) {
       case Notice::RoundEnd: EXPECT_FALSE(reached); break;
       case Notice::Draw:
         ++stats.draws;
-        EXPECT_EQ(s.ComputerTotal, s.PlayerTotal);
-        EXPECT_GE(s.ComputerTotal, s.TargetPoints - 100);
+        EXPECT_EQ(s.computerTotal, s.playerTotal);
+        EXPECT_GE(s.computerTotal, s.targetPoints - 100);
         break;
       case Notice::MatchOver:
         ++stats.matchesOver;
-        EXPECT_TRUE(reached || s.RoundNumber >= kMaxRounds);
+        EXPECT_TRUE(reached || s.roundNumber >= kMaxRounds);
         break;
     }
   };
@@ -130,17 +130,17 @@ MatchStats PlayRandomMatches(int matches, std::uint64_t seed,
     game.ResetMatch();
     game.SetTarget(target(match, player));
     game.StartRound();
-    while (s.GameInProgress) {
-      EXPECT_EQ(s.KoIgra, kPlayer);
+    while (s.gameInProgress) {
+      EXPECT_EQ(s.turn, kPlayer);
       std::vector<int> slots;
       for (int i = 0; i < kHandSize; ++i)
-        if (IsCard(s.PlayerHand[i])) slots.push_back(i + 1);
+        if (IsCard(s.playerHand[i])) slots.push_back(i + 1);
       EXPECT_FALSE(slots.empty());
       if (slots.empty() || ::testing::Test::HasFailure()) return stats;
       game.PlayCard(slots[std::uniform_int_distribution<std::size_t>(0, slots.size() - 1)(player)]);
     }
     EXPECT_EQ(stats.matchesOver, match + 1);
-    EXPECT_TRUE(s.ComputerTotal >= s.ChosenTarget || s.PlayerTotal >= s.ChosenTarget);
+    EXPECT_TRUE(s.computerTotal >= s.chosenTarget || s.playerTotal >= s.chosenTarget);
     if (::testing::Test::HasFailure()) return stats;
   }
   return stats;

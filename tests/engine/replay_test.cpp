@@ -94,8 +94,8 @@ class ReplayTest : public ::testing::Test {
   static GameState LastDeal() {
     GameState s;
     InitGameState(s);
-    s.CardBack = 54;
-    s.PlayerName = "Ana";
+    s.cardBack = 54;
+    s.playerName = "Ana";
     RecordingScreen screen;
     screen.record = false;
     SeededRandom random(77);
@@ -105,12 +105,12 @@ class ReplayTest : public ::testing::Test {
     game.StartRound();
     auto held = [&] {
       int n = 0;
-      for (CardNumber c : s.PlayerHand) n += IsCard(c);
+      for (CardNumber c : s.playerHand) n += IsCard(c);
       return n;
     };
-    while (!(s.KarataUDecku == 0 && held() == 4)) {
+    while (!(s.stockCount == 0 && held() == 4)) {
       for (int n = 1; n <= 4; ++n)
-        if (IsCard(s.PlayerHand[n - 1])) {
+        if (IsCard(s.playerHand[n - 1])) {
           game.PlayCard(n);
           break;
         }
@@ -144,10 +144,10 @@ TEST_F(ReplayTest, StopsAtRoundEndNotice) {
 
 TEST_F(ReplayTest, StopsAtMatchOverAndDrawNotices) {
   GameState s = LastDeal();
-  s.RoundNumber = 3;
-  s.RoundScores[RoundScoreIndex(1, kComputer)] = 200;
-  s.ComputerTotal = 200 + s.ComputerRoundPoints;
-  s.PlayerTotal = s.PlayerRoundPoints;
+  s.roundNumber = 3;
+  s.roundScores[RoundScoreIndex(1, kComputer)] = 200;
+  s.computerTotal = 200 + s.computerRoundPoints;
+  s.playerTotal = s.playerRoundPoints;
   ExpectSameAsEngine(s, "1234", "notice match-over");
 
   // Earlier rounds chosen so that both totals end at 150.
@@ -161,11 +161,11 @@ TEST_F(ReplayTest, StopsAtMatchOverAndDrawNotices) {
     for (int n = 1; n <= 4; ++n) game.PlayCard(n);
   }
   s = LastDeal();
-  s.RoundNumber = 3;
-  s.RoundScores[RoundScoreIndex(1, kComputer)] = 150 - played.ComputerRoundPoints;
-  s.RoundScores[RoundScoreIndex(1, kPlayer)] = 150 - played.PlayerRoundPoints;
-  s.ComputerTotal = s.RoundScores[RoundScoreIndex(1, kComputer)] + s.ComputerRoundPoints;
-  s.PlayerTotal = s.RoundScores[RoundScoreIndex(1, kPlayer)] + s.PlayerRoundPoints;
+  s.roundNumber = 3;
+  s.roundScores[RoundScoreIndex(1, kComputer)] = 150 - played.computerRoundPoints;
+  s.roundScores[RoundScoreIndex(1, kPlayer)] = 150 - played.playerRoundPoints;
+  s.computerTotal = s.roundScores[RoundScoreIndex(1, kComputer)] + s.computerRoundPoints;
+  s.playerTotal = s.roundScores[RoundScoreIndex(1, kPlayer)] + s.playerRoundPoints;
   ExpectSameAsEngine(s, "1234", "notice draw");
 }
 
@@ -185,7 +185,7 @@ TEST_F(ReplayTest, RefusesBadInputWithoutWriting) {
   std::remove(in.c_str());
   EXPECT_EQ(Replay("1").exitCode, 2);
 
-  s.KarataNaStolu = 60;
+  s.tableCount = 60;
   WriteIn(s);
   const ToolRun run = Replay("1");
   EXPECT_EQ(run.exitCode, 2);

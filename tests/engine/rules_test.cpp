@@ -110,10 +110,10 @@ class ComputerChoiceTest : public ::testing::TestWithParam<ChoiceCase> {};
 TEST_P(ComputerChoiceTest, ChoosesSlotAndScores) {
   const ChoiceCase& c = GetParam();
   GameState s = MidRound();
-  SetHand(s.ComputerHand, c.hand);
-  SetPile(s.TableCards, s.KarataNaStolu, c.table);
-  SetPile(s.ComputerTaken, s.ComputerTakenSum, c.computerTaken);
-  SetPile(s.PlayerTaken, s.PlayerTakenSum, c.playerTaken);
+  SetHand(s.computerHand, c.hand);
+  SetPile(s.tableCards, s.tableCount, c.table);
+  SetPile(s.computerTaken, s.computerTakenCount, c.computerTaken);
+  SetPile(s.playerTaken, s.playerTakenCount, c.playerTaken);
   const ComputerChoice choice = ChooseComputerSlot(s);
   EXPECT_EQ(choice.slot, c.slot);
   EXPECT_EQ(choice.discardScores, c.scores);

@@ -36,12 +36,12 @@ inline std::vector<CardNumber> PileCards(const Pile& pile, int count) {
 inline GameState MidRound() {
   GameState s;
   InitGameState(s);
-  s.CardBack = 54;
-  s.GameInProgress = true;
-  s.RoundNumber = 1;
-  s.TargetPoints = 101;
-  s.ChosenTarget = 101;
-  s.KoIgra = kPlayer;
+  s.cardBack = 54;
+  s.gameInProgress = true;
+  s.roundNumber = 1;
+  s.targetPoints = 101;
+  s.chosenTarget = 101;
+  s.turn = kPlayer;
   return s;
 }
 

@@ -33,15 +33,15 @@ std::int32_t Int32At(const QByteArray& bytes, int offset) {
 // Every field differs from one generation to the next.
 SavedGameRecord SavedRecord(int g) {
   SavedGameRecord r;
-  for (std::size_t i = 0; i < r.ComputerHand.size(); ++i) r.ComputerHand[i] = (g + static_cast<int>(i)) % 52;
-  for (Pile* p : {&r.ComputerTaken, &r.PlayerTaken, &r.TableCards, &r.Deck}) {
+  for (std::size_t i = 0; i < r.computerHand.size(); ++i) r.computerHand[i] = (g + static_cast<int>(i)) % 52;
+  for (Pile* p : {&r.computerTaken, &r.playerTaken, &r.tableCards, &r.stock}) {
     for (std::size_t i = 0; i < p->size(); ++i) (*p)[i] = (g * 7 + static_cast<int>(i)) % 52;
   }
-  for (std::size_t i = 0; i < r.RoundScores.size(); ++i) r.RoundScores[i] = g + static_cast<int>(i);
-  r.PlayerName = EncodeNameField("Gen " + std::to_string(g));
-  r.PlayerTotal = g * 3;
-  r.TargetPoints = g;  // how a file says which write it came from
-  r.ChosenTarget = 101;
+  for (std::size_t i = 0; i < r.roundScores.size(); ++i) r.roundScores[i] = g + static_cast<int>(i);
+  r.playerName = EncodeNameField("Gen " + std::to_string(g));
+  r.playerTotal = g * 3;
+  r.targetPoints = g;  // how a file says which write it came from
+  r.chosenTarget = 101;
   return r;
 }
 
@@ -60,11 +60,11 @@ HighScoreTable ScoreTable(int g) {
   HighScoreTable t;
   for (std::size_t k = 0; k < t.size(); ++k) {
     HighScoreRecord& r = t[k];
-    r.Name = EncodeNameField("Champion " + std::to_string(g));
-    r.PlayerPoints = g;
-    r.ComputerPoints = g + static_cast<int>(k);
-    r.Difference = g % 1000;
-    r.Rounds = static_cast<int>(k) + 1;
+    r.name = EncodeNameField("Champion " + std::to_string(g));
+    r.playerPoints = g;
+    r.computerPoints = g + static_cast<int>(k);
+    r.difference = g % 1000;
+    r.rounds = static_cast<int>(k) + 1;
   }
   return t;
 }
@@ -73,10 +73,10 @@ HighScoreTable ScoreTable(int g) {
 
 Settings SettingsOf(int g) {
   Settings s;
-  s.AnimDelay = g;
-  s.CardBack = 54 + g % 12;
-  s.PlayerName = g % 2 ? std::string(6000, static_cast<char>('a' + g % 26)) : "Ana " + std::to_string(g);
-  s.LanguageName = "Srpski";
+  s.animDelay = g;
+  s.cardBack = 54 + g % 12;
+  s.playerName = g % 2 ? std::string(6000, static_cast<char>('a' + g % 26)) : "Ana " + std::to_string(g);
+  s.languageName = "Srpski";
   return s;
 }
 
@@ -123,14 +123,14 @@ const FileKind kSettings{
     [](const QString& path, int g) {
       const Settings s = SettingsOf(g);
       GameState state;
-      state.AnimDelay = s.AnimDelay;
-      state.CardBack = s.CardBack;
-      state.PlayerName = s.PlayerName;
-      state.LanguageName = s.LanguageName;
+      state.animDelay = s.animDelay;
+      state.cardBack = s.cardBack;
+      state.playerName = s.playerName;
+      state.languageName = s.languageName;
       return SettingsStore(QFileInfo(path).absolutePath()).SaveSettings(state);
     },
     [](const QByteArray& file) {
-      return GenerationOf(kSettings, file, ParseSettings(file.toStdString()).AnimDelay);
+      return GenerationOf(kSettings, file, ParseSettings(file.toStdString()).animDelay);
     },
 };
 

@@ -55,15 +55,15 @@ TEST(FullDisk, SaveReportsItSettingsStaySilentAndNoFileLosesAByte) {
     MainWindow window(state, program.path(), QString::fromStdString(data));
     window.Start();  // reads the settings and writes them back at once
     window.ChooseGameFile = [&](bool) { return std::optional<QString>(QString::fromStdString(gamePath)); };
-    state.PlayerName = "Somebody Else";
-    state.GameInProgress = true;
+    state.playerName = "Somebody Else";
+    state.gameInProgress = true;
 
     window.mnuSave->trigger();
     EXPECT_EQ(hand.texts, QStringList{QStringLiteral("Error reading game file.")});
     EXPECT_EQ(hand.titles, QStringList{QStringLiteral("Quonder")});
     EXPECT_EQ(hand.icons, QList<QMessageBox::Icon>{QMessageBox::NoIcon});
     EXPECT_TRUE(ReadWhole(gamePath) == game.oldFile());
-    EXPECT_TRUE(state.GameInProgress);
+    EXPECT_TRUE(state.gameInProgress);
 
     // The viewer cannot make the missing table: it says so and leaves no
     // empty file behind to be read later as a table of zeros.
@@ -86,7 +86,7 @@ TEST(FullDisk, SaveReportsItSettingsStaySilentAndNoFileLosesAByte) {
     MainWindow window(state, program.path(), QString::fromStdString(data));
     window.Start();
     window.ChooseGameFile = [&](bool) { return std::optional<QString>(QString::fromStdString(gamePath)); };
-    state.PlayerName = "Somebody Else";
+    state.playerName = "Somebody Else";
     const SavedGameBytes record = EncodeSavedGame(RecordFromState(state));
     hand.texts.clear();
     window.mnuSave->trigger();

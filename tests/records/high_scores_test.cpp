@@ -65,24 +65,24 @@ TEST(HighScores, ATakenRecordHoldsTheMatch) {
   ApplyMatch(table, 1, {"Đorđe Čačić od Novog Sada", 104, 130, 7});
   for (const ScoreKind kind : {ScoreKind::Worst, ScoreKind::Shortest, ScoreKind::Longest}) {
     const HighScoreRecord& r = table[Index(1, kind)];
-    EXPECT_EQ(DecodeNameField(r.Name), "Đorđe Čačić od Novog");
-    EXPECT_EQ(r.PlayerPoints, 104);
-    EXPECT_EQ(r.ComputerPoints, 130);
-    EXPECT_EQ(r.Difference, 26);  // the margin as a positive number
-    EXPECT_EQ(r.Rounds, 7);
+    EXPECT_EQ(DecodeNameField(r.name), "Đorđe Čačić od Novog");
+    EXPECT_EQ(r.playerPoints, 104);
+    EXPECT_EQ(r.computerPoints, 130);
+    EXPECT_EQ(r.difference, 26);  // the margin as a positive number
+    EXPECT_EQ(r.rounds, 7);
   }
-  EXPECT_EQ(DecodeNameField(table[Index(1, ScoreKind::Best)].Name), "Player");
+  EXPECT_EQ(DecodeNameField(table[Index(1, ScoreKind::Best)].name), "Player");
 
   ApplyMatch(table, 1, {"Ana", 300, 100, 12});
-  EXPECT_EQ(table[Index(1, ScoreKind::Best)].Difference, 200);
-  EXPECT_EQ(table[Index(1, ScoreKind::Longest)].Difference, 200);
+  EXPECT_EQ(table[Index(1, ScoreKind::Best)].difference, 200);
+  EXPECT_EQ(table[Index(1, ScoreKind::Longest)].difference, 200);
 }
 
 TEST(HighScores, ExtremeTotalsFromALoadedGameDoNotOverflow) {
   HighScoreTable table = DefaultHighScores();
   const auto beaten = ApplyMatch(table, 3, {"X", 2147483647, -2147483647 - 1, 1});
   EXPECT_TRUE(beaten[0]);
-  EXPECT_EQ(table[Index(3, ScoreKind::Best)].Difference, 2147483647);
+  EXPECT_EQ(table[Index(3, ScoreKind::Best)].difference, 2147483647);
   EXPECT_EQ(ApplyMatch(table, 0, {"X", 1, 0, 1}), (std::array<bool, 4>{}));
 }
 
@@ -129,8 +129,8 @@ TEST(HighScores, MissingRecordsOfAShortFileReadAsDefaults) {
     const HighScoreTable read = DecodeHighScores(full.data(), size);
     for (std::size_t i = 0; i < read.size(); ++i) {
       const bool whole = (i + 1) * 36 <= size;
-      EXPECT_EQ(read[i].Rounds, whole ? table[i].Rounds : defaults[i].Rounds) << size << " " << i;
-      EXPECT_EQ(read[i].Name, whole ? table[i].Name : defaults[i].Name) << size << " " << i;
+      EXPECT_EQ(read[i].rounds, whole ? table[i].rounds : defaults[i].rounds) << size << " " << i;
+      EXPECT_EQ(read[i].name, whole ? table[i].name : defaults[i].name) << size << " " << i;
     }
   }
 }

@@ -22,7 +22,7 @@ namespace {
 GameState StartUpState() {
   GameState s;
   InitGameState(s);
-  s.PlayerName = "Player";
+  s.playerName = "Player";
   return s;
 }
 
@@ -31,8 +31,8 @@ GameState StartUpState() {
 class MatchPlayer {
  public:
   MatchPlayer(unsigned seed, std::int32_t target) : rng_(seed) {
-    s.TargetPoints = target;
-    s.ChosenTarget = target;
+    s.targetPoints = target;
+    s.chosenTarget = target;
     StartRound();
   }
 
@@ -40,7 +40,7 @@ class MatchPlayer {
   bool matchOver = false;
 
   void PlayerMove() {
-    Play(kPlayer, AnySlot(s.PlayerHand));
+    Play(kPlayer, AnySlot(s.playerHand));
     Resolve();
   }
 
@@ -57,97 +57,97 @@ class MatchPlayer {
 
   bool AnyCardInHands() const {
     for (int i = 0; i < kHandSize; ++i) {
-      if (s.ComputerHand[i] != kNoCard || s.PlayerHand[i] != kNoCard) return true;
+      if (s.computerHand[i] != kNoCard || s.playerHand[i] != kNoCard) return true;
     }
     return false;
   }
 
   void StartRound() {
-    s.TableCards.fill(kNoCard);
-    s.ComputerTaken.fill(kNoCard);
-    s.PlayerTaken.fill(kNoCard);
+    s.tableCards.fill(kNoCard);
+    s.computerTaken.fill(kNoCard);
+    s.playerTaken.fill(kNoCard);
     std::vector<CardNumber> deck(kDeckSize);
     std::iota(deck.begin(), deck.end(), 0);
     std::shuffle(deck.begin(), deck.end(), rng_);
-    std::copy(deck.begin(), deck.end(), s.Deck.begin());
+    std::copy(deck.begin(), deck.end(), s.stock.begin());
     for (int i = 0; i < kHandSize; ++i) {
-      s.ComputerHand[i] = s.Deck[i];
-      s.PlayerHand[i] = s.Deck[i + 4];
-      s.TableCards[i] = s.Deck[48 + i];
+      s.computerHand[i] = s.stock[i];
+      s.playerHand[i] = s.stock[i + 4];
+      s.tableCards[i] = s.stock[48 + i];
     }
-    s.KarataNaStolu = 4;
-    for (int j = 0; j < 40; ++j) s.Deck[j] = s.Deck[j + 8];
-    std::fill(s.Deck.begin() + 40, s.Deck.end(), kNoCard);
-    s.KarataUDecku = 40;
-    s.GameInProgress = true;
-    s.LastTaker = 0;
-    s.ComputerTakenSum = s.PlayerTakenSum = 0;
-    s.ComputerRoundPoints = s.PlayerRoundPoints = 0;
-    s.ComputerKvipova = s.PlayerKvipova = 0;
-    ++s.RoundNumber;
-    s.KoIgra = (s.RoundNumber % 2 == 1) ? kPlayer : kComputer;
-    if (s.KoIgra == kComputer) ComputerMove();
+    s.tableCount = 4;
+    for (int j = 0; j < 40; ++j) s.stock[j] = s.stock[j + 8];
+    std::fill(s.stock.begin() + 40, s.stock.end(), kNoCard);
+    s.stockCount = 40;
+    s.gameInProgress = true;
+    s.lastTaker = 0;
+    s.computerTakenCount = s.playerTakenCount = 0;
+    s.computerRoundPoints = s.playerRoundPoints = 0;
+    s.computerKvips = s.playerKvips = 0;
+    ++s.roundNumber;
+    s.turn = (s.roundNumber % 2 == 1) ? kPlayer : kComputer;
+    if (s.turn == kComputer) ComputerMove();
   }
 
   void Deal() {
     for (int i = 0; i < kHandSize; ++i) {
-      s.ComputerHand[i] = s.Deck[i];
-      s.PlayerHand[i] = s.Deck[i + 4];
+      s.computerHand[i] = s.stock[i];
+      s.playerHand[i] = s.stock[i + 4];
     }
-    for (int j = 0; j < kDeckSize; ++j) s.Deck[j] = j + 8 < kDeckSize ? s.Deck[j + 8] : kNoCard;
-    s.KarataUDecku -= 8;
-    if (s.KoIgra == kComputer) ComputerMove();
+    for (int j = 0; j < kDeckSize; ++j) s.stock[j] = j + 8 < kDeckSize ? s.stock[j + 8] : kNoCard;
+    s.stockCount -= 8;
+    if (s.turn == kComputer) ComputerMove();
   }
 
   void ComputerMove() {
-    Play(kComputer, AnySlot(s.ComputerHand));
+    Play(kComputer, AnySlot(s.computerHand));
     Resolve();
   }
 
   void Recount(std::int32_t side) {
     const bool computer = side == kComputer;
-    const Pile& taken = computer ? s.ComputerTaken : s.PlayerTaken;
-    const int count = computer ? s.ComputerTakenSum : s.PlayerTakenSum;
-    int points = 10 * (computer ? s.ComputerKvipova : s.PlayerKvipova);
+    const Pile& taken = computer ? s.computerTaken : s.playerTaken;
+    const int count = computer ? s.computerTakenCount : s.playerTakenCount;
+    int points = 10 * (computer ? s.computerKvips : s.playerKvips);
     for (int i = 0; i < count; ++i) points += CardPoints(taken[i]);
-    (computer ? s.ComputerRoundPoints : s.PlayerRoundPoints) = points;
+    (computer ? s.computerRoundPoints : s.playerRoundPoints) = points;
     int total = points;
-    for (int r = 1; r < s.RoundNumber; ++r) total += s.RoundScores[RoundScoreIndex(r, side)];
-    (computer ? s.ComputerTotal : s.PlayerTotal) = total;
+    for (int r = 1; r < s.roundNumber; ++r) total += s.roundScores[RoundScoreIndex(r, side)];
+    (computer ? s.computerTotal : s.playerTotal) = total;
   }
 
   void TakeTable(std::int32_t side) {
-    Pile& taken = side == kComputer ? s.ComputerTaken : s.PlayerTaken;
-    std::int32_t& count = side == kComputer ? s.ComputerTakenSum : s.PlayerTakenSum;
-    for (int i = 0; i < s.KarataNaStolu; ++i) {
-      taken[count++] = s.TableCards[i];
-      s.TableCards[i] = kNoCard;
+    Pile& taken = side == kComputer ? s.computerTaken : s.playerTaken;
+    std::int32_t& count = side == kComputer ? s.computerTakenCount : s.playerTakenCount;
+    for (int i = 0; i < s.tableCount; ++i) {
+      taken[count++] = s.tableCards[i];
+      s.tableCards[i] = kNoCard;
     }
-    s.KarataNaStolu = 0;
+    s.tableCount = 0;
   }
 
   void Play(std::int32_t side, int slot) {
-    Hand& hand = side == kComputer ? s.ComputerHand : s.PlayerHand;
+    Hand& hand = side == kComputer ? s.computerHand : s.playerHand;
     const CardNumber card = hand[slot];
     hand[slot] = kNoCard;
-    s.TableCards[s.KarataNaStolu++] = card;
-    if (s.KarataNaStolu < 2) return;
-    const CardNumber below = s.TableCards[s.KarataNaStolu - 2];
+    s.tableCards[s.tableCount++] = card;
+    if (s.tableCount < 2) return;
+    const CardNumber below = s.tableCards[s.tableCount - 2];
     if (!SameRank(card, below) && !IsJack(card)) return;
-    if (s.KarataNaStolu == 2) {
-      (side == kComputer ? s.ComputerKvipova : s.PlayerKvipova) += IsJack(below) && IsJack(card) ? 2 : 1;
+    if (s.tableCount == 2) {
+      (side == kComputer ? s.computerKvips : s.playerKvips) += IsJack(below) && IsJack(card) ? 2 : 1;
     }
     TakeTable(side);
-    s.LastTaker = side;
+    s.lastTaker = side;
     Recount(side);
   }
 
   void Resolve() {
     const bool cardsLeft = AnyCardInHands();
-    s.KoIgra = s.KoIgra == kComputer ? kPlayer : kComputer;
-    if (s.KoIgra == kComputer && cardsLeft) ComputerMove();
+    s.turn = s.turn == kComputer ? kPlayer : kComputer;
+    if (s.turn == kComputer && cardsLeft) ComputerMove();
     if (cardsLeft) return;
-    if (s.KarataUDecku > 0) {
+    if (s.stockCount > 0) {
       Deal();
       return;
     }
@@ -155,26 +155,26 @@ class MatchPlayer {
   }
 
   void EndRound() {
-    if (s.LastTaker != 0 && s.KarataNaStolu > 0) {
-      TakeTable(s.LastTaker);
-      Recount(s.LastTaker);
+    if (s.lastTaker != 0 && s.tableCount > 0) {
+      TakeTable(s.lastTaker);
+      Recount(s.lastTaker);
     }
-    if (s.ComputerTakenSum > s.PlayerTakenSum) s.ComputerRoundPoints += 3;
-    if (s.PlayerTakenSum > s.ComputerTakenSum) s.PlayerRoundPoints += 3;
+    if (s.computerTakenCount > s.playerTakenCount) s.computerRoundPoints += 3;
+    if (s.playerTakenCount > s.computerTakenCount) s.playerRoundPoints += 3;
     for (const std::int32_t side : {kComputer, kPlayer}) {
-      s.RoundScores[RoundScoreIndex(s.RoundNumber, side)] =
-          side == kComputer ? s.ComputerRoundPoints : s.PlayerRoundPoints;
+      s.roundScores[RoundScoreIndex(s.roundNumber, side)] =
+          side == kComputer ? s.computerRoundPoints : s.playerRoundPoints;
       int total = 0;
-      for (int r = 1; r <= s.RoundNumber; ++r) total += s.RoundScores[RoundScoreIndex(r, side)];
-      (side == kComputer ? s.ComputerTotal : s.PlayerTotal) = total;
+      for (int r = 1; r <= s.roundNumber; ++r) total += s.roundScores[RoundScoreIndex(r, side)];
+      (side == kComputer ? s.computerTotal : s.playerTotal) = total;
     }
-    s.GameInProgress = false;
-    if (s.ComputerTotal < s.TargetPoints && s.PlayerTotal < s.TargetPoints) {
+    s.gameInProgress = false;
+    if (s.computerTotal < s.targetPoints && s.playerTotal < s.targetPoints) {
       StartRound();
-    } else if (s.ComputerTotal != s.PlayerTotal) {
+    } else if (s.computerTotal != s.playerTotal) {
       matchOver = true;
     } else {
-      s.TargetPoints += 100;
+      s.targetPoints += 100;
       StartRound();
     }
   }
@@ -196,8 +196,8 @@ GameState MidRoundState() {
   // The first time the player moves with captures on both sides in round 2.
   bool done = false;
   PlayMatch(7, 201, [&](const GameState& s) {
-    if (!done && s.RoundNumber == 2 && s.ComputerTakenSum > 0 && s.PlayerTakenSum > 0 &&
-        s.KarataNaStolu > 0 && s.KarataUDecku > 0) {
+    if (!done && s.roundNumber == 2 && s.computerTakenCount > 0 && s.playerTakenCount > 0 &&
+        s.tableCount > 0 && s.stockCount > 0) {
       found = s;
       done = true;
     }
@@ -213,28 +213,28 @@ GameState MatchOverState() {
 }
 
 void ExpectStoredFieldsEqual(const GameState& a, const GameState& b) {
-  EXPECT_EQ(a.ComputerHand, b.ComputerHand);
-  EXPECT_EQ(a.PlayerHand, b.PlayerHand);
-  EXPECT_EQ(a.ComputerTaken, b.ComputerTaken);
-  EXPECT_EQ(a.PlayerTaken, b.PlayerTaken);
-  EXPECT_EQ(a.TableCards, b.TableCards);
-  EXPECT_EQ(a.Deck, b.Deck);
-  EXPECT_EQ(a.KarataNaStolu, b.KarataNaStolu);
-  EXPECT_EQ(a.KarataUDecku, b.KarataUDecku);
-  EXPECT_EQ(a.KoIgra, b.KoIgra);
-  EXPECT_EQ(a.ComputerTakenSum, b.ComputerTakenSum);
-  EXPECT_EQ(a.PlayerTakenSum, b.PlayerTakenSum);
-  EXPECT_EQ(a.ComputerRoundPoints, b.ComputerRoundPoints);
-  EXPECT_EQ(a.PlayerRoundPoints, b.PlayerRoundPoints);
-  EXPECT_EQ(a.ComputerTotal, b.ComputerTotal);
-  EXPECT_EQ(a.PlayerTotal, b.PlayerTotal);
-  EXPECT_EQ(a.ComputerKvipova, b.ComputerKvipova);
-  EXPECT_EQ(a.PlayerKvipova, b.PlayerKvipova);
-  EXPECT_EQ(a.LastTaker, b.LastTaker);
-  EXPECT_EQ(a.RoundNumber, b.RoundNumber);
-  EXPECT_EQ(a.RoundScores, b.RoundScores);
-  EXPECT_EQ(a.TargetPoints, b.TargetPoints);
-  EXPECT_EQ(a.ChosenTarget, b.ChosenTarget);
+  EXPECT_EQ(a.computerHand, b.computerHand);
+  EXPECT_EQ(a.playerHand, b.playerHand);
+  EXPECT_EQ(a.computerTaken, b.computerTaken);
+  EXPECT_EQ(a.playerTaken, b.playerTaken);
+  EXPECT_EQ(a.tableCards, b.tableCards);
+  EXPECT_EQ(a.stock, b.stock);
+  EXPECT_EQ(a.tableCount, b.tableCount);
+  EXPECT_EQ(a.stockCount, b.stockCount);
+  EXPECT_EQ(a.turn, b.turn);
+  EXPECT_EQ(a.computerTakenCount, b.computerTakenCount);
+  EXPECT_EQ(a.playerTakenCount, b.playerTakenCount);
+  EXPECT_EQ(a.computerRoundPoints, b.computerRoundPoints);
+  EXPECT_EQ(a.playerRoundPoints, b.playerRoundPoints);
+  EXPECT_EQ(a.computerTotal, b.computerTotal);
+  EXPECT_EQ(a.playerTotal, b.playerTotal);
+  EXPECT_EQ(a.computerKvips, b.computerKvips);
+  EXPECT_EQ(a.playerKvips, b.playerKvips);
+  EXPECT_EQ(a.lastTaker, b.lastTaker);
+  EXPECT_EQ(a.roundNumber, b.roundNumber);
+  EXPECT_EQ(a.roundScores, b.roundScores);
+  EXPECT_EQ(a.targetPoints, b.targetPoints);
+  EXPECT_EQ(a.chosenTarget, b.chosenTarget);
 }
 
 GameState Reloaded(const GameState& saved, GameState into) {
@@ -248,66 +248,66 @@ GameState Reloaded(const GameState& saved, GameState into) {
 TEST(SavedGame, SaveAndLoadRestoreEveryStoredField) {
   GameState saved;
   for (int i = 0; i < kHandSize; ++i) {
-    saved.ComputerHand[i] = 10 + i;
-    saved.PlayerHand[i] = i == 2 ? kNoCard : 20 + i;
+    saved.computerHand[i] = 10 + i;
+    saved.playerHand[i] = i == 2 ? kNoCard : 20 + i;
   }
   for (int i = 0; i < kDeckSize; ++i) {
-    saved.ComputerTaken[i] = i;
-    saved.PlayerTaken[i] = 51 - i;
-    saved.TableCards[i] = (i * 7) % 52;
-    saved.Deck[i] = i % 3 == 0 ? kNoCard : i;
+    saved.computerTaken[i] = i;
+    saved.playerTaken[i] = 51 - i;
+    saved.tableCards[i] = (i * 7) % 52;
+    saved.stock[i] = i % 3 == 0 ? kNoCard : i;
   }
-  saved.KarataNaStolu = 5;
-  saved.KarataUDecku = 24;
-  saved.KoIgra = 2;
-  saved.ComputerTakenSum = 9;
-  saved.PlayerTakenSum = 11;
-  saved.ComputerRoundPoints = 17;
-  saved.PlayerRoundPoints = 23;
-  saved.ComputerTotal = 2147483647;
-  saved.PlayerTotal = -2147483647 - 1;
-  saved.ComputerKvipova = 3;
-  saved.PlayerKvipova = 4;
-  saved.PlayerName = "Jovana Š";
-  saved.LastTaker = 1;
-  saved.RoundNumber = 42;
-  for (int i = 0; i < 2 * kMaxRounds; ++i) saved.RoundScores[i] = 1000 + 37 * i - (i % 2) * 2000;
-  saved.TargetPoints = 301;  // raised twice after drawn ends
-  saved.ChosenTarget = 101;
+  saved.tableCount = 5;
+  saved.stockCount = 24;
+  saved.turn = 2;
+  saved.computerTakenCount = 9;
+  saved.playerTakenCount = 11;
+  saved.computerRoundPoints = 17;
+  saved.playerRoundPoints = 23;
+  saved.computerTotal = 2147483647;
+  saved.playerTotal = -2147483647 - 1;
+  saved.computerKvips = 3;
+  saved.playerKvips = 4;
+  saved.playerName = "Jovana Š";
+  saved.lastTaker = 1;
+  saved.roundNumber = 42;
+  for (int i = 0; i < 2 * kMaxRounds; ++i) saved.roundScores[i] = 1000 + 37 * i - (i % 2) * 2000;
+  saved.targetPoints = 301;  // raised twice after drawn ends
+  saved.chosenTarget = 101;
 
   // Fields the file does not keep must come through a load untouched.
   GameState before = StartUpState();
-  before.CardWidth = 71;
-  before.CardHeight = 96;
-  before.CardsReady = true;
-  before.CardBack = 60;
-  before.LanguageName = "Srpski";
-  before.StringBase = 200;
-  before.BoardX.fill(5);
-  before.BoardY.fill(6);
-  before.AnimSteps = 24;
-  before.AnimDelay = 1234;
-  before.DiscardScores = {1, 2, 3, 4};
-  before.SoundOn = false;
-  before.CheaterMode = true;
-  before.GameInProgress = false;
+  before.cardWidth = 71;
+  before.cardHeight = 96;
+  before.cardsReady = true;
+  before.cardBack = 60;
+  before.languageName = "Srpski";
+  before.stringBase = 200;
+  before.boardX.fill(5);
+  before.boardY.fill(6);
+  before.animSteps = 24;
+  before.animDelay = 1234;
+  before.discardScores = {1, 2, 3, 4};
+  before.soundOn = false;
+  before.cheaterMode = true;
+  before.gameInProgress = false;
 
   const GameState loaded = Reloaded(saved, before);
   ExpectStoredFieldsEqual(loaded, saved);
-  EXPECT_EQ(loaded.PlayerName, "Jovana Š");
-  EXPECT_TRUE(loaded.GameInProgress);
-  EXPECT_EQ(loaded.CardWidth, 71);
-  EXPECT_EQ(loaded.CardHeight, 96);
-  EXPECT_TRUE(loaded.CardsReady);
-  EXPECT_EQ(loaded.CardBack, 60);
-  EXPECT_EQ(loaded.LanguageName, "Srpski");
-  EXPECT_EQ(loaded.StringBase, 200);
-  EXPECT_EQ(loaded.BoardX, before.BoardX);
-  EXPECT_EQ(loaded.BoardY, before.BoardY);
-  EXPECT_EQ(loaded.AnimDelay, 1234);
-  EXPECT_EQ(loaded.DiscardScores, before.DiscardScores);
-  EXPECT_FALSE(loaded.SoundOn);
-  EXPECT_TRUE(loaded.CheaterMode);
+  EXPECT_EQ(loaded.playerName, "Jovana Š");
+  EXPECT_TRUE(loaded.gameInProgress);
+  EXPECT_EQ(loaded.cardWidth, 71);
+  EXPECT_EQ(loaded.cardHeight, 96);
+  EXPECT_TRUE(loaded.cardsReady);
+  EXPECT_EQ(loaded.cardBack, 60);
+  EXPECT_EQ(loaded.languageName, "Srpski");
+  EXPECT_EQ(loaded.stringBase, 200);
+  EXPECT_EQ(loaded.boardX, before.boardX);
+  EXPECT_EQ(loaded.boardY, before.boardY);
+  EXPECT_EQ(loaded.animDelay, 1234);
+  EXPECT_EQ(loaded.discardScores, before.discardScores);
+  EXPECT_FALSE(loaded.soundOn);
+  EXPECT_TRUE(loaded.cheaterMode);
 }
 
 TEST(SavedGame, NamesComeBackCutToTwentyAndWithoutTrailingBlanks) {
@@ -323,8 +323,8 @@ TEST(SavedGame, NamesComeBackCutToTwentyAndWithoutTrailingBlanks) {
   };
   for (const auto& c : cases) {
     GameState saved = StartUpState();
-    saved.PlayerName = c.saved;
-    EXPECT_EQ(Reloaded(saved, StartUpState()).PlayerName, c.loaded) << c.saved;
+    saved.playerName = c.saved;
+    EXPECT_EQ(Reloaded(saved, StartUpState()).playerName, c.loaded) << c.saved;
   }
 }
 
@@ -359,30 +359,30 @@ TEST(SavedGame, FieldsLieAtTheirByteOffsets) {
 
   const std::optional<SavedGameRecord> r = DecodeSavedGame(bytes.data(), bytes.size());
   ASSERT_TRUE(r.has_value());
-  EXPECT_EQ(r->ComputerHand[0], -1);
-  EXPECT_EQ(r->ComputerHand[3], 51);
-  EXPECT_EQ(r->PlayerHand[0], 7);
-  EXPECT_EQ(r->ComputerTaken[0], 1);
-  EXPECT_EQ(r->ComputerTaken[51], 2);
-  EXPECT_EQ(r->PlayerTaken[0], 3);
-  EXPECT_EQ(r->TableCards[0], 4);
-  EXPECT_EQ(r->TableCards[51], 5);
-  EXPECT_EQ(r->Deck[0], 6);
-  EXPECT_EQ(r->Deck[51], 8);
-  const std::int32_t counters[] = {r->KarataNaStolu,       r->KarataUDecku,      r->KoIgra,
-                                   r->ComputerTakenSum,    r->PlayerTakenSum,    r->ComputerRoundPoints,
-                                   r->PlayerRoundPoints,   r->ComputerTotal,     r->PlayerTotal,
-                                   r->ComputerKvipova,     r->PlayerKvipova};
+  EXPECT_EQ(r->computerHand[0], -1);
+  EXPECT_EQ(r->computerHand[3], 51);
+  EXPECT_EQ(r->playerHand[0], 7);
+  EXPECT_EQ(r->computerTaken[0], 1);
+  EXPECT_EQ(r->computerTaken[51], 2);
+  EXPECT_EQ(r->playerTaken[0], 3);
+  EXPECT_EQ(r->tableCards[0], 4);
+  EXPECT_EQ(r->tableCards[51], 5);
+  EXPECT_EQ(r->stock[0], 6);
+  EXPECT_EQ(r->stock[51], 8);
+  const std::int32_t counters[] = {r->tableCount,       r->stockCount,      r->turn,
+                                   r->computerTakenCount,    r->playerTakenCount,    r->computerRoundPoints,
+                                   r->playerRoundPoints,   r->computerTotal,     r->playerTotal,
+                                   r->computerKvips,     r->playerKvips};
   for (int k = 0; k < 11; ++k) EXPECT_EQ(counters[k], 1000 + k) << "counter " << k;
-  EXPECT_EQ(DecodeNameField(r->PlayerName), "Šiža");
-  EXPECT_EQ(r->LastTaker, 2);
-  EXPECT_EQ(r->RoundNumber, 0x01020304);
-  EXPECT_EQ(r->RoundScores[RoundScoreIndex(1, kComputer)], 11);
-  EXPECT_EQ(r->RoundScores[RoundScoreIndex(100, kComputer)], 12);
-  EXPECT_EQ(r->RoundScores[RoundScoreIndex(1, kPlayer)], 13);
-  EXPECT_EQ(r->RoundScores[RoundScoreIndex(100, kPlayer)], 14);
-  EXPECT_EQ(r->TargetPoints, 2147483647);
-  EXPECT_EQ(r->ChosenTarget, -2147483647 - 1);
+  EXPECT_EQ(DecodeNameField(r->playerName), "Šiža");
+  EXPECT_EQ(r->lastTaker, 2);
+  EXPECT_EQ(r->roundNumber, 0x01020304);
+  EXPECT_EQ(r->roundScores[RoundScoreIndex(1, kComputer)], 11);
+  EXPECT_EQ(r->roundScores[RoundScoreIndex(100, kComputer)], 12);
+  EXPECT_EQ(r->roundScores[RoundScoreIndex(1, kPlayer)], 13);
+  EXPECT_EQ(r->roundScores[RoundScoreIndex(100, kPlayer)], 14);
+  EXPECT_EQ(r->targetPoints, 2147483647);
+  EXPECT_EQ(r->chosenTarget, -2147483647 - 1);
 
   const SavedGameBytes again = EncodeSavedGame(*r);
   EXPECT_TRUE(std::equal(again.begin(), again.end(), bytes.begin()));
@@ -393,7 +393,7 @@ TEST(SavedGame, OnlyTheFirst1744BytesAreRead) {
   PutInt(bytes, 1740, 501);
   const std::optional<SavedGameRecord> r = DecodeSavedGame(bytes.data(), bytes.size());
   ASSERT_TRUE(r.has_value());
-  EXPECT_EQ(r->ChosenTarget, 501);
+  EXPECT_EQ(r->chosenTarget, 501);
   EXPECT_FALSE(DecodeSavedGame(bytes.data(), kSavedGameSize - 1).has_value());
   EXPECT_FALSE(DecodeSavedGame(nullptr, 0).has_value());
 }
@@ -407,7 +407,7 @@ TEST(SavedGameCheck, EveryMomentTheGameCanSaveIsPlayable) {
         const SavedGameRecord record = RecordFromState(s);
         const std::optional<std::string> reason = CheckRecord(record);
         ASSERT_FALSE(reason.has_value())
-            << *reason << " (seed " << seed << ", round " << s.RoundNumber << ")";
+            << *reason << " (seed " << seed << ", round " << s.roundNumber << ")";
         const SavedGameBytes bytes = EncodeSavedGame(record);
         EXPECT_EQ(EncodeSavedGame(*DecodeSavedGame(bytes.data(), bytes.size())), bytes);
       });
@@ -422,23 +422,23 @@ TEST(SavedGameCheck, EveryMomentTheGameCanSaveIsPlayable) {
 // cannot play, because his hand is empty or the table has no room.
 bool GetsStuck(const SavedGameRecord& record) {
   GameState s = StartUpState();
-  s.CardBack = kFirstBackDesign;
+  s.cardBack = kFirstBackDesign;
   ApplyRecord(record, s);
   SilentScreen screen;
   SeededRandom random(5);
   Game game(s, screen, random);
   const auto firstCard = [&] {
     for (int i = 0; i < kHandSize; ++i) {
-      if (IsCard(s.PlayerHand[i])) return i + 1;
+      if (IsCard(s.playerHand[i])) return i + 1;
     }
     return 0;
   };
   bool anyCard = firstCard() != 0;
-  for (const CardNumber c : s.ComputerHand) anyCard = anyCard || IsCard(c);
-  if (!anyCard && s.KarataUDecku <= 0) return false;  // a finished match
-  for (int move = 0; move < 400 && s.GameInProgress; ++move) {
+  for (const CardNumber c : s.computerHand) anyCard = anyCard || IsCard(c);
+  if (!anyCard && s.stockCount <= 0) return false;  // a finished match
+  for (int move = 0; move < 400 && s.gameInProgress; ++move) {
     const int n = firstCard();
-    if (n == 0 || s.KarataNaStolu < 0 || s.KarataNaStolu >= kDeckSize) return true;
+    if (n == 0 || s.tableCount < 0 || s.tableCount >= kDeckSize) return true;
     game.PlayCard(n);
   }
   return false;
@@ -449,26 +449,26 @@ bool GetsStuck(const SavedGameRecord& record) {
 SavedGameRecord FullDeal(std::int32_t roundNumber) {
   GameState s = StartUpState();
   for (int i = 0; i < kHandSize; ++i) {
-    s.ComputerHand[i] = i;
-    s.PlayerHand[i] = 4 + i;
-    s.TableCards[i] = 48 + i;
+    s.computerHand[i] = i;
+    s.playerHand[i] = 4 + i;
+    s.tableCards[i] = 48 + i;
   }
-  s.KarataNaStolu = 4;
-  for (int i = 0; i < 40; ++i) s.Deck[i] = 8 + i;
-  s.KarataUDecku = 40;
-  s.KoIgra = kPlayer;
-  s.RoundNumber = roundNumber;
-  s.TargetPoints = 101;
-  s.ChosenTarget = 101;
+  s.tableCount = 4;
+  for (int i = 0; i < 40; ++i) s.stock[i] = 8 + i;
+  s.stockCount = 40;
+  s.turn = kPlayer;
+  s.roundNumber = roundNumber;
+  s.targetPoints = 101;
+  s.chosenTarget = 101;
   return RecordFromState(s);
 }
 
 void MovePlayerCardsToTaken(SavedGameRecord& r, int keep) {
   int held = 0;
-  for (CardNumber& c : r.PlayerHand) {
+  for (CardNumber& c : r.playerHand) {
     if (c == kNoCard) continue;
     if (++held <= keep) continue;
-    r.ComputerTaken[r.ComputerTakenSum++] = c;
+    r.computerTaken[r.computerTakenCount++] = c;
     c = kNoCard;
   }
 }
@@ -483,40 +483,40 @@ int Count(const Hand& hand) {
 // checked against the game itself playing the record on.
 TEST(SavedGameCheck, RefusedOnlyWhereItWouldFail) {
   const SavedGameRecord mid = RecordFromState(MidRoundState());
-  ASSERT_EQ(mid.KoIgra, kPlayer);
-  ASSERT_EQ(Count(mid.PlayerHand), Count(mid.ComputerHand) + 1);  // round 2: the computer led
-  ASSERT_GT(mid.KarataNaStolu, 0);
-  ASSERT_GT(mid.ComputerTakenSum, 0);
-  ASSERT_GT(mid.KarataUDecku, 0);
-  ASSERT_LE(mid.KarataUDecku, 40);
+  ASSERT_EQ(mid.turn, kPlayer);
+  ASSERT_EQ(Count(mid.playerHand), Count(mid.computerHand) + 1);  // round 2: the computer led
+  ASSERT_GT(mid.tableCount, 0);
+  ASSERT_GT(mid.computerTakenCount, 0);
+  ASSERT_GT(mid.stockCount, 0);
+  ASSERT_LE(mid.stockCount, 40);
 
   SavedGameRecord evenRoundStart = FullDeal(2);  // the computer led and played its card
-  evenRoundStart.TableCards[4] = evenRoundStart.ComputerHand[1];
-  evenRoundStart.ComputerHand[1] = kNoCard;
-  evenRoundStart.KarataNaStolu = 5;
-  evenRoundStart.RoundScores[RoundScoreIndex(1, kComputer)] = 30;
-  evenRoundStart.RoundScores[RoundScoreIndex(1, kPlayer)] = 12;
-  evenRoundStart.ComputerTotal = 30;
-  evenRoundStart.PlayerTotal = 12;
+  evenRoundStart.tableCards[4] = evenRoundStart.computerHand[1];
+  evenRoundStart.computerHand[1] = kNoCard;
+  evenRoundStart.tableCount = 5;
+  evenRoundStart.roundScores[RoundScoreIndex(1, kComputer)] = 30;
+  evenRoundStart.roundScores[RoundScoreIndex(1, kPlayer)] = 12;
+  evenRoundStart.computerTotal = 30;
+  evenRoundStart.playerTotal = 12;
 
   // A match decided in a round where nobody captured: the table keeps all 52.
   GameState nobodyTook = StartUpState();
-  for (int i = 0; i < kDeckSize; ++i) nobodyTook.TableCards[i] = 51 - i;
-  nobodyTook.KarataNaStolu = 52;
-  nobodyTook.KoIgra = kComputer;
-  nobodyTook.RoundNumber = 3;
-  nobodyTook.ComputerTotal = 110;
-  nobodyTook.TargetPoints = 101;
-  nobodyTook.ChosenTarget = 101;
+  for (int i = 0; i < kDeckSize; ++i) nobodyTook.tableCards[i] = 51 - i;
+  nobodyTook.tableCount = 52;
+  nobodyTook.turn = kComputer;
+  nobodyTook.roundNumber = 3;
+  nobodyTook.computerTotal = 110;
+  nobodyTook.targetPoints = 101;
+  nobodyTook.chosenTarget = 101;
 
   // One card left in the player's hand and six deals in the stock.
   SavedGameRecord stockOf48 = FullDeal(1);
-  stockOf48.ComputerHand.fill(kNoCard);
-  stockOf48.PlayerHand = {4, kNoCard, kNoCard, kNoCard};
-  stockOf48.TableCards.fill(kNoCard);
-  stockOf48.KarataNaStolu = 0;
-  for (int i = 0; i < 48; ++i) stockOf48.Deck[i] = i < 4 ? i : 4 + i;
-  stockOf48.KarataUDecku = 48;
+  stockOf48.computerHand.fill(kNoCard);
+  stockOf48.playerHand = {4, kNoCard, kNoCard, kNoCard};
+  stockOf48.tableCards.fill(kNoCard);
+  stockOf48.tableCount = 0;
+  for (int i = 0; i < 48; ++i) stockOf48.stock[i] = i < 4 ? i : 4 + i;
+  stockOf48.stockCount = 48;
 
   using Change = std::function<void(SavedGameRecord&)>;
   const Change asIs = [](SavedGameRecord&) {};
@@ -527,37 +527,37 @@ TEST(SavedGameCheck, RefusedOnlyWhereItWouldFail) {
     const char* refusedFor;  // nullptr: loaded as stored
   } cases[] = {
       // Still refused: a count pointing outside its pile or the stock.
-      {"table count of 60", mid, [](SavedGameRecord& r) { r.KarataNaStolu = 60; }, "KarataNaStolu"},
-      {"negative table count", mid, [](SavedGameRecord& r) { r.KarataNaStolu = -1; }, "KarataNaStolu"},
-      {"stock count of 56", mid, [](SavedGameRecord& r) { r.KarataUDecku = 56; }, "KarataUDecku"},
-      {"negative stock count", mid, [](SavedGameRecord& r) { r.KarataUDecku = -8; }, "KarataUDecku"},
-      {"taken count of 53", mid, [](SavedGameRecord& r) { r.ComputerTakenSum = 53; }, "ComputerTakenSum"},
-      {"negative taken count", mid, [](SavedGameRecord& r) { r.PlayerTakenSum = -1; }, "PlayerTakenSum"},
+      {"table count of 60", mid, [](SavedGameRecord& r) { r.tableCount = 60; }, "KarataNaStolu"},
+      {"negative table count", mid, [](SavedGameRecord& r) { r.tableCount = -1; }, "KarataNaStolu"},
+      {"stock count of 56", mid, [](SavedGameRecord& r) { r.stockCount = 56; }, "KarataUDecku"},
+      {"negative stock count", mid, [](SavedGameRecord& r) { r.stockCount = -8; }, "KarataUDecku"},
+      {"taken count of 53", mid, [](SavedGameRecord& r) { r.computerTakenCount = 53; }, "ComputerTakenSum"},
+      {"negative taken count", mid, [](SavedGameRecord& r) { r.playerTakenCount = -1; }, "PlayerTakenSum"},
       // Still refused: the game would get stuck with the player to move.
       {"computer to move after the player's lead", FullDeal(1),
        [](SavedGameRecord& r) {
-         r.TableCards[r.KarataNaStolu++] = r.PlayerHand[0];
-         r.PlayerHand[0] = kNoCard;
-         r.KoIgra = kComputer;
+         r.tableCards[r.tableCount++] = r.playerHand[0];
+         r.playerHand[0] = kNoCard;
+         r.turn = kComputer;
        },
        "without a card"},
       {"a full deal with the computer to move", FullDeal(1),
-       [](SavedGameRecord& r) { r.KoIgra = kComputer; }, "without a card"},
+       [](SavedGameRecord& r) { r.turn = kComputer; }, "without a card"},
       {"player's hand empty", mid, [](SavedGameRecord& r) { MovePlayerCardsToTaken(r, 0); },
        "without a card"},
       {"player holds fewer cards than the computer", FullDeal(1),
        [](SavedGameRecord& r) { MovePlayerCardsToTaken(r, 3); }, "without a card"},
-      {"a stock count above what the stock holds", mid, [](SavedGameRecord& r) { r.KarataUDecku = 48; },
+      {"a stock count above what the stock holds", mid, [](SavedGameRecord& r) { r.stockCount = 48; },
        "without a card"},
       {"stock not a multiple of 8", mid,
        [](SavedGameRecord& r) {
          for (int i = 0; i < 4; ++i) {
-           r.ComputerTaken[r.ComputerTakenSum++] = r.Deck[--r.KarataUDecku];
-           r.Deck[r.KarataUDecku] = kNoCard;
+           r.computerTaken[r.computerTakenCount++] = r.stock[--r.stockCount];
+           r.stock[r.stockCount] = kNoCard;
          }
        },
        "without a card"},
-      {"table full with the player to move", mid, [](SavedGameRecord& r) { r.KarataNaStolu = 52; },
+      {"table full with the player to move", mid, [](SavedGameRecord& r) { r.tableCount = 52; },
        "no room"},
       // Loaded as stored.
       {"idle after start-up", RecordFromState(StartUpState()), asIs, nullptr},
@@ -565,39 +565,39 @@ TEST(SavedGameCheck, RefusedOnlyWhereItWouldFail) {
       {"even round after the computer's lead", evenRoundStart, asIs, nullptr},
       {"match over", RecordFromState(MatchOverState()), asIs, nullptr},
       {"match over with the table left to nobody", RecordFromState(nobodyTook), asIs, nullptr},
-      {"a target the high scores do not know", mid, [](SavedGameRecord& r) { r.ChosenTarget = 333; },
+      {"a target the high scores do not know", mid, [](SavedGameRecord& r) { r.chosenTarget = 333; },
        nullptr},
       {"a full deal in round 0", FullDeal(0), asIs, nullptr},
       {"a stock of 48 the stock can deal", stockOf48, asIs, nullptr},
-      {"total that does not match its rounds", mid, [](SavedGameRecord& r) { ++r.ComputerTotal; }, nullptr},
+      {"total that does not match its rounds", mid, [](SavedGameRecord& r) { ++r.computerTotal; }, nullptr},
       {"round score of 1500", mid,
-       [](SavedGameRecord& r) { r.RoundScores[RoundScoreIndex(1, kPlayer)] = 1500; }, nullptr},
+       [](SavedGameRecord& r) { r.roundScores[RoundScoreIndex(1, kPlayer)] = 1500; }, nullptr},
       {"score in a round not played", mid,
-       [](SavedGameRecord& r) { r.RoundScores[RoundScoreIndex(r.RoundNumber + 1, kPlayer)] = 5; },
+       [](SavedGameRecord& r) { r.roundScores[RoundScoreIndex(r.roundNumber + 1, kPlayer)] = 5; },
        nullptr},
-      {"negative round points", mid, [](SavedGameRecord& r) { r.PlayerRoundPoints = -7; }, nullptr},
+      {"negative round points", mid, [](SavedGameRecord& r) { r.playerRoundPoints = -7; }, nullptr},
       {"round points near the top", mid,
-       [](SavedGameRecord& r) { r.ComputerRoundPoints = r.ComputerTotal = 2147483647; }, nullptr},
-      {"kvip count of 60", mid, [](SavedGameRecord& r) { r.PlayerKvipova = 60; }, nullptr},
-      {"round 500", mid, [](SavedGameRecord& r) { r.RoundNumber = 500; }, nullptr},
-      {"lowest round number", mid, [](SavedGameRecord& r) { r.RoundNumber = -2147483647 - 1; }, nullptr},
-      {"turn 7, taken as the player's", mid, [](SavedGameRecord& r) { r.KoIgra = 7; }, nullptr},
+       [](SavedGameRecord& r) { r.computerRoundPoints = r.computerTotal = 2147483647; }, nullptr},
+      {"kvip count of 60", mid, [](SavedGameRecord& r) { r.playerKvips = 60; }, nullptr},
+      {"round 500", mid, [](SavedGameRecord& r) { r.roundNumber = 500; }, nullptr},
+      {"lowest round number", mid, [](SavedGameRecord& r) { r.roundNumber = -2147483647 - 1; }, nullptr},
+      {"turn 7, taken as the player's", mid, [](SavedGameRecord& r) { r.turn = 7; }, nullptr},
       // The player's next card counts as the computer's; after it the turns
       // fall back into step, as the player holds one card more.
       {"computer to move when the player holds one card more", mid,
-       [](SavedGameRecord& r) { r.KoIgra = kComputer; }, nullptr},
-      {"last taker 3", mid, [](SavedGameRecord& r) { r.LastTaker = 3; }, nullptr},
-      {"negative target", mid, [](SavedGameRecord& r) { r.TargetPoints = -1; }, nullptr},
-      {"card 99 in a taken pile", mid, [](SavedGameRecord& r) { r.PlayerTaken[0] = 99; }, nullptr},
-      {"card -2 in the stock", mid, [](SavedGameRecord& r) { r.Deck[0] = -2; }, nullptr},
-      {"duplicate card", mid, [](SavedGameRecord& r) { r.ComputerTaken[0] = r.TableCards[0]; }, nullptr},
-      {"hole below a taken count", mid, [](SavedGameRecord& r) { r.ComputerTaken[0] = kNoCard; }, nullptr},
+       [](SavedGameRecord& r) { r.turn = kComputer; }, nullptr},
+      {"last taker 3", mid, [](SavedGameRecord& r) { r.lastTaker = 3; }, nullptr},
+      {"negative target", mid, [](SavedGameRecord& r) { r.targetPoints = -1; }, nullptr},
+      {"card 99 in a taken pile", mid, [](SavedGameRecord& r) { r.playerTaken[0] = 99; }, nullptr},
+      {"card -2 in the stock", mid, [](SavedGameRecord& r) { r.stock[0] = -2; }, nullptr},
+      {"duplicate card", mid, [](SavedGameRecord& r) { r.computerTaken[0] = r.tableCards[0]; }, nullptr},
+      {"hole below a taken count", mid, [](SavedGameRecord& r) { r.computerTaken[0] = kNoCard; }, nullptr},
       {"a card missing", mid,
-       [](SavedGameRecord& r) { r.ComputerTaken[--r.ComputerTakenSum] = kNoCard; }, nullptr},
+       [](SavedGameRecord& r) { r.computerTaken[--r.computerTakenCount] = kNoCard; }, nullptr},
       {"idle with turn 3 in round -1", RecordFromState(StartUpState()),
        [](SavedGameRecord& r) {
-         r.KoIgra = 3;
-         r.RoundNumber = -1;
+         r.turn = 3;
+         r.roundNumber = -1;
        },
        nullptr},
   };
@@ -637,14 +637,14 @@ TEST(SavedGameCheck, WhatLoadsPlaysOnAndWhatRunsDryIsRefused) {
   const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   const auto anyCard = [&] { return pick(0, 9) == 0 ? 99 : pick(-1, 51); };
   const std::function<void(SavedGameRecord&)> changes[] = {
-      [&](SavedGameRecord& r) { r.PlayerHand[pick(0, 3)] = anyCard(); },
-      [&](SavedGameRecord& r) { r.ComputerHand[pick(0, 3)] = anyCard(); },
-      [&](SavedGameRecord& r) { r.Deck[pick(0, 51)] = anyCard(); },
-      [&](SavedGameRecord& r) { r.TableCards[pick(0, 51)] = anyCard(); },
-      [&](SavedGameRecord& r) { r.KoIgra = pick(0, 3); },
-      [&](SavedGameRecord& r) { r.KarataUDecku = pick(0, 6) * 8 + (pick(0, 3) == 0 ? pick(-3, 3) : 0); },
-      [&](SavedGameRecord& r) { r.KarataNaStolu = pick(0, 3) == 0 ? pick(44, 52) : pick(0, 52); },
-      [&](SavedGameRecord& r) { r.RoundNumber = pick(-3, 103); },
+      [&](SavedGameRecord& r) { r.playerHand[pick(0, 3)] = anyCard(); },
+      [&](SavedGameRecord& r) { r.computerHand[pick(0, 3)] = anyCard(); },
+      [&](SavedGameRecord& r) { r.stock[pick(0, 51)] = anyCard(); },
+      [&](SavedGameRecord& r) { r.tableCards[pick(0, 51)] = anyCard(); },
+      [&](SavedGameRecord& r) { r.turn = pick(0, 3); },
+      [&](SavedGameRecord& r) { r.stockCount = pick(0, 6) * 8 + (pick(0, 3) == 0 ? pick(-3, 3) : 0); },
+      [&](SavedGameRecord& r) { r.tableCount = pick(0, 3) == 0 ? pick(44, 52) : pick(0, 52); },
+      [&](SavedGameRecord& r) { r.roundNumber = pick(-3, 103); },
   };
   int loaded = 0;
   int ranDry = 0;

@@ -57,10 +57,10 @@ TEST(SettingsFile, ReadingTheFileGivesTheseSettings) {
   };
   for (const auto& c : cases) {
     const Settings s = ParseSettings(c.file);
-    EXPECT_EQ(s.AnimDelay, c.expected.AnimDelay) << c.name;
-    EXPECT_EQ(s.CardBack, c.expected.CardBack) << c.name;
-    EXPECT_EQ(s.PlayerName, c.expected.PlayerName) << c.name;
-    EXPECT_EQ(s.LanguageName, c.expected.LanguageName) << c.name;
+    EXPECT_EQ(s.animDelay, c.expected.animDelay) << c.name;
+    EXPECT_EQ(s.cardBack, c.expected.cardBack) << c.name;
+    EXPECT_EQ(s.playerName, c.expected.playerName) << c.name;
+    EXPECT_EQ(s.languageName, c.expected.languageName) << c.name;
   }
 }
 
@@ -80,7 +80,7 @@ TEST(SettingsFile, WritesFourQuotedLinesEndedByCrLf) {
 // rewrite at start-up stores the name in 8 bits.
 TEST(SettingsFile, AUtf8FileFromTheLastVersionIsRewrittenIn8Bits) {
   const Settings read = ParseSettings(Quoted("5", "56", "Đorđe Čačić Šiž", "Srpski"));
-  EXPECT_EQ(read.PlayerName, "Đorđe Čačić Šiž");
+  EXPECT_EQ(read.playerName, "Đorđe Čačić Šiž");
   EXPECT_EQ(FormatSettings(read), Quoted("5", "56", "\xD0or\xF0" "e \xC8" "a\xE8i\xE6 \x8Ai\x9E", "Srpski"));
 }
 
@@ -96,10 +96,10 @@ TEST(SettingsFile, WhatIsWrittenReadsBackTheSame) {
   };
   for (const Settings& s : cases) {
     const Settings back = ParseSettings(FormatSettings(s));
-    EXPECT_EQ(back.AnimDelay, s.AnimDelay);
-    EXPECT_EQ(back.CardBack, s.CardBack);
-    EXPECT_EQ(back.PlayerName, s.PlayerName);
-    EXPECT_EQ(back.LanguageName, s.LanguageName);
+    EXPECT_EQ(back.animDelay, s.animDelay);
+    EXPECT_EQ(back.cardBack, s.cardBack);
+    EXPECT_EQ(back.playerName, s.playerName);
+    EXPECT_EQ(back.languageName, s.languageName);
   }
 }
 

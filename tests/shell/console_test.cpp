@@ -49,12 +49,12 @@ class ConsoleTest : public ::testing::Test {
     }
     folder.Write(QStringLiteral("Quonder.ini"), "\"1\"\r\n\"57\"\r\n\"Ana\"\r\n\"Engleski\"\r\n");
     w = std::make_unique<StartedWindow>(folder);
-    state().AnimDelay = 0;
+    state().animDelay = 0;
   }
   MainWindow& window() { return *w->window; }
   GameState& state() { return w->state; }
   void UseSerbian() {
-    state().LanguageName = "Srpski";
+    state().languageName = "Srpski";
     window().ApplyLanguage();
   }
 
@@ -114,7 +114,7 @@ struct StatsCase {
   const char* what;
   int roundNumber;
   bool inProgress;
-  std::vector<std::pair<int, int>> rounds;  // RoundScores, computer and player
+  std::vector<std::pair<int, int>> rounds;  // roundScores, computer and player
   std::pair<int, int> running;              // ComputerRoundPoints, PlayerRoundPoints
   std::vector<std::pair<QString, QString>> shown;  // point cells of rows 1..
   std::set<std::pair<int, int>> trophies;
@@ -126,15 +126,15 @@ class StatisticsRounds : public StatisticsTest, public ::testing::WithParamInter
 
 TEST_P(StatisticsRounds, RowsPointsAndTrophies) {
   const StatsCase& c = GetParam();
-  state().RoundNumber = c.roundNumber;
-  state().GameInProgress = c.inProgress;
+  state().roundNumber = c.roundNumber;
+  state().gameInProgress = c.inProgress;
   for (size_t i = 0; i < c.rounds.size(); ++i) {
     const int r = static_cast<int>(i) + 1;
-    state().RoundScores[RoundScoreIndex(r, kComputer)] = c.rounds[i].first;
-    state().RoundScores[RoundScoreIndex(r, kPlayer)] = c.rounds[i].second;
+    state().roundScores[RoundScoreIndex(r, kComputer)] = c.rounds[i].first;
+    state().roundScores[RoundScoreIndex(r, kPlayer)] = c.rounds[i].second;
   }
-  state().ComputerRoundPoints = c.running.first;
-  state().PlayerRoundPoints = c.running.second;
+  state().computerRoundPoints = c.running.first;
+  state().playerRoundPoints = c.running.second;
 
   const Seen seen = Open();
   ASSERT_EQ(seen.opened, 1);
@@ -186,9 +186,9 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(StatisticsTest, WindowLayout) {
-  state().RoundNumber = 20;
-  state().GameInProgress = true;
-  state().PlayerName = "A rather long player name";
+  state().roundNumber = 20;
+  state().gameInProgress = true;
+  state().playerName = "A rather long player name";
   bool checked = false;
   hand.onDialog = [&](QWidget* d) {
     auto* stats = qobject_cast<StatisticsWindow*>(d);
@@ -231,11 +231,11 @@ TEST_F(StatisticsTest, WindowLayout) {
 // A loaded game may hold any round number: the table shows the rounds it
 // has, 1 to 100, and no more.
 TEST_F(StatisticsTest, LoadedRoundNumbersBeyondTheTable) {
-  state().GameInProgress = true;
+  state().gameInProgress = true;
   const std::pair<std::int32_t, int> cases[] = {
       {-2147483647 - 1, 0}, {-5, 0}, {0, 0}, {100, 100}, {500, 100}, {2147483647, 100}};
   for (const auto& [roundNumber, rounds] : cases) {
-    state().RoundNumber = roundNumber;
+    state().roundNumber = roundNumber;
     StatisticsWindow stats(state(), folder.path(), &window());
     EXPECT_EQ(stats.Rows(), rounds + 1) << roundNumber;
   }
@@ -243,9 +243,9 @@ TEST_F(StatisticsTest, LoadedRoundNumbersBeyondTheTable) {
 
 TEST_F(StatisticsTest, SerbianRoundLabelsWithEnglishComputerAndClose) {
   UseSerbian();
-  state().RoundNumber = 2;
-  state().GameInProgress = true;
-  state().RoundScores[RoundScoreIndex(1, kPlayer)] = 9;
+  state().roundNumber = 2;
+  state().gameInProgress = true;
+  state().roundScores[RoundScoreIndex(1, kPlayer)] = 9;
   const Seen seen = Open();
   EXPECT_EQ(Str(seen.caption), "Statistika");
   EXPECT_EQ(Str(seen.heading), "Statistika");
@@ -266,11 +266,11 @@ class StatisticsWithoutTrophy : public StatisticsTest, public ::testing::WithPar
 
 TEST_P(StatisticsWithoutTrophy, TableStaysWhole) {
   if (GetParam()) folder.Write(kTrophy, QByteArray("not an icon at all", 18));
-  state().RoundNumber = 2;
-  state().RoundScores[RoundScoreIndex(1, kComputer)] = 7;
-  state().RoundScores[RoundScoreIndex(2, kPlayer)] = 3;
-  state().ComputerRoundPoints = 0;
-  state().PlayerRoundPoints = 3;
+  state().roundNumber = 2;
+  state().roundScores[RoundScoreIndex(1, kComputer)] = 7;
+  state().roundScores[RoundScoreIndex(2, kPlayer)] = 3;
+  state().computerRoundPoints = 0;
+  state().playerRoundPoints = 3;
   const Seen seen = Open();
   ASSERT_EQ(seen.rows, 3);
   EXPECT_EQ(seen.cells[1], (std::vector<QString>{"Round 1", "7", "0"}));
@@ -294,14 +294,14 @@ TEST(ConsoleCardPositions, CapturedRowsOf26) {
 
 TEST(ConsoleCardPositions, TickDrawsHandThenBothPilesInOrder) {
   GameState s;
-  s.CardBack = 60;
-  s.ComputerHand = {5, -1, 40, -1};
-  s.ComputerTakenSum = 28;
-  for (int i = 0; i < 28; ++i) s.ComputerTaken[i] = i;
-  s.ComputerTaken[28] = 51;  // past the count: not drawn
-  s.PlayerTakenSum = 2;
-  s.PlayerTaken[0] = 37;
-  s.PlayerTaken[1] = -1;  // a hole in the pile shows a back
+  s.cardBack = 60;
+  s.computerHand = {5, -1, 40, -1};
+  s.computerTakenCount = 28;
+  for (int i = 0; i < 28; ++i) s.computerTaken[i] = i;
+  s.computerTaken[28] = 51;  // past the count: not drawn
+  s.playerTakenCount = 2;
+  s.playerTaken[0] = 37;
+  s.playerTaken[1] = -1;  // a hole in the pile shows a back
 
   const std::vector<ConsoleCard> cards = ConsoleCards(s);
   ASSERT_EQ(cards.size(), 4u + 28u + 2u);
@@ -345,15 +345,15 @@ TEST_F(DebugConsoleTest, NoKeepsEverythingAndTheNextTryAsksAgain) {
             "and no HighScores for You! Are you sure?");
   EXPECT_EQ(Str(hand.titles[0]), "Debug/Cheat");
   EXPECT_EQ(hand.icons[0], QMessageBox::Question);
-  EXPECT_FALSE(state().CheaterMode);
-  EXPECT_EQ(state().PlayerName, "Ana");
+  EXPECT_FALSE(state().cheaterMode);
+  EXPECT_EQ(state().playerName, "Ana");
   EXPECT_EQ(Str(window().Label2->text()), "Ana");
   EXPECT_FALSE(ConsoleShown());
 
   window().mnuDebug->trigger();
   EXPECT_EQ(hand.texts.size(), 2);
-  EXPECT_TRUE(state().CheaterMode);
-  EXPECT_EQ(state().PlayerName, "Cheater");
+  EXPECT_TRUE(state().cheaterMode);
+  EXPECT_EQ(state().playerName, "Cheater");
   EXPECT_EQ(Str(window().Label2->text()), "Cheater");
   ASSERT_TRUE(ConsoleShown());
   EXPECT_EQ(console()->parentWidget(), &window());
@@ -378,29 +378,29 @@ TEST_F(DebugConsoleTest, SerbianCheaterWordStaysAfterSwitchingBack) {
   window().mnuDebug->trigger();
   ASSERT_EQ(hand.titles.size(), 1);
   EXPECT_EQ(Str(hand.titles[0]), "Debug/Varanje");
-  EXPECT_EQ(state().PlayerName, "Varalica");
+  EXPECT_EQ(state().playerName, "Varalica");
   EXPECT_EQ(Str(window().Label2->text()), "Varalica");
   // The console's own texts are the same in both languages.
   EXPECT_EQ(Str(console()->windowTitle()), "Debug Console (cheat, too :) )");
-  state().LanguageName = "Engleski";
+  state().languageName = "Engleski";
   window().ApplyLanguage();
-  EXPECT_EQ(state().PlayerName, "Varalica");
+  EXPECT_EQ(state().playerName, "Varalica");
 }
 
 TEST_F(DebugConsoleTest, DesignTextsUntilTheFirstTickThenTheState) {
-  state().CheaterMode = true;  // no question
-  state().CardBack = 60;
-  state().ComputerHand = {8, -1, 41, 3};
-  state().KarataNaStolu = 3;
-  state().KarataUDecku = 24;
-  state().KoIgra = 2;
-  state().ComputerKvipova = 2;
-  state().PlayerKvipova = 1;
-  state().DiscardScores = {11, 0, 4, 12};
-  state().ComputerTakenSum = 30;
-  for (int i = 0; i < 30; ++i) state().ComputerTaken[i] = i % 52;
-  state().PlayerTakenSum = 5;
-  for (int i = 0; i < 5; ++i) state().PlayerTaken[i] = 47 - i;
+  state().cheaterMode = true;  // no question
+  state().cardBack = 60;
+  state().computerHand = {8, -1, 41, 3};
+  state().tableCount = 3;
+  state().stockCount = 24;
+  state().turn = 2;
+  state().computerKvips = 2;
+  state().playerKvips = 1;
+  state().discardScores = {11, 0, 4, 12};
+  state().computerTakenCount = 30;
+  for (int i = 0; i < 30; ++i) state().computerTaken[i] = i % 52;
+  state().playerTakenCount = 5;
+  for (int i = 0; i < 5; ++i) state().playerTaken[i] = 47 - i;
   window().mnuDebug->trigger();
   ASSERT_TRUE(ConsoleShown());
   EXPECT_TRUE(hand.texts.isEmpty());
@@ -458,7 +458,7 @@ TEST_F(DebugConsoleTest, DesignTextsUntilTheFirstTickThenTheState) {
 }
 
 TEST_F(DebugConsoleTest, OpensBesideTheMainWindowAndOnScreen) {
-  state().CheaterMode = true;
+  state().cheaterMode = true;
   window().show();
   const QRect screen = window().screen()->availableGeometry();
   auto expectPlaced = [&](bool fitsBeside) {
@@ -503,15 +503,15 @@ TEST_F(DebugConsoleTest, KeepsStillDuringAMoveAndTicksOnceAfterIt) {
     return true;
   };
   window().mnuNew->trigger();
-  ASSERT_TRUE(state().GameInProgress);
-  ASSERT_EQ(state().KoIgra, kPlayer);
+  ASSERT_TRUE(state().gameInProgress);
+  ASSERT_EQ(state().turn, kPlayer);
   hand.answers = {QMessageBox::Yes};
   window().mnuDebug->trigger();
   ASSERT_TRUE(ConsoleShown());
 
   QSignalSpy ticks(console(), &DebugConsole::refreshed);
   // Each flight takes about 0.6 s: a timer of 500 ms comes due in every one.
-  state().AnimDelay = 120000;
+  state().animDelay = 120000;
   QElapsedTimer clock;
   clock.start();
   window().PlayHand(1);
@@ -522,7 +522,7 @@ TEST_F(DebugConsoleTest, KeepsStillDuringAMoveAndTicksOnceAfterIt) {
   // left.
   EXPECT_EQ(ticks.count(), 1);
   EXPECT_EQ(Str(console()->tableCount->text()),
-            "KarataNaStolu: " + std::to_string(state().KarataNaStolu));
+            "KarataNaStolu: " + std::to_string(state().tableCount));
   EXPECT_EQ(console()->shownCards(), ConsoleCards(state()));
   // The timer goes on at its own pace.
   EXPECT_TRUE(console()->tickTimer->isActive());
@@ -531,13 +531,13 @@ TEST_F(DebugConsoleTest, KeepsStillDuringAMoveAndTicksOnceAfterIt) {
 
   // The last card of a round: the round-end notice opens inside the move
   // and stays up for 1.2 s.
-  state().AnimDelay = 1000;
-  state().PlayerHand = {state().PlayerHand[0] >= 0 ? state().PlayerHand[0] : state().PlayerHand[1],
+  state().animDelay = 1000;
+  state().playerHand = {state().playerHand[0] >= 0 ? state().playerHand[0] : state().playerHand[1],
                         kNoCard, kNoCard, kNoCard};
-  state().ComputerHand.fill(kNoCard);
-  state().Deck.fill(kNoCard);
-  state().KarataUDecku = 0;
-  state().KoIgra = kPlayer;
+  state().computerHand.fill(kNoCard);
+  state().stock.fill(kNoCard);
+  state().stockCount = 0;
+  state().turn = kPlayer;
   int ticksWhileNoticeUp = -1;
   hand.onDialog = [&](QWidget* d) {
     if (!qobject_cast<ScoreNotice*>(d)) return false;
@@ -558,24 +558,24 @@ TEST_F(DebugConsoleTest, KeepsStillDuringAMoveAndTicksOnceAfterIt) {
 TEST_F(DebugConsoleTest, DISABLED_WritePreviews) {
   const QString dir = QStringLiteral("/tmp/quonder-console");
   QDir().mkpath(dir);
-  state().CheaterMode = true;
-  state().CardBack = 58;
-  state().ComputerHand = {8, -1, 41, 3};
-  state().ComputerTakenSum = 30;
-  for (int i = 0; i < 30; ++i) state().ComputerTaken[i] = i;
-  state().PlayerTakenSum = 34;
-  for (int i = 0; i < 34; ++i) state().PlayerTaken[i] = 51 - i;
+  state().cheaterMode = true;
+  state().cardBack = 58;
+  state().computerHand = {8, -1, 41, 3};
+  state().computerTakenCount = 30;
+  for (int i = 0; i < 30; ++i) state().computerTaken[i] = i;
+  state().playerTakenCount = 34;
+  for (int i = 0; i < 34; ++i) state().playerTaken[i] = 51 - i;
   window().mnuDebug->trigger();
   console()->Tick();
   console()->grab().save(dir + QStringLiteral("/console.png"));
 
-  state().RoundNumber = 20;
-  state().GameInProgress = true;
+  state().roundNumber = 20;
+  state().gameInProgress = true;
   for (int r = 1; r <= 19; ++r) {
-    state().RoundScores[RoundScoreIndex(r, kComputer)] = r * 7 % 23;
-    state().RoundScores[RoundScoreIndex(r, kPlayer)] = r * 5 % 19;
+    state().roundScores[RoundScoreIndex(r, kComputer)] = r * 7 % 23;
+    state().roundScores[RoundScoreIndex(r, kPlayer)] = r * 5 % 19;
   }
-  state().PlayerName = "A rather long player name";
+  state().playerName = "A rather long player name";
   StatisticsWindow stats(state(), folder.path(), &window());
   stats.show();
   QTest::qWait(50);
@@ -633,7 +633,7 @@ TEST_P(PlayerNameTest, TakenExactlyAsTypedOrLeftAlone) {
   EXPECT_TRUE(startedEmpty);
   EXPECT_EQ(Str(title), "Player Name");
   EXPECT_EQ(Str(prompt), "Enter your name:");
-  EXPECT_EQ(state().PlayerName, c.name);
+  EXPECT_EQ(state().playerName, c.name);
   EXPECT_EQ(Str(window().Label2->text()), c.name);
   EXPECT_TRUE(hand.texts.isEmpty());
 }
@@ -657,7 +657,7 @@ TEST_F(PlayerNameTest, SerbianPrompt) {
   window().mnuPlayerName->trigger();
   EXPECT_EQ(Str(title), "Ime igraca");
   EXPECT_EQ(Str(prompt), "Unesite vase ime:");
-  EXPECT_EQ(state().PlayerName, "Jovan");
+  EXPECT_EQ(state().playerName, "Jovan");
 }
 
 // Cheater mode through a real match: the console opened mid-round refuses
@@ -671,13 +671,13 @@ TEST_F(PlayerNameTest, CheaterRefusedUntilTheNextMatch) {
     return true;
   };
   window().mnuNew->trigger();
-  ASSERT_TRUE(state().GameInProgress);
+  ASSERT_TRUE(state().gameInProgress);
   QTest::keyClick(window().Picture1, Qt::Key_1);
   QTest::keyClick(window().Picture1, Qt::Key_2);
 
   hand.answers = {QMessageBox::Yes};
   window().mnuDebug->trigger();
-  ASSERT_TRUE(state().CheaterMode);
+  ASSERT_TRUE(state().cheaterMode);
   ASSERT_TRUE(window().debugConsole() && window().debugConsole()->isVisible());
 
   int inputs = 0;
@@ -694,7 +694,7 @@ TEST_F(PlayerNameTest, CheaterRefusedUntilTheNextMatch) {
   EXPECT_EQ(Str(hand.titles[1]), "-= CHEATER DETECTED =-");
   EXPECT_EQ(hand.icons[1], QMessageBox::Warning);
   EXPECT_EQ(inputs, 0);
-  EXPECT_EQ(state().PlayerName, "Cheater");
+  EXPECT_EQ(state().playerName, "Cheater");
 
   // The statistics heading names the cheater too.
   StatisticsWindow stats(state(), folder.path(), &window());
@@ -703,15 +703,15 @@ TEST_F(PlayerNameTest, CheaterRefusedUntilTheNextMatch) {
   hand.onDialog = targetHandler;
   hand.answers = {QMessageBox::Yes};  // quit the running match
   window().mnuNew->trigger();
-  EXPECT_FALSE(state().CheaterMode);
+  EXPECT_FALSE(state().cheaterMode);
   EXPECT_FALSE(window().debugConsole() && window().debugConsole()->isVisible());
-  EXPECT_EQ(state().PlayerName, "Cheater");
+  EXPECT_EQ(state().playerName, "Cheater");
   EXPECT_EQ(Str(window().Label2->text()), "Cheater");
 
   AnswerName(QStringLiteral("Ana"), true);
   window().mnuPlayerName->trigger();
   EXPECT_EQ(asked, 1);
-  EXPECT_EQ(state().PlayerName, "Ana");
+  EXPECT_EQ(state().playerName, "Ana");
 }
 
 }  // namespace

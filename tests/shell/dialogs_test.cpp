@@ -98,7 +98,7 @@ TEST(TargetDialogTest, OptionsTakeClicksOnTheirOwn81By17Pixels) {
     SCOPED_TRACE(base);
     GameState s;
     InitGameState(s);
-    s.StringBase = base;
+    s.stringBase = base;
     TargetDialog d(s, nullptr);
     d.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
@@ -138,7 +138,7 @@ class SpeedDialogTest : public ::testing::Test {
   }
   // Opens the dialog over a given delay, shown so keys reach the slider.
   AnimationSpeedDialog& Open(std::int32_t delay) {
-    state.AnimDelay = delay;
+    state.animDelay = delay;
     dialog = std::make_unique<AnimationSpeedDialog>(state, cards, nullptr);
     dialog->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
@@ -171,7 +171,7 @@ TEST_F(SpeedDialogTest, OpeningPutsTheSliderWhereTheDelayIs) {
   for (const Case& c : cases) {
     AnimationSpeedDialog& d = Open(c.delay);
     EXPECT_EQ(d.speedSlider->value(), c.position) << c.delay;
-    EXPECT_EQ(state.AnimDelay, c.delayAfterOpening) << c.delay;
+    EXPECT_EQ(state.animDelay, c.delayAfterOpening) << c.delay;
   }
 }
 
@@ -180,38 +180,38 @@ TEST_F(SpeedDialogTest, EverySliderMoveSetsTheDelayAtOnce) {
   EXPECT_EQ(d.speedSlider->minimum(), 0);
   EXPECT_EQ(d.speedSlider->maximum(), 100);
   QTest::keyClick(d.speedSlider, Qt::Key_End);  // Faster end
-  EXPECT_EQ(state.AnimDelay, 0);
+  EXPECT_EQ(state.animDelay, 0);
   QTest::keyClick(d.speedSlider, Qt::Key_Home);  // Slower end
-  EXPECT_EQ(state.AnimDelay, 5000000);
+  EXPECT_EQ(state.animDelay, 5000000);
   QTest::keyClick(d.speedSlider, Qt::Key_Right);
-  EXPECT_EQ(state.AnimDelay, 4950000);
+  EXPECT_EQ(state.animDelay, 4950000);
 }
 
 TEST_F(SpeedDialogTest, CancelRestoresTheExactOldDelayAndOkKeepsTheNewOne) {
   AnimationSpeedDialog& d = Open(75000);
   QTest::keyClick(d.speedSlider, Qt::Key_Left);
-  EXPECT_EQ(state.AnimDelay, 150000);
+  EXPECT_EQ(state.animDelay, 150000);
   QTest::mouseClick(d.cancelButton, Qt::LeftButton);
-  EXPECT_EQ(state.AnimDelay, 75000);
+  EXPECT_EQ(state.animDelay, 75000);
   EXPECT_EQ(d.result(), QDialog::Rejected);
   EXPECT_FALSE(d.isVisible());
 
   AnimationSpeedDialog& accepted = Open(75000);
   QTest::mouseClick(accepted.okButton, Qt::LeftButton);
-  EXPECT_EQ(state.AnimDelay, 100000);  // moved to the nearest multiple on opening
+  EXPECT_EQ(state.animDelay, 100000);  // moved to the nearest multiple on opening
   EXPECT_EQ(accepted.result(), QDialog::Accepted);
 }
 
 TEST_F(SpeedDialogTest, AnOutOfRangeDelayChangesOnlyWhenTheUserMovesTheSlider) {
   AnimationSpeedDialog& d = Open(7000000);
   QTest::mouseClick(d.okButton, Qt::LeftButton);
-  EXPECT_EQ(state.AnimDelay, 7000000);  // OK without a move keeps it
+  EXPECT_EQ(state.animDelay, 7000000);  // OK without a move keeps it
 
   AnimationSpeedDialog& moved = Open(7000000);
   QTest::keyClick(moved.speedSlider, Qt::Key_Right);
-  EXPECT_EQ(state.AnimDelay, 4950000);
+  EXPECT_EQ(state.animDelay, 4950000);
   QTest::mouseClick(moved.cancelButton, Qt::LeftButton);
-  EXPECT_EQ(state.AnimDelay, 7000000);
+  EXPECT_EQ(state.animDelay, 7000000);
 }
 
 TEST_F(SpeedDialogTest, EscapeAndCloseDoNotLeaveTheDialog) {
@@ -221,7 +221,7 @@ TEST_F(SpeedDialogTest, EscapeAndCloseDoNotLeaveTheDialog) {
   EXPECT_TRUE(d.isVisible());
   d.close();
   EXPECT_TRUE(d.isVisible());
-  EXPECT_EQ(state.AnimDelay, 0);
+  EXPECT_EQ(state.animDelay, 0);
   EXPECT_FALSE(d.windowFlags() & Qt::WindowCloseButtonHint);
 }
 
@@ -248,7 +248,7 @@ TEST_F(SpeedDialogTest, TestFlightStartsFromAClearedBoxAndLandsTheAceOfDiamonds)
 
 TEST_F(SpeedDialogTest, LabelsFitInBothLanguages) {
   for (int base : {kEnglishBase, kSerbianBase}) {
-    state.StringBase = base;
+    state.stringBase = base;
     AnimationSpeedDialog& d = Open(50000);
     EXPECT_EQ(d.windowTitle(), QString::fromLatin1(TextFor(base, 24)));
     EXPECT_EQ(d.speedPrompt->text(), QString::fromLatin1(TextFor(base, 21)));
@@ -267,7 +267,7 @@ class ChooserTest : public ::testing::Test {
     InitGameState(state);
   }
   CardBackChooser& Open(int cardBack) {
-    state.CardBack = cardBack;
+    state.cardBack = cardBack;
     dialog = std::make_unique<CardBackChooser>(state, cards, nullptr);
     dialog->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
@@ -309,9 +309,9 @@ TEST_F(ChooserTest, ClicksMoveTheFrameAndOnlyOkKeepsTheLastOne) {
   EXPECT_EQ(Framed(), QList<int>{5});
   ClickBox(11);
   EXPECT_EQ(Framed(), QList<int>{11});
-  EXPECT_EQ(state.CardBack, 54);
+  EXPECT_EQ(state.cardBack, 54);
   QTest::mouseClick(d.okButton, Qt::LeftButton);
-  EXPECT_EQ(state.CardBack, 65);
+  EXPECT_EQ(state.cardBack, 65);
   EXPECT_FALSE(d.isVisible());
 }
 
@@ -320,13 +320,13 @@ TEST_F(ChooserTest, CancelAndTheCloseBoxKeepTheOldBack) {
   EXPECT_EQ(Framed(), QList<int>{3});
   ClickBox(8);
   QTest::mouseClick(d.cancelButton, Qt::LeftButton);
-  EXPECT_EQ(state.CardBack, 57);
+  EXPECT_EQ(state.cardBack, 57);
 
   CardBackChooser& closed = Open(57);
   ClickBox(1);
   closed.close();
   EXPECT_FALSE(closed.isVisible());
-  EXPECT_EQ(state.CardBack, 57);
+  EXPECT_EQ(state.cardBack, 57);
 }
 
 TEST_F(ChooserTest, ArrowKeysMoveTheFrameWithinTheGrid) {
@@ -342,7 +342,7 @@ TEST_F(ChooserTest, ArrowKeysMoveTheFrameWithinTheGrid) {
   QTest::keyClick(&d, Qt::Key_Left);
   EXPECT_EQ(Framed(), QList<int>{8});
   QTest::keyClick(&d, Qt::Key_Return);
-  EXPECT_EQ(state.CardBack, 62);
+  EXPECT_EQ(state.cardBack, 62);
   CardBackChooser& unknown = Open(70);
   QTest::keyClick(&unknown, Qt::Key_Up);
   EXPECT_EQ(Framed(), QList<int>{0});
@@ -352,13 +352,13 @@ TEST_F(ChooserTest, AnUnknownBackFramesNothingUntilTheUserPicks) {
   CardBackChooser& d = Open(70);
   EXPECT_TRUE(Framed().isEmpty());
   QTest::mouseClick(d.okButton, Qt::LeftButton);
-  EXPECT_EQ(state.CardBack, 70);
+  EXPECT_EQ(state.cardBack, 70);
 
   CardBackChooser& picked = Open(70);
   ClickBox(2);
   EXPECT_EQ(Framed(), QList<int>{2});
   QTest::mouseClick(picked.okButton, Qt::LeftButton);
-  EXPECT_EQ(state.CardBack, 56);
+  EXPECT_EQ(state.cardBack, 56);
 }
 
 // ---- Through the main window -------------------------------------------
@@ -367,7 +367,7 @@ class DialogCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
     w = std::make_unique<StartedWindow>(folder);
-    ASSERT_TRUE(w->state.CardsReady);
+    ASSERT_TRUE(w->state.cardsReady);
   }
   MainWindow& window() { return *w->window; }
   GameState& state() { return w->state; }
@@ -389,7 +389,7 @@ class DialogCommandTest : public ::testing::Test {
 };
 
 TEST_F(DialogCommandTest, TheTestFlightIsSilentAndTheDialogIsModalOverTheWindow) {
-  ASSERT_TRUE(state().SoundOn);
+  ASSERT_TRUE(state().soundOn);
   QSignalSpy cues(&window().sound(), &Sound::cueRequested);
   int opened = 0;
   OnDialog<AnimationSpeedDialog>(
@@ -403,32 +403,32 @@ TEST_F(DialogCommandTest, TheTestFlightIsSilentAndTheDialogIsModalOverTheWindow)
       &opened);
   window().mnuAnimationSpeed->trigger();
   EXPECT_EQ(opened, 1);
-  EXPECT_EQ(state().AnimDelay, 0);
+  EXPECT_EQ(state().animDelay, 0);
   EXPECT_EQ(cues.count(), 0);
 }
 
 TEST_F(DialogCommandTest, ANewBackShowsOnTheTableAsSoonAsTheChooserCloses) {
-  state().Deck[0] = 20;  // a stock to show
-  state().KarataUDecku = 1;
+  state().stock[0] = 20;  // a stock to show
+  state().stockCount = 1;
   OnDialog<CardBackChooser>([](CardBackChooser& d) {
     QTest::mouseClick(d.backBoxes[6], Qt::LeftButton);
     QTest::mouseClick(d.okButton, Qt::LeftButton);
   });
   window().mnuDeckBackground->trigger();
-  ASSERT_EQ(state().CardBack, 60);
+  ASSERT_EQ(state().cardBack, 60);
 
   PlayingSurface alone(state(), window().cards());
   alone.ResetSurface();
-  alone.DrawCard(state().BoardX[9], state().BoardY[9], 60, 1);
+  alone.DrawCard(state().boardX[9], state().boardY[9], 60, 1);
   const QImage& now = window().Picture1->surface();
   const qreal dpr = now.devicePixelRatio();
-  const QRect stock(QPoint(state().BoardX[9], state().BoardY[9]) * dpr, QSize(kCardWidth, kCardHeight) * dpr);
+  const QRect stock(QPoint(state().boardX[9], state().boardY[9]) * dpr, QSize(kCardWidth, kCardHeight) * dpr);
   EXPECT_EQ(now.copy(stock), alone.surface().copy(stock));
 }
 
 TEST_F(DialogCommandTest, AboutPlaysTheMatchOverCueOnlyWithSoundOn) {
   for (bool soundOn : {true, false}) {
-    state().SoundOn = soundOn;
+    state().soundOn = soundOn;
     QSignalSpy cues(&window().sound(), &Sound::cueRequested);
     QString title;
     OnDialog<AboutBox>([&title](AboutBox& d) {
@@ -448,7 +448,7 @@ TEST_F(DialogCommandTest, AboutPlaysTheMatchOverCueOnlyWithSoundOn) {
 }
 
 TEST_F(DialogCommandTest, AboutFollowsTheLanguageAndShowsItsLinesWhole) {
-  state().LanguageName = "Srpski";
+  state().languageName = "Srpski";
   window().ApplyLanguage();
   OnDialog<AboutBox>([](AboutBox& d) {
     EXPECT_EQ(d.windowTitle(), QStringLiteral("O programu"));
@@ -516,8 +516,8 @@ TEST_F(DialogCommandTest, CtrlUOpensTheLanguageWindowAndOkClosesIt) {
   QTest::keyClick(&window(), Qt::Key_U, Qt::ControlModifier);
   EXPECT_EQ(opened, 1);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-  EXPECT_EQ(state().StringBase, before.StringBase);
-  EXPECT_EQ(state().LanguageName, before.LanguageName);
+  EXPECT_EQ(state().stringBase, before.stringBase);
+  EXPECT_EQ(state().languageName, before.languageName);
   EXPECT_FALSE(window().mnuLanguage->isVisible());
 }
 

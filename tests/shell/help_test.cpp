@@ -111,7 +111,7 @@ TEST(HelpFilesTest, EveryMenuAndShortcutNamedMatchesTheMenus) {
   for (const HelpLanguage& language : kLanguages) {
     SCOPED_TRACE(language.file);
     StartedWindow w(folder);
-    w.state.LanguageName = language.languageName;
+    w.state.languageName = language.languageName;
     w.window->ApplyLanguage();
     const QList<MenuCommand> commands = VisibleCommands(*w.window);
     ASSERT_FALSE(commands.isEmpty());

@@ -39,13 +39,13 @@ class MatchTest : public ::testing::Test {
     folder.Write(QStringLiteral("Quonder.ini"), "\"1\"\r\n\"54\"\r\n\"Ana\"\r\n\"Engleski\"\r\n");
     w = std::make_unique<StartedWindow>(folder);
     // The quickest flights: one iteration a step.
-    w->state.AnimDelay = 0;
+    w->state.animDelay = 0;
   }
   MainWindow& window() { return *w->window; }
   GameState& state() { return w->state; }
   int HandCount() const {
     int n = 0;
-    for (int c : w->state.PlayerHand) n += c >= 0;
+    for (int c : w->state.playerHand) n += c >= 0;
     return n;
   }
 
@@ -60,12 +60,12 @@ TEST_F(MatchTest, NewGameWhileIdleAsksNothingAndDealsRoundOne) {
   window().mnuNew->trigger();
   EXPECT_EQ(opened, 1);
   EXPECT_TRUE(hand.texts.isEmpty());
-  EXPECT_EQ(state().TargetPoints, 501);
-  EXPECT_EQ(state().ChosenTarget, 501);
-  EXPECT_EQ(state().RoundNumber, 1);
-  EXPECT_EQ(state().KoIgra, kPlayer);
+  EXPECT_EQ(state().targetPoints, 501);
+  EXPECT_EQ(state().chosenTarget, 501);
+  EXPECT_EQ(state().roundNumber, 1);
+  EXPECT_EQ(state().turn, kPlayer);
   EXPECT_EQ(HandCount(), 4);
-  EXPECT_EQ(state().KarataUDecku, 40);
+  EXPECT_EQ(state().stockCount, 40);
   EXPECT_EQ(window().Label11->text(), QStringLiteral("Round 1"));
   EXPECT_EQ(window().Label7->text(), QStringLiteral("0"));
 }
@@ -80,41 +80,41 @@ TEST_F(MatchTest, NoToTheQuestionKeepsTheMatch) {
   EXPECT_EQ(hand.texts[0], QStringLiteral("Are you sure you want to quit current game?"));
   EXPECT_EQ(hand.titles[0], QStringLiteral("New game"));
   EXPECT_EQ(hand.icons[0], QMessageBox::Question);
-  EXPECT_EQ(state().PlayerHand, before.PlayerHand);
-  EXPECT_EQ(state().Deck, before.Deck);
-  EXPECT_TRUE(state().GameInProgress);
+  EXPECT_EQ(state().playerHand, before.playerHand);
+  EXPECT_EQ(state().stock, before.stock);
+  EXPECT_TRUE(state().gameInProgress);
 }
 
 TEST_F(MatchTest, APressAndAKeyPlayTheirCards) {
   hand.onDialog = ChooseTarget(1);
   window().mnuNew->trigger();
-  const int second = state().PlayerHand[1];
+  const int second = state().playerHand[1];
   QTest::mouseClick(window().Picture1, Qt::LeftButton, {},
-                    QPoint(2 + state().BoardX[6] + 10, 2 + state().BoardY[6] + 10));
-  EXPECT_EQ(state().PlayerHand[1], kNoCard);
+                    QPoint(2 + state().boardX[6] + 10, 2 + state().boardY[6] + 10));
+  EXPECT_EQ(state().playerHand[1], kNoCard);
   // The computer answered within the same press.
-  EXPECT_EQ(state().KoIgra, kPlayer);
+  EXPECT_EQ(state().turn, kPlayer);
   EXPECT_EQ(HandCount(), 3);
   bool seen = false;
-  for (int c : state().TableCards) seen |= c == second;
-  for (int c : state().PlayerTaken) seen |= c == second;
-  for (int c : state().ComputerTaken) seen |= c == second;
+  for (int c : state().tableCards) seen |= c == second;
+  for (int c : state().playerTaken) seen |= c == second;
+  for (int c : state().computerTaken) seen |= c == second;
   EXPECT_TRUE(seen);
-  const int fourth = state().PlayerHand[3];
+  const int fourth = state().playerHand[3];
   ASSERT_NE(fourth, kNoCard);
   QTest::keyClick(window().Picture1, Qt::Key_4);
-  EXPECT_EQ(state().PlayerHand[3], kNoCard);
+  EXPECT_EQ(state().playerHand[3], kNoCard);
   // What assistive technology hears follows the move.
   EXPECT_TRUE(window().Picture1->accessibleDescription().contains(QStringLiteral("4: empty")));
   // An empty position does nothing.
   const GameState before = state();
   QTest::keyClick(window().Picture1, Qt::Key_2);
-  EXPECT_EQ(state().TableCards, before.TableCards);
-  EXPECT_EQ(state().KoIgra, before.KoIgra);
+  EXPECT_EQ(state().tableCards, before.tableCards);
+  EXPECT_EQ(state().turn, before.turn);
 }
 
 TEST_F(MatchTest, ACloseDuringTheDealWaitsForTheDealToFinish) {
-  state().AnimDelay = 2000;  // short, but the flights do wait
+  state().animDelay = 2000;  // short, but the flights do wait
   window().show();
   bool closedEarly = false;
   hand.onDialog = [&](QWidget* w) {
@@ -126,7 +126,7 @@ TEST_F(MatchTest, ACloseDuringTheDealWaitsForTheDealToFinish) {
     });
     return true;
   };
-  state().PlayerName = "Dragan";
+  state().playerName = "Dragan";
   window().mnuNew->trigger();
   EXPECT_FALSE(closedEarly);
   EXPECT_FALSE(window().isVisible());
@@ -137,10 +137,10 @@ TEST_F(MatchTest, ACloseDuringTheDealWaitsForTheDealToFinish) {
 TEST_F(MatchTest, SoundToggleSaysSoAndFlipsTheCheckMark) {
   QSignalSpy cues(&window().sound(), &Sound::cueRequested);
   window().mnuSound->trigger();
-  EXPECT_FALSE(state().SoundOn);
+  EXPECT_FALSE(state().soundOn);
   EXPECT_FALSE(window().mnuSound->isChecked());
   window().mnuSound->trigger();
-  EXPECT_TRUE(state().SoundOn);
+  EXPECT_TRUE(state().soundOn);
   EXPECT_TRUE(window().mnuSound->isChecked());
   EXPECT_EQ(hand.texts, (QStringList{QStringLiteral("Sound OFF"), QStringLiteral("Sound ON")}));
   EXPECT_EQ(hand.titles, (QStringList{QStringLiteral("Sound"), QStringLiteral("Sound")}));
@@ -159,15 +159,15 @@ struct NoticeCase {
 
 TEST(Notices, RoundEndTextsAndCue) {
   GameState s;
-  s.StringBase = 100;
-  s.PlayerName = "<b>Ana</b>";
-  s.RoundNumber = 1;
+  s.stringBase = 100;
+  s.playerName = "<b>Ana</b>";
+  s.roundNumber = 1;
   const NoticeCase cases[] = {{30, 10, "Computer won this round!"},
                               {10, 30, "<b>Ana</b> won this round!"},
                               {0, 0, "Draw!"}};
   for (const NoticeCase& c : cases) {
-    s.ComputerRoundPoints = c.computer;
-    s.PlayerRoundPoints = c.player;
+    s.computerRoundPoints = c.computer;
+    s.playerRoundPoints = c.player;
     QList<Cue> cues;
     ScoreNotice notice(s, [&](Cue cue) { cues << cue; }, nullptr);
     EXPECT_EQ(notice.roundEndHeading->text(), QStringLiteral("End of Round 1!"));
@@ -179,27 +179,27 @@ TEST(Notices, RoundEndTextsAndCue) {
 
 TEST(Notices, DrawAndMatchOverTexts) {
   GameState s;
-  s.StringBase = 200;
-  s.TargetPoints = 201;
+  s.stringBase = 200;
+  s.targetPoints = 201;
   DrawGameNotice draw(s, nullptr);
   EXPECT_EQ(draw.drawHeading->text(), QStringLiteral("NERIJESENO!"));
   EXPECT_EQ(draw.newTargetLine->text(), QStringLiteral("Nastavljamo do 201 poena!"));
-  s.ComputerTotal = 110;
-  s.PlayerTotal = 90;
+  s.computerTotal = 110;
+  s.playerTotal = 90;
   QList<Cue> cues;
   GameOverNotice over(s, [&](Cue cue) { cues << cue; }, nullptr);
   EXPECT_EQ(over.winnerName->text(), QStringLiteral("Computer"));
   EXPECT_EQ(over.wonTheGameLine->text(), QStringLiteral("je dobio partiju!"));
   EXPECT_EQ(cues, QList<Cue>{Cue::GameEnd});
-  s.PlayerTotal = 110;
+  s.playerTotal = 110;
   GameOverNotice level(s, nullptr, nullptr);
   EXPECT_EQ(level.winnerName->text(), QString());
 }
 
 TEST(Notices, CloseOnAClickOrAKeyAndNothingElse) {
   GameState s;
-  s.StringBase = 100;
-  s.PlayerName = "Ana";
+  s.stringBase = 100;
+  s.playerName = "Ana";
   for (int way = 0; way < 3; ++way) {
     ScoreNotice notice(s, nullptr, nullptr);
     notice.show();

@@ -51,46 +51,46 @@ void Distribute(GameState& s, const int (&counts)[6], std::vector<CardNumber> fi
     const CardNumber c = (i * 19 + 7) % kDeckSize;
     if (std::find(first.begin(), first.end(), c) == first.end()) order.push_back(c);
   }
-  s.ComputerHand.fill(kNoCard);
-  s.PlayerHand.fill(kNoCard);
-  for (Pile* p : {&s.ComputerTaken, &s.PlayerTaken, &s.TableCards, &s.Deck}) p->fill(kNoCard);
+  s.computerHand.fill(kNoCard);
+  s.playerHand.fill(kNoCard);
+  for (Pile* p : {&s.computerTaken, &s.playerTaken, &s.tableCards, &s.stock}) p->fill(kNoCard);
   std::size_t next = 0;
   const auto fill = [&](auto& place, int count) {
     for (int i = 0; i < count; ++i) place[static_cast<std::size_t>(i)] = order[next++];
   };
-  fill(s.ComputerHand, counts[0]);
-  fill(s.PlayerHand, counts[1]);
-  fill(s.ComputerTaken, counts[2]);
-  fill(s.PlayerTaken, counts[3]);
-  fill(s.TableCards, counts[4]);
-  fill(s.Deck, counts[5]);
-  s.ComputerTakenSum = counts[2];
-  s.PlayerTakenSum = counts[3];
-  s.KarataNaStolu = counts[4];
-  s.KarataUDecku = counts[5];
+  fill(s.computerHand, counts[0]);
+  fill(s.playerHand, counts[1]);
+  fill(s.computerTaken, counts[2]);
+  fill(s.playerTaken, counts[3]);
+  fill(s.tableCards, counts[4]);
+  fill(s.stock, counts[5]);
+  s.computerTakenCount = counts[2];
+  s.playerTakenCount = counts[3];
+  s.tableCount = counts[4];
+  s.stockCount = counts[5];
 }
 
 // Round 3 of a match begun at 101 and raised to 201, the player to move.
 void MidMatch(GameState& s, const std::string& name) {
   Distribute(s, {2, 3, 12, 16, 3, 16});
-  s.KoIgra = kPlayer;
-  s.RoundScores.fill(0);
-  s.RoundScores[RoundScoreIndex(1, kComputer)] = 12;
-  s.RoundScores[RoundScoreIndex(2, kComputer)] = 7;
-  s.RoundScores[RoundScoreIndex(1, kPlayer)] = 20;
-  s.RoundScores[RoundScoreIndex(2, kPlayer)] = 15;
-  s.RoundNumber = 3;
-  s.ComputerRoundPoints = 4;
-  s.PlayerRoundPoints = 9;
-  s.ComputerTotal = 23;
-  s.PlayerTotal = 44;
-  s.ComputerKvipova = 1;
-  s.PlayerKvipova = 2;
-  s.LastTaker = kComputer;
-  s.TargetPoints = 201;
-  s.ChosenTarget = 101;
-  s.PlayerName = name;
-  s.GameInProgress = true;
+  s.turn = kPlayer;
+  s.roundScores.fill(0);
+  s.roundScores[RoundScoreIndex(1, kComputer)] = 12;
+  s.roundScores[RoundScoreIndex(2, kComputer)] = 7;
+  s.roundScores[RoundScoreIndex(1, kPlayer)] = 20;
+  s.roundScores[RoundScoreIndex(2, kPlayer)] = 15;
+  s.roundNumber = 3;
+  s.computerRoundPoints = 4;
+  s.playerRoundPoints = 9;
+  s.computerTotal = 23;
+  s.playerTotal = 44;
+  s.computerKvips = 1;
+  s.playerKvips = 2;
+  s.lastTaker = kComputer;
+  s.targetPoints = 201;
+  s.chosenTarget = 101;
+  s.playerName = name;
+  s.gameInProgress = true;
 }
 
 class SaveLoadTest : public ::testing::Test {
@@ -129,21 +129,21 @@ TEST_F(SaveLoadTest, SavedMatchComesBackWholeInAnotherWindow) {
   ProgramFolder otherFolder;
   StartedWindow other(otherFolder);
   other.window->ChooseGameFile = [&](bool) { return chosen; };
-  other.state.CheaterMode = true;  // survives the load
+  other.state.cheaterMode = true;  // survives the load
   other.window->mnuLoad->trigger();
   EXPECT_TRUE(hand.texts.isEmpty()) << hand.texts.join(" | ").toStdString();
 
   GameState expected = state();
-  expected.PlayerName = "Đorđe ?mega-Ćosić Ža";  // cut to 20, '?' for what cp1250 lacks
+  expected.playerName = "Đorđe ?mega-Ćosić Ža";  // cut to 20, '?' for what cp1250 lacks
   EXPECT_EQ(Bytes(RecordFromState(other.state)), Bytes(RecordFromState(expected)));
-  EXPECT_EQ(other.state.PlayerName, expected.PlayerName);
+  EXPECT_EQ(other.state.playerName, expected.playerName);
   // Nothing moved: the computer still holds its two cards, the player is to move.
-  EXPECT_EQ(other.state.ComputerHand, state().ComputerHand);
-  EXPECT_EQ(other.state.KoIgra, kPlayer);
-  EXPECT_TRUE(other.state.GameInProgress);
-  EXPECT_TRUE(other.state.CheaterMode);
+  EXPECT_EQ(other.state.computerHand, state().computerHand);
+  EXPECT_EQ(other.state.turn, kPlayer);
+  EXPECT_TRUE(other.state.gameInProgress);
+  EXPECT_TRUE(other.state.cheaterMode);
   MainWindow& m = *other.window;
-  EXPECT_EQ(m.Label2->text(), QString::fromStdString(expected.PlayerName));
+  EXPECT_EQ(m.Label2->text(), QString::fromStdString(expected.playerName));
   EXPECT_EQ(m.Label3->text(), QStringLiteral("4"));
   EXPECT_EQ(m.Label4->text(), QStringLiteral("9"));
   EXPECT_EQ(m.Label5->text(), QStringLiteral("kvip x 1"));
@@ -155,7 +155,7 @@ TEST_F(SaveLoadTest, SavedMatchComesBackWholeInAnotherWindow) {
 
 TEST_F(SaveLoadTest, CheaterCannotSave) {
   MidMatch(state(), "Cheater");
-  state().CheaterMode = true;
+  state().cheaterMode = true;
   chosen = folder.file(QStringLiteral("cheat.qnd"));
   window().mnuSave->trigger();
   EXPECT_EQ(hand.texts, QStringList{Text(147)});
@@ -167,7 +167,7 @@ TEST_F(SaveLoadTest, CheaterCannotSave) {
 
 TEST_F(SaveLoadTest, CancellingEitherDialogSaysOpenCanceled) {
   MidMatch(state(), "Ana");
-  state().GameInProgress = false;
+  state().gameInProgress = false;
   const QByteArray before = Bytes(RecordFromState(state()));
   window().mnuSave->trigger();
   window().mnuLoad->trigger();
@@ -176,7 +176,7 @@ TEST_F(SaveLoadTest, CancellingEitherDialogSaysOpenCanceled) {
   EXPECT_EQ(hand.titles, (QStringList{QStringLiteral("Quonder"), QStringLiteral("Quonder")}));
   EXPECT_EQ(hand.icons, (QList<QMessageBox::Icon>{QMessageBox::NoIcon, QMessageBox::NoIcon}));
   EXPECT_EQ(Bytes(RecordFromState(state())), before);
-  EXPECT_FALSE(state().GameInProgress);
+  EXPECT_FALSE(state().gameInProgress);
 }
 
 TEST_F(SaveLoadTest, LoadDuringAMatchAsksFirst) {
@@ -187,8 +187,8 @@ TEST_F(SaveLoadTest, LoadDuringAMatchAsksFirst) {
   const QByteArray before = Bytes(RecordFromState(state()));
 
   MidMatch(state(), "Mika");
-  state().PlayerTotal = 45;
-  state().PlayerRoundPoints = 10;
+  state().playerTotal = 45;
+  state().playerRoundPoints = 10;
   const QByteArray changed = Bytes(RecordFromState(state()));
   hand.answers = {QMessageBox::No};
   window().mnuLoad->trigger();
@@ -203,25 +203,25 @@ TEST_F(SaveLoadTest, LoadDuringAMatchAsksFirst) {
   window().mnuLoad->trigger();
   EXPECT_EQ(hand.texts.size(), 2);
   EXPECT_EQ(Bytes(RecordFromState(state())), before);
-  EXPECT_EQ(state().PlayerName, "Ana");
+  EXPECT_EQ(state().playerName, "Ana");
 }
 
 TEST_F(SaveLoadTest, UnreadableOrHostileFilesAreRefusedAndChangeNothing) {
   MidMatch(state(), "Ana");
   SavedGameRecord good = RecordFromState(state());
   InitGameState(state());
-  state().PlayerName = "Player";
+  state().playerName = "Player";
   const QByteArray before = Bytes(RecordFromState(state()));
   const QStringList labels = Labels();
 
   SavedGameRecord tooMany = good;
-  tooMany.KarataNaStolu = 60;  // would index past the table pile
+  tooMany.tableCount = 60;  // would index past the table pile
   SavedGameRecord emptyHand = good;  // the computer holds cards, the player none
-  emptyHand.PlayerHand.fill(kNoCard);
+  emptyHand.playerHand.fill(kNoCard);
   SavedGameRecord tableFull = good;  // no room for the player's card
-  tableFull.KarataNaStolu = 52;
+  tableFull.tableCount = 52;
   SavedGameRecord stockRunsDry = good;  // a stock count the stock cannot deal
-  stockRunsDry.KarataUDecku = 48;
+  stockRunsDry.stockCount = 48;
   const struct {
     const char* name;
     QByteArray bytes;
@@ -251,7 +251,7 @@ TEST_F(SaveLoadTest, UnreadableOrHostileFilesAreRefusedAndChangeNothing) {
     EXPECT_EQ(hand.texts, QStringList{QStringLiteral("Error reading game file.")});
     EXPECT_EQ(hand.icons, QList<QMessageBox::Icon>{QMessageBox::NoIcon});
     EXPECT_EQ(Bytes(RecordFromState(state())), before);
-    EXPECT_FALSE(state().GameInProgress);
+    EXPECT_FALSE(state().gameInProgress);
     EXPECT_EQ(Labels(), labels);
   }
 }
@@ -290,7 +290,7 @@ TEST_F(SaveLoadTest, PathIsUsedAsTypedAndAnUnwritablePathIsReported) {
   window().mnuSave->trigger();
   EXPECT_EQ(hand.texts, QStringList{QStringLiteral("Error reading game file.")});
   EXPECT_EQ(hand.icons, QList<QMessageBox::Icon>{QMessageBox::NoIcon});
-  EXPECT_TRUE(state().GameInProgress);
+  EXPECT_TRUE(state().gameInProgress);
 }
 
 TEST_F(SaveLoadTest, TheOneFileDialogOffersTheLastNameToBothCommands) {
@@ -342,7 +342,7 @@ class HighScoreUpdateTest : public ::testing::Test {
  protected:
   void SetUp() override {
     w = std::make_unique<StartedWindow>(folder);
-    w->state.AnimDelay = 0;
+    w->state.animDelay = 0;
     hand.onDialog = [this](QWidget* d) {
       if (auto* notice = qobject_cast<GameOverNotice*>(d)) {
         notices << hand.texts.size();
@@ -365,26 +365,26 @@ class HighScoreUpdateTest : public ::testing::Test {
     // The Ace of clubs in hand and a King on the table, which it does not take:
     // the other 50 cards have been taken, 25 by each side.
     Distribute(s, {0, 1, 25, 25, 1, 0}, {0});
-    for (Pile* p : {&s.ComputerTaken, &s.PlayerTaken}) {
+    for (Pile* p : {&s.computerTaken, &s.playerTaken}) {
       for (CardNumber& c : *p) {
-        if (c == 51) std::swap(c, s.TableCards[0]);
+        if (c == 51) std::swap(c, s.tableCards[0]);
       }
     }
-    s.KoIgra = kPlayer;
-    s.LastTaker = kPlayer;
-    s.RoundScores.fill(0);
-    s.RoundScores[RoundScoreIndex(1, kComputer)] = f.computerEarlier;
-    s.RoundScores[RoundScoreIndex(1, kPlayer)] = f.playerEarlier;
-    s.RoundNumber = f.rounds;
-    s.ComputerRoundPoints = 0;
-    s.PlayerRoundPoints = 0;
-    s.TargetPoints = f.targetPoints;
-    s.ChosenTarget = f.chosenTarget;
-    s.PlayerName = name;
-    s.CheaterMode = f.cheater;
-    s.GameInProgress = true;
+    s.turn = kPlayer;
+    s.lastTaker = kPlayer;
+    s.roundScores.fill(0);
+    s.roundScores[RoundScoreIndex(1, kComputer)] = f.computerEarlier;
+    s.roundScores[RoundScoreIndex(1, kPlayer)] = f.playerEarlier;
+    s.roundNumber = f.rounds;
+    s.computerRoundPoints = 0;
+    s.playerRoundPoints = 0;
+    s.targetPoints = f.targetPoints;
+    s.chosenTarget = f.chosenTarget;
+    s.playerName = name;
+    s.cheaterMode = f.cheater;
+    s.gameInProgress = true;
     w->window->PlayHand(1);
-    ASSERT_FALSE(s.GameInProgress);
+    ASSERT_FALSE(s.gameInProgress);
     ASSERT_EQ(notices.size(), 1) << "the match did not end";
     notices.clear();
   }
@@ -408,7 +408,7 @@ TEST_F(HighScoreUpdateTest, FirstWinMakesTheTableThenCongratulatesThenShowsIt) {
   // Begun at 101, drawn there and won at 201: filed under 101 all the same.
   PlayLastCard({101, 201, 30, 230, 4});
   const GameState& s = w->state;
-  ASSERT_GT(s.PlayerTotal, s.ComputerTotal);
+  ASSERT_GT(s.playerTotal, s.computerTotal);
   ASSERT_EQ(hand.texts.size(), 2) << hand.texts.join(" | ").toStdString();
   EXPECT_EQ(hand.texts[0], Text(155));
   EXPECT_EQ(hand.icons[0], QMessageBox::Information);
@@ -417,14 +417,14 @@ TEST_F(HighScoreUpdateTest, FirstWinMakesTheTableThenCongratulatesThenShowsIt) {
   EXPECT_EQ(hand.icons[1], QMessageBox::Information);
   EXPECT_EQ(viewerOpened, QList<int>{2});
   EXPECT_EQ(viewerTab, 0);
-  EXPECT_EQ(viewerBestPoints, QString::number(s.PlayerTotal));
+  EXPECT_EQ(viewerBestPoints, QString::number(s.playerTotal));
 
   const QByteArray file = File();
   ASSERT_EQ(file.size(), 432);
   HighScoreTable expected = DefaultHighScores();
-  const std::int32_t margin = s.PlayerTotal - s.ComputerTotal;
+  const std::int32_t margin = s.playerTotal - s.computerTotal;
   for (int k : {0, 2, 3}) {
-    expected[k] = {EncodeNameField("Ana"), s.PlayerTotal, s.ComputerTotal, margin, 4};
+    expected[k] = {EncodeNameField("Ana"), s.playerTotal, s.computerTotal, margin, 4};
   }
   EXPECT_EQ(file, Bytes(expected));
 
@@ -445,7 +445,7 @@ TEST_F(HighScoreUpdateTest, LossTakesWorstAndAShortFileReadsAsDefaults) {
   folder.Write(QStringLiteral("HighScores.dat"), Bytes(stored).left(8 * 36 + 36 + 20));
   PlayLastCard({501, 501, 520, 100, 7}, "Ana");
   const GameState& s = w->state;
-  ASSERT_LT(s.PlayerTotal, s.ComputerTotal);
+  ASSERT_LT(s.playerTotal, s.computerTotal);
   EXPECT_EQ(hand.texts, QStringList{Congratulation(501, {2, 3, 4})});
   // The viewer opens on Game 101 whatever the target.
   EXPECT_EQ(viewerOpened, QList<int>{1});
@@ -453,9 +453,9 @@ TEST_F(HighScoreUpdateTest, LossTakesWorstAndAShortFileReadsAsDefaults) {
 
   HighScoreTable expected = DefaultHighScores();
   expected[8] = stored[8];
-  const std::int32_t margin = s.ComputerTotal - s.PlayerTotal;
+  const std::int32_t margin = s.computerTotal - s.playerTotal;
   for (int k : {9, 10, 11}) {
-    expected[k] = {EncodeNameField("Ana"), s.PlayerTotal, s.ComputerTotal, margin, 7};
+    expected[k] = {EncodeNameField("Ana"), s.playerTotal, s.computerTotal, margin, 7};
   }
   EXPECT_EQ(File(), Bytes(expected));
 }
@@ -465,7 +465,7 @@ TEST_F(HighScoreUpdateTest, OnlyStrictlyBetterRecordsAreTaken) {
   // Shortest with fewer rounds, Longest with exactly as many.
   PlayLastCard({201, 201, 20, 230, 5});
   const GameState& s = w->state;
-  const std::int32_t margin = s.PlayerTotal - s.ComputerTotal;
+  const std::int32_t margin = s.playerTotal - s.computerTotal;
   HighScoreTable stored = DefaultHighScores();
   stored[4] = {EncodeNameField("Best"), 1, 1, margin, 9};
   stored[5] = {EncodeNameField("Worst"), 1, 1, 50, 9};
@@ -482,8 +482,8 @@ TEST_F(HighScoreUpdateTest, OnlyStrictlyBetterRecordsAreTaken) {
   // One more round beats Longest alone.
   PlayLastCard({201, 201, 20, 230, 6});
   EXPECT_EQ(hand.texts, QStringList{Congratulation(201, {4})});
-  EXPECT_EQ(Table(File())[7].Rounds, 6);
-  EXPECT_EQ(Table(File())[4].Name, EncodeNameField("Best"));
+  EXPECT_EQ(Table(File())[7].rounds, 6);
+  EXPECT_EQ(Table(File())[4].name, EncodeNameField("Best"));
 }
 
 TEST_F(HighScoreUpdateTest, AnOddTargetFilesNothing) {
@@ -554,7 +554,7 @@ class ViewerTest : public ::testing::Test {
 };
 
 TEST_F(ViewerTest, MissingFileIsMadeAndAnnouncedInTheLanguageInForce) {
-  w->state.LanguageName = "Srpski";
+  w->state.languageName = "Srpski";
   w->window->ApplyLanguage();
   QStringList cells;
   QStringList tabs;

@@ -56,10 +56,10 @@ TEST_P(StartupSettings, ReadDefaultedAndRewrittenAtOnce) {
   ProgramFolder folder;
   if (!c.file.isEmpty()) folder.Write(QStringLiteral("Quonder.ini"), c.file);
   StartedWindow w(folder);
-  EXPECT_EQ(w.state.AnimDelay, c.delay);
-  EXPECT_EQ(w.state.CardBack, c.back);
-  EXPECT_EQ(w.state.PlayerName, c.name);
-  EXPECT_EQ(w.state.LanguageName, c.language);
+  EXPECT_EQ(w.state.animDelay, c.delay);
+  EXPECT_EQ(w.state.cardBack, c.back);
+  EXPECT_EQ(w.state.playerName, c.name);
+  EXPECT_EQ(w.state.languageName, c.language);
   EXPECT_EQ(folder.Read(QStringLiteral("Quonder.ini")), c.rewritten);
 }
 
@@ -103,7 +103,7 @@ TEST(Startup, LabelsAndMenusInEnglish) {
   EXPECT_FALSE(m.mnuLanguage->isVisible());
   EXPECT_EQ(m.Combo1->currentIndex(), 0);
   EXPECT_EQ(m.Combo1->count(), 2);
-  EXPECT_TRUE(w.state.CardsReady);
+  EXPECT_TRUE(w.state.cardsReady);
   EXPECT_TRUE(m.Picture1->isEnabled());
   EXPECT_EQ(m.centralWidget()->size(), QSize(598, 530));
 }
@@ -119,21 +119,21 @@ TEST(Startup, SerbianFromTheSettingsFile) {
   EXPECT_EQ(m.mnuSettings->title(), QStringLiteral("P&odesavanja"));
   EXPECT_EQ(m.mnuHelp->title(), QStringLiteral("&Pomoc"));
   EXPECT_EQ(m.Combo1->currentIndex(), 1);
-  EXPECT_EQ(w.state.StringBase, 200);
+  EXPECT_EQ(w.state.stringBase, 200);
 }
 
 TEST(Language, SwitchingChangesMenusAndRoundAtOnce) {
   ProgramFolder folder;
   StartedWindow w(folder);
   MainWindow& m = *w.window;
-  w.state.RoundNumber = 4;
+  w.state.roundNumber = 4;
   m.Combo1->activated(1);
-  EXPECT_EQ(w.state.LanguageName, "Srpski");
+  EXPECT_EQ(w.state.languageName, "Srpski");
   EXPECT_EQ(m.Label11->text(), QStringLiteral("Runda 4"));
   EXPECT_EQ(m.mnuNew->text(), QStringLiteral("&Nova igra"));
   EXPECT_EQ(m.Label1->text(), QStringLiteral("Computer"));
   m.Combo1->activated(0);
-  EXPECT_EQ(w.state.LanguageName, "Engleski");
+  EXPECT_EQ(w.state.languageName, "Engleski");
   EXPECT_EQ(m.Label11->text(), QStringLiteral("Round 4"));
 }
 
@@ -152,7 +152,7 @@ TEST(Leaving, CloseWritesTheSettingsAndExitDoesNot) {
   ProgramFolder folder;
   {
     StartedWindow w(folder);
-    w.state.PlayerName = "Zoran";
+    w.state.playerName = "Zoran";
     // Exit ends the application's event loop, so run it in one.
     QTimer::singleShot(0, w.window.get(), [&] { w.window->Exit(); });
     QApplication::exec();
@@ -160,8 +160,8 @@ TEST(Leaving, CloseWritesTheSettingsAndExitDoesNot) {
   EXPECT_EQ(folder.Read(QStringLiteral("Quonder.ini")), Ini("0", "0", "", ""));
   {
     StartedWindow w(folder);
-    w.state.PlayerName = "Zoran";
-    w.state.AnimDelay = 100000;
+    w.state.playerName = "Zoran";
+    w.state.animDelay = 100000;
     w.window->show();
     w.window->close();
   }
@@ -176,7 +176,7 @@ TEST(CardLibrary, MissingLibraryShowsOneMessageAndDisablesEverything) {
   ASSERT_EQ(hand.texts, QStringList{QStringLiteral("Error Initialising Cards32.DLL")});
   EXPECT_EQ(hand.titles.first(), QStringLiteral("Quonder"));
   EXPECT_EQ(hand.icons.first(), QMessageBox::NoIcon);
-  EXPECT_FALSE(w.state.CardsReady);
+  EXPECT_FALSE(w.state.cardsReady);
   EXPECT_FALSE(m.Picture1->isEnabled());
   EXPECT_FALSE(m.Combo1->isEnabled());
   for (QAction* top : m.menuBar()->actions()) {
@@ -218,8 +218,8 @@ TEST(DataFolder, SettingsAreReadFromWhereTheyAreWritten) {
   GameState state;
   MainWindow window(state, folder.path(), data.path());
   window.Start();
-  EXPECT_EQ(state.PlayerName, "Vera");
-  EXPECT_TRUE(state.CardsReady);
+  EXPECT_EQ(state.playerName, "Vera");
+  EXPECT_TRUE(state.cardsReady);
   EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("Quonder.ini"))));
 }
 

@@ -25,8 +25,8 @@ class SurfaceTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(cards.Load(QStringLiteral(QUONDER_PROGRAM_DIR)));
     InitGameState(state);
-    state.CardBack = 54;
-    state.AnimDelay = 0;
+    state.cardBack = 54;
+    state.animDelay = 0;
     surface = std::make_unique<PlayingSurface>(state, cards);
     surface->ResetSurface();
     blank = surface->surface().copy();
@@ -34,14 +34,14 @@ class SurfaceTest : public ::testing::Test {
   // The device pixels of one slot's card rectangle.
   QImage SlotPixels(const QImage& image, int slot) const {
     const qreal dpr = image.devicePixelRatio();
-    return image.copy(QRect(QPoint(state.BoardX[slot], state.BoardY[slot]) * dpr,
+    return image.copy(QRect(QPoint(state.boardX[slot], state.boardY[slot]) * dpr,
                             QSize(kCardWidth, kCardHeight) * dpr));
   }
   // What one card alone looks like at a slot.
   QImage Alone(int slot, int card, int mode) {
     PlayingSurface other(state, cards);
     other.ResetSurface();
-    other.DrawCard(state.BoardX[slot], state.BoardY[slot], card, mode);
+    other.DrawCard(state.boardX[slot], state.boardY[slot], card, mode);
     return SlotPixels(other.surface(), slot);
   }
 
@@ -52,13 +52,13 @@ class SurfaceTest : public ::testing::Test {
 };
 
 TEST_F(SurfaceTest, RedrawShowsOccupiedSlotsAndOnlyTheTopTableCard) {
-  state.ComputerHand = {3, kNoCard, 7, kNoCard};
-  state.PlayerHand = {kNoCard, 12, kNoCard, 30};
-  state.TableCards[0] = 5;
-  state.TableCards[1] = 9;
-  state.TableCards[2] = 44;  // the top card
-  state.Deck[0] = 20;
-  state.PlayerTaken[0] = 1;
+  state.computerHand = {3, kNoCard, 7, kNoCard};
+  state.playerHand = {kNoCard, 12, kNoCard, 30};
+  state.tableCards[0] = 5;
+  state.tableCards[1] = 9;
+  state.tableCards[2] = 44;  // the top card
+  state.stock[0] = 20;
+  state.playerTaken[0] = 1;
   surface->RedrawTable();
   const QImage& now = surface->surface();
   EXPECT_EQ(SlotPixels(now, 0), Alone(0, 54, 1));
@@ -77,7 +77,7 @@ TEST_F(SurfaceTest, EmptyStateDrawsNothing) {
 }
 
 TEST_F(SurfaceTest, ClearSlotWipesOneCardOnly) {
-  state.PlayerHand = {2, 6, kNoCard, kNoCard};
+  state.playerHand = {2, 6, kNoCard, kNoCard};
   surface->RedrawTable();
   surface->ClearSlot(5);
   EXPECT_EQ(SlotPixels(surface->surface(), 5), SlotPixels(blank, 5));
@@ -85,7 +85,7 @@ TEST_F(SurfaceTest, ClearSlotWipesOneCardOnly) {
 }
 
 TEST_F(SurfaceTest, AFlightOverTheTablePileLeavesItIntact) {
-  state.TableCards[0] = 17;
+  state.tableCards[0] = 17;
   surface->RedrawTable();
   const QImage pileBefore = SlotPixels(surface->surface(), kTableSlot);
   surface->Animiraj(370.f, 200.f, 20.f, 20.f, 0, 54, nullptr);
@@ -110,7 +110,7 @@ TEST_F(SurfaceTest, AFlightOverTheTablePileLeavesItIntact) {
 TEST(ScaledSurface, FirstDealLeavesWhatAFreshRedrawDraws) {
   ProgramFolder folder;
   StartedWindow w(folder);
-  w.state.AnimDelay = 0;
+  w.state.animDelay = 0;
   MainWindow& m = *w.window;
   m.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
@@ -123,11 +123,11 @@ TEST(ScaledSurface, FirstDealLeavesWhatAFreshRedrawDraws) {
   ModalHand hand;
   hand.onDialog = [](QWidget* d) {
     auto* target = qobject_cast<TargetDialog*>(d);
-    if (target) target->Command1->click();
+    if (target) target->okButton->click();
     return target != nullptr;
   };
   m.mnuNew->trigger();
-  ASSERT_EQ(w.state.KarataUDecku, 40);
+  ASSERT_EQ(w.state.stockCount, 40);
   const QImage dealt = m.Picture1->surface().copy();
   m.RepaintTable();
   const QImage fresh = m.Picture1->surface();
@@ -205,17 +205,17 @@ namespace {
 TEST(Accessibility, TheTableInWords) {
   GameState s;
   InitGameState(s);
-  s.PlayerName = "Ana";
-  s.PlayerHand = {26, kNoCard, 0, 51};
-  s.ComputerHand = {1, 2, kNoCard, kNoCard};
-  s.TableCards[0] = 40;
-  s.TableCards[1] = 45;
-  s.KarataNaStolu = 2;
-  s.KarataUDecku = 24;
-  s.ComputerRoundPoints = 12;
-  s.ComputerTotal = 40;
-  s.PlayerRoundPoints = 1;
-  s.PlayerTotal = 33;
+  s.playerName = "Ana";
+  s.playerHand = {26, kNoCard, 0, 51};
+  s.computerHand = {1, 2, kNoCard, kNoCard};
+  s.tableCards[0] = 40;
+  s.tableCards[1] = 45;
+  s.tableCount = 2;
+  s.stockCount = 24;
+  s.computerRoundPoints = 12;
+  s.computerTotal = 40;
+  s.playerRoundPoints = 1;
+  s.playerTotal = 33;
   EXPECT_EQ(DescribeTable(s),
             "Your hand: 1: Seven of hearts, 2: empty, 3: Ace of clubs, 4: King of spades. "
             "Table: 2 cards, top card Queen of diamonds. Stock: 24 cards. "

@@ -97,15 +97,15 @@ class ThemeTest : public ::testing::TestWithParam<Scheme> {
 struct PlayerLeads {
   explicit PlayerLeads(const ProgramFolder& folder) : w(folder) {
     GameState& s = w.state;
-    s.AnimDelay = 0;
-    s.GameInProgress = true;
-    s.RoundNumber = 1;
-    s.TargetPoints = s.ChosenTarget = 101;
-    s.KoIgra = kPlayer;
-    s.PlayerHand = {5, 20, kNoCard, kNoCard};    // Two of diamonds, Six of clubs
-    s.ComputerHand = {13, 30, kNoCard, kNoCard};  // Four of diamonds, Eight of hearts
-    s.TableCards[0] = 6;                          // Two of hearts
-    s.KarataNaStolu = 1;
+    s.animDelay = 0;
+    s.gameInProgress = true;
+    s.roundNumber = 1;
+    s.targetPoints = s.chosenTarget = 101;
+    s.turn = kPlayer;
+    s.playerHand = {5, 20, kNoCard, kNoCard};    // Two of diamonds, Six of clubs
+    s.computerHand = {13, 30, kNoCard, kNoCard};  // Four of diamonds, Eight of hearts
+    s.tableCards[0] = 6;                          // Two of hearts
+    s.tableCount = 1;
     w.window->show();
     w.window->RepaintTable();
     w.window->PlayHand(1);
@@ -117,7 +117,7 @@ TEST_P(ThemeTest, RoundPointsStandOutFromTheWindowInBlackAndInRed) {
   ProgramFolder folder;
   PlayerLeads game(folder);
   MainWindow& m = *game.w.window;
-  ASSERT_GT(game.w.state.PlayerRoundPoints, game.w.state.ComputerRoundPoints);
+  ASSERT_GT(game.w.state.playerRoundPoints, game.w.state.computerRoundPoints);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
 
   const auto [computerBack, computerText] = BackgroundAndText(m.Label3);
@@ -167,7 +167,7 @@ TEST(DisabledWindow, RoundPointsGreyLikeTheOtherLabels) {
   ModalHand hand;
   StartedWindow w(folder);
   MainWindow& m = *w.window;
-  ASSERT_FALSE(w.state.CardsReady);
+  ASSERT_FALSE(w.state.cardsReady);
   const QColor grey = m.Label5->palette().color(m.Label5->foregroundRole());
   EXPECT_NE(grey, m.Label5->palette().color(QPalette::Active, QPalette::WindowText));
   for (QLabel* label : {m.Label3, m.Label4}) {

@@ -48,8 +48,8 @@ int main(int argc, char** argv) {
   }
   GameState state;
   InitGameState(state);
-  state.CardBack = 54;
-  state.AnimDelay = 50000;  // the game's default pace: a flight of about a quarter second
+  state.cardBack = 54;
+  state.animDelay = 50000;  // the game's default pace: a flight of about a quarter second
   PlayingSurface surface(state, cards);
   surface.show();
 
@@ -66,8 +66,8 @@ int main(int argc, char** argv) {
   WaitFor(std::chrono::milliseconds(500));
 
   auto fly = [&] {
-    surface.Animiraj(static_cast<float>(state.BoardX[kStockSlot]), static_cast<float>(state.BoardY[kStockSlot]),
-                     static_cast<float>(state.BoardX[kTableSlot]), static_cast<float>(state.BoardY[kTableSlot]),
+    surface.Animiraj(static_cast<float>(state.boardX[kStockSlot]), static_cast<float>(state.boardY[kStockSlot]),
+                     static_cast<float>(state.boardX[kTableSlot]), static_cast<float>(state.boardY[kTableSlot]),
                      1, 12, [&](Cue cue) { sound.PlayCue(cue, false); });
   };
   auto pause = [](int ms) { WaitFor(std::chrono::milliseconds(ms)); };
