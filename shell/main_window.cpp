@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QShortcut>
+#include <QTimer>
 
 #include "resources/pictures.h"
 #include "shell/debug_console.h"
@@ -96,7 +97,6 @@ MainWindow::MainWindow(GameState& state, const QString& programDir, const QStrin
       settings_(dataDir),
       game_(state, *this, random_) {
   setWindowTitle(QString::fromLatin1(kCaption));
-  setWindowIcon(ProgramIcon());
   setFont(TahomaFont(8.25));
   sound_ = new Sound(programDir, s_.soundOn, this);
   sound_->StartAfterFirstPaint(this);
@@ -231,6 +231,20 @@ void MainWindow::Start() {
   adjustSize();
   setFixedSize(size());
   Picture1->setFocus();
+}
+
+void MainWindow::paintEvent(QPaintEvent* event) {
+  QMainWindow::paintEvent(event);
+  if (painted_) return;
+  painted_ = true;
+  // Runs once the whole window has been painted and shown.
+  QTimer::singleShot(0, this, &MainWindow::AfterFirstPaint);
+}
+
+void MainWindow::AfterFirstPaint() {
+  // Drawn at five sizes for the window system: a few milliseconds the
+  // window can show sooner without.
+  setWindowIcon(ProgramIcon());
 }
 
 void MainWindow::ApplyLanguage() {

@@ -116,10 +116,14 @@ class MainWindow : public QMainWindow, private Screen {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void BuildControls();
   void BuildMenus();
+  // What the window's first paint does not need, done right after it: the
+  // window's icon.
+  void AfterFirstPaint();
   void SetPlayerNameLabel();
   void LanguageChosen(int index);
   // Runs an engine step; a close asked for meanwhile happens afterwards.
@@ -152,6 +156,7 @@ class MainWindow : public QMainWindow, private Screen {
   QShortcut* languageShortcut_ = nullptr;
   int busy_ = 0;
   bool closePending_ = false;
+  bool painted_ = false;
 
   // --- saved games and high scores ---
  public:

@@ -112,7 +112,7 @@ void CardCanvas::CopyRect(const QImage& from, QPoint fromAt, QImage& to, QPoint 
   const qsizetype toLine = to.bytesPerLine();
   const uchar* s = from.constBits() + (src.top() + top) * fromLine + (src.left() + left) * 4;
   uchar* d = to.bits() + (dst.top() + top) * toLine + (dst.left() + left) * 4;
-  for (int row = top; row <= bottom; ++row, s += fromLine, d += toLine) std::memcpy(d, s, bytes);
+  for (int row = 0; row <= bottom - top; ++row) std::memcpy(d + row * toLine, s + row * fromLine, bytes);
 }
 
 std::chrono::nanoseconds CardCanvas::RefreshInterval() const {
