@@ -1,4 +1,5 @@
 // The window as it starts: settings, language, labels, the card library.
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -106,6 +107,78 @@ TEST(Startup, LabelsAndMenusInEnglish) {
   EXPECT_TRUE(w.state.cardsReady);
   EXPECT_TRUE(m.surface->isEnabled());
   EXPECT_EQ(m.centralWidget()->size(), QSize(598, 530));
+}
+
+// Tests and screen readers find each control by its role, and a score says
+// whose it is, not just its number.
+TEST(Startup, ControlsAreFoundByRoleAndScoresSayWhatTheyCount) {
+  ProgramFolder folder;
+  StartedWindow w(folder);
+  MainWindow& m = *w.window;
+  const std::pair<QWidget*, const char*> widgets[] = {
+      {m.surface, "surface"},
+      {m.decorativeStrip, "decorativeStrip"},
+      {m.computerCaption, "computerCaption"},
+      {m.playerName, "playerName"},
+      {m.computerRoundPoints, "computerRoundPoints"},
+      {m.playerRoundPoints, "playerRoundPoints"},
+      {m.computerKvips, "computerKvips"},
+      {m.playerKvips, "playerKvips"},
+      {m.computerTotalCaption, "computerTotalCaption"},
+      {m.computerTotal, "computerTotal"},
+      {m.playerTotalCaption, "playerTotalCaption"},
+      {m.playerTotal, "playerTotal"},
+      {m.roundCaption, "roundCaption"},
+      {m.languageCaption, "languageCaption"},
+      {m.languageSelector, "languageSelector"},
+      {m.gameMenu, "gameMenu"},
+      {m.statsMenu, "statsMenu"},
+      {m.settingsMenu, "settingsMenu"},
+      {m.helpMenu, "helpMenu"},
+  };
+  for (const auto& [widget, name] : widgets) {
+    EXPECT_EQ(m.findChild<QWidget*>(QString::fromLatin1(name)), widget) << name;
+  }
+  const std::pair<QAction*, const char*> actions[] = {
+      {m.newGameAction, "newGameAction"},
+      {m.loadAction, "loadAction"},
+      {m.saveAction, "saveAction"},
+      {m.exitAction, "exitAction"},
+      {m.statisticsAction, "statisticsAction"},
+      {m.highScoresAction, "highScoresAction"},
+      {m.debugConsoleAction, "debugConsoleAction"},
+      {m.playerNameAction, "playerNameAction"},
+      {m.soundAction, "soundAction"},
+      {m.languageAction, "languageAction"},
+      {m.animationSpeedAction, "animationSpeedAction"},
+      {m.cardBackAction, "cardBackAction"},
+      {m.helpContentsAction, "helpContentsAction"},
+      {m.aboutAction, "aboutAction"},
+  };
+  for (const auto& [action, name] : actions) {
+    EXPECT_EQ(m.findChild<QAction*>(QString::fromLatin1(name)), action) << name;
+  }
+
+  // What an assistive tool reads for each label of the score panel.
+  const std::pair<const char*, const char*> spoken[] = {
+      {"computerRoundPoints", "Computer's round points"},
+      {"playerRoundPoints", "Player's round points"},
+      {"computerKvips", "Computer's kvips"},
+      {"playerKvips", "Player's kvips"},
+      {"computerTotal", "Computer's total"},
+      {"playerTotal", "Player's total"},
+      {"roundCaption", "Round"},
+  };
+  for (const auto& [name, said] : spoken) {
+    auto* label = m.findChild<QLabel*>(QString::fromLatin1(name));
+    ASSERT_NE(label, nullptr) << name;
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(label);
+    ASSERT_NE(read, nullptr) << name;
+    EXPECT_EQ(read->text(QAccessible::Name), QString::fromLatin1(said)) << name;
+  }
+  // The visible texts stay what they were.
+  EXPECT_EQ(m.computerTotal->text(), QStringLiteral("0"));
+  EXPECT_EQ(m.roundCaption->text(), QStringLiteral("Round 1"));
 }
 
 TEST(Startup, SerbianFromTheSettingsFile) {
