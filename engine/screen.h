@@ -10,14 +10,14 @@ enum class Cue { Leti, Dolje, Kvip, Quonder, RoundEnd, GameEnd };
 
 enum class Notice { RoundEnd, Draw, MatchOver };
 
-// Score-panel labels the rules write, by their place in the main window.
+// The score-panel labels the rules write.
 enum class ScoreLabel {
-  ComputerRoundPoints,  // Label3
-  PlayerRoundPoints,    // Label4
-  ComputerKvips,        // Label5
-  PlayerKvips,          // Label6
-  ComputerTotal,        // Label7
-  PlayerTotal,          // Label8
+  ComputerRoundPoints,
+  PlayerRoundPoints,
+  ComputerKvips,
+  PlayerKvips,
+  ComputerTotal,
+  PlayerTotal,
 };
 
 class Screen {

@@ -36,9 +36,12 @@ void ShowViewer(QWidget* owner, const GameState& state, const QString& dataDir) 
 
 }  // namespace
 
-std::optional<QString> MainWindow::RunCommonDialog1(bool save) {
-  if (!CommonDialog1) CommonDialog1 = new QFileDialog(this);
-  QFileDialog& dialog = *CommonDialog1;
+std::optional<QString> MainWindow::RunGameFileDialog(bool save) {
+  if (!gameFileDialog) {
+    gameFileDialog = new QFileDialog(this);
+    gameFileDialog->setObjectName(QStringLiteral("gameFileDialog"));
+  }
+  QFileDialog& dialog = *gameFileDialog;
   dialog.setNameFilter(kFileFilter);
   dialog.selectNameFilter(kFileFilter);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -59,7 +62,8 @@ void MainWindow::SaveGame() {
     Message(this, QMessageBox::Warning, LoadText(s_, 46), LoadText(s_, 47));
     return;
   }
-  const std::optional<QString> path = ChooseGameFile ? ChooseGameFile(true) : RunCommonDialog1(true);
+  const std::optional<QString> path =
+      ChooseGameFile ? ChooseGameFile(true) : RunGameFileDialog(true);
   if (!path || path->isEmpty()) {
     Plain(this, "Open canceled.");
     return;
@@ -75,7 +79,8 @@ void MainWindow::LoadGame() {
               QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
     return;
   }
-  const std::optional<QString> path = ChooseGameFile ? ChooseGameFile(false) : RunCommonDialog1(false);
+  const std::optional<QString> path =
+      ChooseGameFile ? ChooseGameFile(false) : RunGameFileDialog(false);
   if (!path || path->isEmpty()) {
     Plain(this, "Open canceled.");
     return;
@@ -94,13 +99,13 @@ void MainWindow::LoadGame() {
 }
 
 void MainWindow::ShowLoadedScoreLabels() {
-  Label7->setText(QString::number(s_.computerTotal));
-  Label8->setText(QString::number(s_.playerTotal));
-  Label3->setText(QString::number(s_.computerRoundPoints));
-  Label4->setText(QString::number(s_.playerRoundPoints));
-  Label5->setText(QStringLiteral("kvip x ") + QString::number(s_.computerKvips));
-  Label6->setText(QStringLiteral("kvip x ") + QString::number(s_.playerKvips));
-  Label11->setText(LoadText(s_, 19) + QLatin1Char(' ') + QString::number(s_.roundNumber));
+  computerTotal->setText(QString::number(s_.computerTotal));
+  playerTotal->setText(QString::number(s_.playerTotal));
+  computerRoundPoints->setText(QString::number(s_.computerRoundPoints));
+  playerRoundPoints->setText(QString::number(s_.playerRoundPoints));
+  computerKvips->setText(QStringLiteral("kvip x ") + QString::number(s_.computerKvips));
+  playerKvips->setText(QStringLiteral("kvip x ") + QString::number(s_.playerKvips));
+  roundCaption->setText(LoadText(s_, 19) + QLatin1Char(' ') + QString::number(s_.roundNumber));
   SetPlayerNameLabel();
 }
 

@@ -15,6 +15,7 @@
 #include "resources/pictures.h"
 #include "shell/debug_console.h"
 #include "shell/language.h"
+#include "shell/table_screen.h"
 #include "table/fonts.h"
 #include "table/notices.h"
 #include "table/playing_surface.h"
@@ -74,9 +75,10 @@ class DecorativeStripLabel : public QLabel {
   QColor window_;
 };
 
-QLabel* MakeLabel(QWidget* parent, QRect geometry, const QString& text, double points,
-                  Qt::Alignment align = Qt::AlignCenter) {
+QLabel* MakeLabel(QWidget* parent, const char* name, QRect geometry, const QString& text,
+                  double points, Qt::Alignment align = Qt::AlignCenter) {
   auto* label = new QLabel(text, parent);
+  label->setObjectName(QString::fromLatin1(name));
   label->setGeometry(geometry);
   label->setFont(TahomaFont(points));
   label->setAlignment(align);
@@ -94,14 +96,18 @@ MainWindow::MainWindow(GameState& state, const QString& programDir, const QStrin
       s_(state),
       programDir_(programDir),
       dataDir_(dataDir),
-      settings_(dataDir),
-      game_(state, *this, random_) {
+      settings_(dataDir) {
   setWindowTitle(QString::fromLatin1(kCaption));
   setFont(TahomaFont(8.25));
   sound_ = new Sound(programDir, s_.soundOn, this);
   sound_->StartAfterFirstPaint(this);
   BuildControls();
   BuildMenus();
+  const ScorePanel panel{computerRoundPoints, playerRoundPoints, computerKvips, playerKvips,
+                         computerTotal,       playerTotal,       roundCaption};
+  screen_ = std::make_unique<TableScreen>(s_, *this, *surface, *sound_, panel,
+                                          [this] { UpdateHighScores(); });
+  game_ = std::make_unique<Game>(s_, *screen_, random_);
 }
 
 MainWindow::~MainWindow() = default;
@@ -111,90 +117,121 @@ void MainWindow::BuildControls() {
   client->setFixedSize(598, 530);
   setCentralWidget(client);
 
-  Picture1 = new PlayingSurface(s_, cards_, client);
-  Picture1->move(4, 4);
-  connect(Picture1, &PlayingSurface::handChosen, this, &MainWindow::PlayHand);
+  surface = new PlayingSurface(s_, cards_, client);
+  surface->setObjectName(QStringLiteral("surface"));
+  surface->move(4, 4);
+  connect(surface, &PlayingSurface::handChosen, this, &MainWindow::PlayHand);
 
   // The 30-pixel picture lies at the top of its 33-pixel box.
-  Picture3 = new DecorativeStripLabel(client);
-  Picture3->setGeometry(4, 494, 381, 33);
-  Picture3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  decorativeStrip = new DecorativeStripLabel(client);
+  decorativeStrip->setObjectName(QStringLiteral("decorativeStrip"));
+  decorativeStrip->setGeometry(4, 494, 381, 33);
+  decorativeStrip->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-  Label1 = MakeLabel(client, {484, 0, 109, 25}, QStringLiteral("Computer"), 14.25);
-  Label3 = MakeLabel(client, {484, 28, 109, 25}, QStringLiteral("0"), 14.25);
-  Label5 = MakeLabel(client, {484, 56, 109, 25}, QStringLiteral("kvip x 0"), 11.25);
-  Label9 = MakeLabel(client, {484, 96, 109, 17}, QStringLiteral("Total"), 8.25);
-  Label7 = MakeLabel(client, {484, 112, 109, 25}, QStringLiteral("0"), 14.25);
-  Label11 = MakeLabel(client, {484, 240, 109, 21}, QStringLiteral("Round"), 11.25);
-  Label2 = MakeLabel(client, {484, 348, 109, 25}, QStringLiteral("Human"), 14.25);
-  Label4 = MakeLabel(client, {484, 376, 109, 25}, QStringLiteral("0"), 14.25);
-  Label6 = MakeLabel(client, {484, 404, 109, 25}, QStringLiteral("kvip x 0"), 11.25);
-  Label10 = MakeLabel(client, {484, 444, 109, 17}, QStringLiteral("Total"), 8.25);
-  Label8 = MakeLabel(client, {484, 460, 109, 25}, QStringLiteral("0"), 14.25);
-  Label13 = MakeLabel(client, {392, 508, 85, 13}, QStringLiteral("Language / Jezik:"), 8.25,
-                      Qt::AlignLeft | Qt::AlignVCenter);
+  const QString zero = QStringLiteral("0");
+  const QString noKvips = QStringLiteral("kvip x 0");
+  const QString total = QStringLiteral("Total");
+  computerCaption =
+      MakeLabel(client, "computerCaption", {484, 0, 109, 25}, QStringLiteral("Computer"), 14.25);
+  computerRoundPoints = MakeLabel(client, "computerRoundPoints", {484, 28, 109, 25}, zero, 14.25);
+  computerKvips = MakeLabel(client, "computerKvips", {484, 56, 109, 25}, noKvips, 11.25);
+  computerTotalCaption =
+      MakeLabel(client, "computerTotalCaption", {484, 96, 109, 17}, total, 8.25);
+  computerTotal = MakeLabel(client, "computerTotal", {484, 112, 109, 25}, zero, 14.25);
+  roundCaption =
+      MakeLabel(client, "roundCaption", {484, 240, 109, 21}, QStringLiteral("Round"), 11.25);
+  playerName =
+      MakeLabel(client, "playerName", {484, 348, 109, 25}, QStringLiteral("Human"), 14.25);
+  playerRoundPoints = MakeLabel(client, "playerRoundPoints", {484, 376, 109, 25}, zero, 14.25);
+  playerKvips = MakeLabel(client, "playerKvips", {484, 404, 109, 25}, noKvips, 11.25);
+  playerTotalCaption = MakeLabel(client, "playerTotalCaption", {484, 444, 109, 17}, total, 8.25);
+  playerTotal = MakeLabel(client, "playerTotal", {484, 460, 109, 25}, zero, 14.25);
+  languageCaption = MakeLabel(client, "languageCaption", {392, 508, 85, 13},
+                              QStringLiteral("Language / Jezik:"), 8.25,
+                              Qt::AlignLeft | Qt::AlignVCenter);
 
-  Combo1 = new QComboBox(client);
-  Combo1->setGeometry(480, 504, 113, 21);
-  Combo1->setEditable(false);
-  Combo1->setFont(TahomaFont(8.25));
-  connect(Combo1, QOverload<int>::of(&QComboBox::activated), this, &MainWindow::LanguageChosen);
+  // Read aloud, the numbers alone would not say whose they are.
+  const std::pair<QLabel*, const char*> spoken[] = {
+      {computerRoundPoints, "Computer's round points"},
+      {playerRoundPoints, "Player's round points"},
+      {computerKvips, "Computer's kvips"},
+      {playerKvips, "Player's kvips"},
+      {computerTotal, "Computer's total"},
+      {playerTotal, "Player's total"},
+      {roundCaption, "Round"},
+  };
+  for (const auto& [label, name] : spoken) label->setAccessibleName(QString::fromLatin1(name));
+
+  languageSelector = new QComboBox(client);
+  languageSelector->setObjectName(QStringLiteral("languageSelector"));
+  languageSelector->setGeometry(480, 504, 113, 21);
+  languageSelector->setEditable(false);
+  languageSelector->setFont(TahomaFont(8.25));
+  connect(languageSelector, QOverload<int>::of(&QComboBox::activated), this,
+          &MainWindow::LanguageChosen);
 }
 
 void MainWindow::BuildMenus() {
-  auto action = [](QMenu* menu, const char* caption, const char* shortcut) {
+  QMenuBar* bar = menuBar();
+  auto menu = [bar](const char* name, const QString& caption) {
+    QMenu* m = bar->addMenu(caption);
+    m->setObjectName(QString::fromLatin1(name));
+    return m;
+  };
+  auto action = [](QMenu* menu, const char* name, const char* caption, const char* shortcut) {
     QAction* a = menu->addAction(QString::fromLatin1(caption));
+    a->setObjectName(QString::fromLatin1(name));
     if (shortcut) a->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
     return a;
   };
-  QMenuBar* bar = menuBar();
-  mnuGame = bar->addMenu(QStringLiteral("&Game"));
-  mnuNew = action(mnuGame, "&New", "Ctrl+N");
-  mnuLoad = action(mnuGame, "&Load", "Ctrl+L");
-  mnuSave = action(mnuGame, "&Save", "Ctrl+S");
-  mnuGame->addSeparator();
-  mnuExit = action(mnuGame, "E&xit", "Ctrl+Q");
+  gameMenu = menu("gameMenu", QStringLiteral("&Game"));
+  newGameAction = action(gameMenu, "newGameAction", "&New", "Ctrl+N");
+  loadAction = action(gameMenu, "loadAction", "&Load", "Ctrl+L");
+  saveAction = action(gameMenu, "saveAction", "&Save", "Ctrl+S");
+  gameMenu->addSeparator();
+  exitAction = action(gameMenu, "exitAction", "E&xit", "Ctrl+Q");
 
-  mnuStats = bar->addMenu(QStringLiteral("&Stats"));
-  mnuGeneralStatistics = action(mnuStats, "&Game statistics", "Ctrl+G");
-  mnuHighScores = action(mnuStats, "&HighScores", "Ctrl+H");
-  mnuStats->addSeparator();
-  mnuDebug = action(mnuStats, "&Debug/Cheat", "Ctrl+B");
+  statsMenu = menu("statsMenu", QStringLiteral("&Stats"));
+  statisticsAction = action(statsMenu, "statisticsAction", "&Game statistics", "Ctrl+G");
+  highScoresAction = action(statsMenu, "highScoresAction", "&HighScores", "Ctrl+H");
+  statsMenu->addSeparator();
+  debugConsoleAction = action(statsMenu, "debugConsoleAction", "&Debug/Cheat", "Ctrl+B");
 
-  mnuSettings = bar->addMenu(QStringLiteral("Se&ttings"));
-  mnuPlayerName = action(mnuSettings, "&Player name", "Ctrl+P");
-  mnuSound = action(mnuSettings, "&Sound", "Ctrl+O");
-  mnuSound->setCheckable(true);
-  mnuSound->setChecked(true);
-  mnuLanguage = action(mnuSettings, "&Language", "Ctrl+U");
-  mnuLanguage->setVisible(false);
-  mnuAnimationSpeed = action(mnuSettings, "&Animation speed", "Ctrl+A");
-  mnuDeckBackground = action(mnuSettings, "&Deck background", "Ctrl+D");
+  settingsMenu = menu("settingsMenu", QStringLiteral("Se&ttings"));
+  playerNameAction = action(settingsMenu, "playerNameAction", "&Player name", "Ctrl+P");
+  soundAction = action(settingsMenu, "soundAction", "&Sound", "Ctrl+O");
+  soundAction->setCheckable(true);
+  soundAction->setChecked(true);
+  languageAction = action(settingsMenu, "languageAction", "&Language", "Ctrl+U");
+  languageAction->setVisible(false);
+  animationSpeedAction =
+      action(settingsMenu, "animationSpeedAction", "&Animation speed", "Ctrl+A");
+  cardBackAction = action(settingsMenu, "cardBackAction", "&Deck background", "Ctrl+D");
 
-  mnuHelp = bar->addMenu(QStringLiteral("&Help"));
-  mnuRules = action(mnuHelp, "&Help contents", nullptr);
-  mnuAbout = action(mnuHelp, "&About", nullptr);
+  helpMenu = menu("helpMenu", QStringLiteral("&Help"));
+  helpContentsAction = action(helpMenu, "helpContentsAction", "&Help contents", nullptr);
+  aboutAction = action(helpMenu, "aboutAction", "&About", nullptr);
 
   const std::pair<QAction*, void (MainWindow::*)()> commands[] = {
-      {mnuNew, &MainWindow::NewGame},
-      {mnuLoad, &MainWindow::LoadGame},
-      {mnuSave, &MainWindow::SaveGame},
-      {mnuExit, &MainWindow::Exit},
-      {mnuGeneralStatistics, &MainWindow::ShowStatistics},
-      {mnuHighScores, &MainWindow::ShowHighScores},
-      {mnuDebug, &MainWindow::OpenDebugConsole},
-      {mnuPlayerName, &MainWindow::ChangePlayerName},
-      {mnuSound, &MainWindow::ToggleSound},
-      {mnuLanguage, &MainWindow::ShowLanguageWindow},
-      {mnuAnimationSpeed, &MainWindow::ShowAnimationSpeed},
-      {mnuDeckBackground, &MainWindow::ShowDeckBackground},
-      {mnuRules, &MainWindow::ShowHelp},
-      {mnuAbout, &MainWindow::ShowAbout},
+      {newGameAction, &MainWindow::NewGame},
+      {loadAction, &MainWindow::LoadGame},
+      {saveAction, &MainWindow::SaveGame},
+      {exitAction, &MainWindow::Exit},
+      {statisticsAction, &MainWindow::ShowStatistics},
+      {highScoresAction, &MainWindow::ShowHighScores},
+      {debugConsoleAction, &MainWindow::OpenDebugConsole},
+      {playerNameAction, &MainWindow::ChangePlayerName},
+      {soundAction, &MainWindow::ToggleSound},
+      {languageAction, &MainWindow::ShowLanguageWindow},
+      {animationSpeedAction, &MainWindow::ShowAnimationSpeed},
+      {cardBackAction, &MainWindow::ShowDeckBackground},
+      {helpContentsAction, &MainWindow::ShowHelp},
+      {aboutAction, &MainWindow::ShowAbout},
   };
   for (const auto& [a, slot] : commands) connect(a, &QAction::triggered, this, slot);
   // The Language item stays hidden, and a hidden item's shortcut is dead:
   // the window keeps Ctrl+U alive itself.
-  languageShortcut_ = new QShortcut(mnuLanguage->shortcut(), this);
+  languageShortcut_ = new QShortcut(languageAction->shortcut(), this);
   connect(languageShortcut_, &QShortcut::activated, this, &MainWindow::ShowLanguageWindow);
 }
 
@@ -205,17 +242,17 @@ void MainWindow::Start() {
   if (s_.cardBack == 0) s_.cardBack = kFirstBackDesign;
   if (s_.playerName.empty()) s_.playerName = "Player";
   if (s_.languageName.empty()) s_.languageName = "Engleski";
-  Combo1->addItem(QStringLiteral("English"));
-  Combo1->addItem(QStringLiteral("Srpski"));
+  languageSelector->addItem(QStringLiteral("English"));
+  languageSelector->addItem(QStringLiteral("Srpski"));
   ApplyLanguage();
-  Label11->setText(LoadText(s_, 19) + QStringLiteral(" 1"));
+  roundCaption->setText(LoadText(s_, 19) + QStringLiteral(" 1"));
   SetPlayerNameLabel();
-  Label3->setText(QStringLiteral("0"));
-  Label4->setText(QStringLiteral("0"));
-  SetLabelRed(ScoreLabel::ComputerRoundPoints, false);
-  SetLabelRed(ScoreLabel::PlayerRoundPoints, false);
-  Label5->setText(QStringLiteral("kvip x 0"));
-  Label6->setText(QStringLiteral("kvip x 0"));
+  computerRoundPoints->setText(QStringLiteral("0"));
+  playerRoundPoints->setText(QStringLiteral("0"));
+  screen_->SetLabelRed(ScoreLabel::ComputerRoundPoints, false);
+  screen_->SetLabelRed(ScoreLabel::PlayerRoundPoints, false);
+  computerKvips->setText(QStringLiteral("kvip x 0"));
+  playerKvips->setText(QStringLiteral("kvip x 0"));
 
   if (cards_.Load(programDir_)) {
     cards_.Init(&s_.cardWidth, &s_.cardHeight);
@@ -230,7 +267,7 @@ void MainWindow::Start() {
 
   adjustSize();
   setFixedSize(size());
-  Picture1->setFocus();
+  surface->setFocus();
 }
 
 void MainWindow::paintEvent(QPaintEvent* event) {
@@ -253,34 +290,39 @@ void MainWindow::ApplyLanguage() {
   // Selecting the entry is itself a language choice: the name follows the
   // entry, so an unknown language ends up as English.
   {
-    const QSignalBlocker block(Combo1);
-    Combo1->setCurrentIndex(index);
+    const QSignalBlocker block(languageSelector);
+    languageSelector->setCurrentIndex(index);
   }
   s_.languageName = index == 1 ? "Srpski" : "Engleski";
   const std::pair<QMenu*, int> menus[] = {
-      {mnuGame, 1}, {mnuStats, 6}, {mnuSettings, 10}, {mnuHelp, 16}};
+      {gameMenu, 1}, {statsMenu, 6}, {settingsMenu, 10}, {helpMenu, 16}};
   for (const auto& [menu, n] : menus) menu->setTitle(LoadText(s_, n));
   const std::pair<QAction*, int> actions[] = {
-      {mnuNew, 2},           {mnuLoad, 3},           {mnuSave, 4},           {mnuExit, 5},
-      {mnuGeneralStatistics, 7}, {mnuHighScores, 8}, {mnuDebug, 9},          {mnuPlayerName, 11},
-      {mnuSound, 12},        {mnuLanguage, 13},      {mnuAnimationSpeed, 14}, {mnuDeckBackground, 15},
-      {mnuRules, 17},        {mnuAbout, 18}};
+      {newGameAction, 2},         {loadAction, 3},
+      {saveAction, 4},            {exitAction, 5},
+      {statisticsAction, 7},      {highScoresAction, 8},
+      {debugConsoleAction, 9},    {playerNameAction, 11},
+      {soundAction, 12},          {languageAction, 13},
+      {animationSpeedAction, 14}, {cardBackAction, 15},
+      {helpContentsAction, 17},   {aboutAction, 18}};
   for (const auto& [a, n] : actions) a->setText(LoadText(s_, n));
-  Label11->setText(LoadText(s_, 19) + QLatin1Char(' ') +
+  roundCaption->setText(LoadText(s_, 19) + QLatin1Char(' ') +
                    QString::number(s_.roundNumber == 0 ? 1 : s_.roundNumber));
 }
 
 void MainWindow::LanguageChosen(int index) {
   s_.languageName = index == 1 ? "Srpski" : "Engleski";
   ApplyLanguage();
-  Picture1->setFocus();
+  surface->setFocus();
 }
 
-void MainWindow::SetPlayerNameLabel() { SetFittedText(Label2, QString::fromStdString(s_.playerName)); }
+void MainWindow::SetPlayerNameLabel() {
+  SetFittedText(playerName, QString::fromStdString(s_.playerName));
+}
 
 void MainWindow::RepaintTable() {
-  Picture1->ResetSurface();
-  Picture1->RedrawTable();
+  surface->ResetSurface();
+  surface->RedrawTable();
 }
 
 void MainWindow::DisableAllControls() {
@@ -311,8 +353,8 @@ void MainWindow::RunMove(F&& step) {
 
 void MainWindow::PlayHand(int n) {
   if (busy_ > 0) return;
-  RunMove([&] { game_.PlayCard(n); });
-  Picture1->Describe();
+  RunMove([&] { game_->PlayCard(n); });
+  surface->Describe();
 }
 
 void MainWindow::NewGame() {
@@ -326,23 +368,23 @@ void MainWindow::NewGame() {
       s_.gameInProgress = false;
     }
     const bool cheater = s_.cheaterMode;
-    game_.ResetMatch();  // clears cheater mode too
+    game_->ResetMatch();  // clears cheater mode too
     if (cheater) CloseDebugConsole();
     TargetDialog dialog(s_, this);
     dialog.exec();
     // The table takes the keys 1 to 4 from here on, also on a desktop that
     // does not hand the focus back by itself.
     activateWindow();
-    Picture1->setFocus();
-    game_.SetTarget(dialog.target());
-    game_.StartRound();
+    surface->setFocus();
+    game_->SetTarget(dialog.target());
+    game_->StartRound();
   });
-  Picture1->Describe();
+  surface->Describe();
 }
 
 void MainWindow::ToggleSound() {
   s_.soundOn = !s_.soundOn;
-  mnuSound->setChecked(s_.soundOn);
+  soundAction->setChecked(s_.soundOn);
   QMessageBox box(QMessageBox::Information, LoadText(s_, 49), LoadText(s_, s_.soundOn ? 51 : 50),
                   QMessageBox::Ok, this);
   box.setTextFormat(Qt::PlainText);

@@ -1,5 +1,5 @@
-// Form1: the playing surface, the score panel, the language selector and
-// the menus from which every command starts.
+// The main window: the playing surface, the score panel, the language
+// selector and the menus from which every command starts.
 #pragma once
 
 #include <QMainWindow>
@@ -13,7 +13,6 @@
 #include "engine/game.h"
 #include "engine/game_state.h"
 #include "engine/random_source.h"
-#include "engine/screen.h"
 #include "shell/settings_store.h"
 #include "table/card_library.h"
 
@@ -29,8 +28,9 @@ namespace quonder {
 class DebugConsole;
 class PlayingSurface;
 class Sound;
+class TableScreen;
 
-class MainWindow : public QMainWindow, private Screen {
+class MainWindow : public QMainWindow {
   Q_OBJECT
  public:
   // programDir holds the card library, the cues and the help; dataDir the
@@ -49,50 +49,7 @@ class MainWindow : public QMainWindow, private Screen {
   void RepaintTable();
   void DisableAllControls();
 
-  GameState& state() { return s_; }
-  Game& game() { return game_; }
-  Sound& sound() { return *sound_; }
-  CardLibrary& cards() { return cards_; }
-  const QString& programDir() const { return programDir_; }
-  const QString& dataDir() const { return dataDir_; }
-
-  // The controls by their design names.
-  PlayingSurface* Picture1 = nullptr;
-  QLabel* Picture3 = nullptr;
-  QLabel* Label1 = nullptr;   // "Computer"
-  QLabel* Label2 = nullptr;   // the player's name
-  QLabel* Label3 = nullptr;   // computer's round points
-  QLabel* Label4 = nullptr;   // player's round points
-  QLabel* Label5 = nullptr;   // computer's kvips
-  QLabel* Label6 = nullptr;   // player's kvips
-  QLabel* Label7 = nullptr;   // computer's total
-  QLabel* Label8 = nullptr;   // player's total
-  QLabel* Label9 = nullptr;   // "Total"
-  QLabel* Label10 = nullptr;  // "Total"
-  QLabel* Label11 = nullptr;  // round
-  QLabel* Label13 = nullptr;  // "Language / Jezik:"
-  QComboBox* Combo1 = nullptr;
-
-  QMenu* mnuGame = nullptr;
-  QAction* mnuNew = nullptr;
-  QAction* mnuLoad = nullptr;
-  QAction* mnuSave = nullptr;
-  QAction* mnuExit = nullptr;
-  QMenu* mnuStats = nullptr;
-  QAction* mnuGeneralStatistics = nullptr;
-  QAction* mnuHighScores = nullptr;
-  QAction* mnuDebug = nullptr;
-  QMenu* mnuSettings = nullptr;
-  QAction* mnuPlayerName = nullptr;
-  QAction* mnuSound = nullptr;
-  QAction* mnuLanguage = nullptr;
-  QAction* mnuAnimationSpeed = nullptr;
-  QAction* mnuDeckBackground = nullptr;
-  QMenu* mnuHelp = nullptr;
-  QAction* mnuRules = nullptr;
-  QAction* mnuAbout = nullptr;
-
- public slots:
+  // The commands of the menus and the table.
   void NewGame();
   void PlayHand(int n);
   void ToggleSound();
@@ -114,6 +71,65 @@ class MainWindow : public QMainWindow, private Screen {
   void ShowHelp();
   void ShowLanguageWindow();
 
+  GameState& state() { return s_; }
+  Game& game() { return *game_; }
+  Sound& sound() { return *sound_; }
+  CardLibrary& cards() { return cards_; }
+  const QString& programDir() const { return programDir_; }
+  const QString& dataDir() const { return dataDir_; }
+  // The debug console while it exists (it outlives its closings).
+  DebugConsole* debugConsole() const;
+
+  // The controls; each one's objectName is its member's name.
+  PlayingSurface* surface = nullptr;
+  QLabel* decorativeStrip = nullptr;
+  QLabel* computerCaption = nullptr;
+  QLabel* playerName = nullptr;
+  QLabel* computerRoundPoints = nullptr;
+  QLabel* playerRoundPoints = nullptr;
+  QLabel* computerKvips = nullptr;
+  QLabel* playerKvips = nullptr;
+  QLabel* computerTotalCaption = nullptr;
+  QLabel* computerTotal = nullptr;
+  QLabel* playerTotalCaption = nullptr;
+  QLabel* playerTotal = nullptr;
+  QLabel* roundCaption = nullptr;
+  QLabel* languageCaption = nullptr;
+  QComboBox* languageSelector = nullptr;
+
+  QMenu* gameMenu = nullptr;
+  QAction* newGameAction = nullptr;
+  QAction* loadAction = nullptr;
+  QAction* saveAction = nullptr;
+  QAction* exitAction = nullptr;
+  QMenu* statsMenu = nullptr;
+  QAction* statisticsAction = nullptr;
+  QAction* highScoresAction = nullptr;
+  QAction* debugConsoleAction = nullptr;
+  QMenu* settingsMenu = nullptr;
+  QAction* playerNameAction = nullptr;
+  QAction* soundAction = nullptr;
+  QAction* languageAction = nullptr;
+  QAction* animationSpeedAction = nullptr;
+  QAction* cardBackAction = nullptr;
+  QMenu* helpMenu = nullptr;
+  QAction* helpContentsAction = nullptr;
+  QAction* aboutAction = nullptr;
+
+  // The one file dialog of Save and Load; made on first use, it offers
+  // the name chosen last by either command.
+  QFileDialog* gameFileDialog = nullptr;
+  // Asks for a saved game's path (save: the save dialog, else the open
+  // dialog); nullopt when the player cancels. Left empty it runs
+  // gameFileDialog; tests put their own chooser here.
+  std::function<std::optional<QString>(bool save)> ChooseGameFile;
+
+  // Starts a program detached in a working directory; false when it could
+  // not be started. Tests put their own in place of the real one.
+  using ProgramLauncher = std::function<bool(const QString& program, const QStringList& arguments,
+                                             const QString& workingDirectory)>;
+  ProgramLauncher helpLauncher;
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
@@ -128,22 +144,10 @@ class MainWindow : public QMainWindow, private Screen {
   void LanguageChosen(int index);
   // Runs an engine step; a close asked for meanwhile happens afterwards.
   template <typename F> void RunMove(F&& step);
-
-  // Screen
-  void FlyCard(int fromSlot, int toSlot, bool faceUp, int card) override;
-  void FlightPause(int n) override;
-  void ClearSlot(int slot) override;
-  void DrawBack(int slot) override;
-  void ResetSurface() override;
-  void RedrawTable() override;
-  void PlayCue(Cue cue, bool wait) override;
-  void SetScoreLabel(ScoreLabel label, const std::string& text) override;
-  void SetLabelRed(ScoreLabel label, bool red) override;
-  void ShowRoundCaption(int roundNumber) override;
-  void ShowNotice(Notice notice) override;
-  void ShowBugMessage() override;
-  void UpdateHighScores() override;
-  QLabel* LabelFor(ScoreLabel label) const;
+  std::optional<QString> RunGameFileDialog(bool save);
+  void ShowLoadedScoreLabels();
+  // The end of a won match outside cheater mode.
+  void UpdateHighScores();
 
   GameState& s_;
   QString programDir_;
@@ -151,48 +155,16 @@ class MainWindow : public QMainWindow, private Screen {
   SettingsStore settings_;
   CardLibrary cards_;
   ClockRandom random_;
-  Game game_;
   Sound* sound_ = nullptr;
+  // How the rules reach the surface and the panel; made with the controls.
+  std::unique_ptr<TableScreen> screen_;
+  std::unique_ptr<Game> game_;
   QShortcut* languageShortcut_ = nullptr;
   int busy_ = 0;
   bool closePending_ = false;
   bool painted_ = false;
-
-  // --- saved games and high scores ---
- public:
-  // The one file dialog of Save and Load; made on first use, it offers
-  // the name chosen last by either command.
-  QFileDialog* CommonDialog1 = nullptr;
-  // Asks for a saved game's path (save: the save dialog, else the open
-  // dialog); nullopt when the player cancels. Left empty it runs
-  // CommonDialog1; tests put their own chooser here.
-  std::function<std::optional<QString>(bool save)> ChooseGameFile;
-
- private:
-  std::optional<QString> RunCommonDialog1(bool save);
-  void ShowLoadedScoreLabels();
-  QString gameFileName_;  // the dialog's file name: the path chosen last
-  // --- end saved games and high scores ---
-
-  // --- statistics, console, name ---
- public:
-  // The debug console while it exists (it outlives its closings).
-  DebugConsole* debugConsole() const;
-
- private:
+  QString gameFileName_;  // the file dialog's file name: the path chosen last
   QPointer<DebugConsole> console_;
-  // --- end statistics, console, name ---
-
-  // --- small dialogs and help ---
- public:
-  // Starts a program detached in a working directory; false when it could
-  // not be started. Tests put their own in place of the real one.
-  using ProgramLauncher = std::function<bool(const QString& program, const QStringList& arguments,
-                                             const QString& workingDirectory)>;
-  ProgramLauncher helpLauncher;
-
- private:
-  // --- end small dialogs and help ---
 };
 
 }  // namespace quonder

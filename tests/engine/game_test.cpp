@@ -180,9 +180,10 @@ TEST_F(GameTest, OddRoundsPlayerLeadsEvenRoundsComputer) {
   EXPECT_EQ(std::count(s.computerHand.begin(), s.computerHand.end(), kNoCard), 0);
   EXPECT_EQ(s.tableCount, 4);
   EXPECT_EQ(Head(screen.calls, 2), (Calls{"reset", "back 9"}));
-  EXPECT_EQ(From(screen.calls, "label Label3 0"),
-            (Calls{"label Label3 0", "label Label4 0", "label Label5 kvip x 0",
-                   "label Label6 kvip x 0", "black Label4", "black Label3", "caption 1"}));
+  EXPECT_EQ(From(screen.calls, "label computerRoundPoints 0"),
+            (Calls{"label computerRoundPoints 0", "label playerRoundPoints 0",
+                   "label computerKvips kvip x 0", "label playerKvips kvip x 0",
+                   "black playerRoundPoints", "black computerRoundPoints", "caption 1"}));
 
   screen.calls.clear();
   s.gameInProgress = false;
@@ -298,10 +299,11 @@ TEST_F(GameTest, KvipWaitsForItsCueBeforeTheLabels) {
   SetPile(s.tableCards, s.tableCount, {Card(Ace, Clubs)});
   s.stockCount = 8;
   game.PlayCard(2);
-  EXPECT_EQ(Head(screen.calls, 12),
-            (Calls{"clear 6", "fly 6>4 up 2", "pause 1", "clear 4", "fly 4>11 up 2", "back 11",
-                   "cue Kvip wait", "label Label8 33", "label Label4 12", "label Label6 kvip x 1",
-                   "red Label4", "black Label3"}));
+  EXPECT_EQ(
+      Head(screen.calls, 12),
+      (Calls{"clear 6", "fly 6>4 up 2", "pause 1", "clear 4", "fly 4>11 up 2", "back 11",
+             "cue Kvip wait", "label playerTotal 33", "label playerRoundPoints 12",
+             "label playerKvips kvip x 1", "red playerRoundPoints", "black computerRoundPoints"}));
   EXPECT_EQ(s.playerTotal, 33);
   EXPECT_EQ(s.computerTotal, 30);
   EXPECT_EQ(s.tableCards[0], Card(Six, Hearts)) << "the computer's answer on the emptied table";
@@ -329,10 +331,10 @@ TEST_F(GameTest, ComputerDoubleKvipOnLoneJack) {
   SetHand(s.playerHand, {Card(Four, Hearts), Card(Five, Hearts), Card(Seven, Hearts)});
   SetPile(s.tableCards, s.tableCount, {Card(Jack, Clubs)});
   game.ComputerMove();
-  EXPECT_EQ(screen.calls,
-            (Calls{"clear 1", "fly 1>4 up 41", "pause 1", "clear 4", "fly 4>10 up 41", "back 10",
-                   "cue Quonder wait", "label Label7 22", "label Label3 22", "label Label5 kvip x 2",
-                   "red Label3", "black Label4"}));
+  EXPECT_EQ(screen.calls, (Calls{"clear 1", "fly 1>4 up 41", "pause 1", "clear 4", "fly 4>10 up 41",
+                                 "back 10", "cue Quonder wait", "label computerTotal 22",
+                                 "label computerRoundPoints 22", "label computerKvips kvip x 2",
+                                 "red computerRoundPoints", "black playerRoundPoints"}));
   EXPECT_EQ(PileCards(s.computerTaken, s.computerTakenCount),
             (std::vector<CardNumber>{Card(Jack, Clubs), Card(Jack, Diamonds)}));
   EXPECT_EQ(s.computerKvips, 2);
@@ -380,7 +382,7 @@ TEST_F(GameTest, ResetMatchAndTarget) {
   EXPECT_EQ(s.chosenTarget, 0);
   EXPECT_FALSE(s.cheaterMode);
   EXPECT_FALSE(s.gameInProgress);
-  EXPECT_EQ(screen.calls, (Calls{"label Label7 0", "label Label8 0"}));
+  EXPECT_EQ(screen.calls, (Calls{"label computerTotal 0", "label playerTotal 0"}));
   game.SetTarget(501);
   EXPECT_EQ(s.targetPoints, 501);
   EXPECT_EQ(s.chosenTarget, 501);
@@ -425,9 +427,10 @@ TEST_F(RoundEndTest, LastTakerReceivesTableAndMoreCardsScoreThree) {
   Taken({Card(Ace, Clubs)}, {Card(King, Clubs), Card(King, Diamonds)});
   s.lastTaker = kPlayer;
   game.PlayCard(1);
-  EXPECT_EQ(EndCalls(), (Calls{"pause 1", "clear 4", "fly 4>11 up 32", "back 11", "label Label4 2",
-                               "label Label4 5", "label Label7 1", "label Label8 5", "pause 4",
-                               "notice RoundEnd"}));
+  EXPECT_EQ(EndCalls(),
+            (Calls{"pause 1", "clear 4", "fly 4>11 up 32", "back 11", "label playerRoundPoints 2",
+                   "label playerRoundPoints 5", "label computerTotal 1", "label playerTotal 5",
+                   "pause 4", "notice RoundEnd"}));
   EXPECT_EQ(PileCards(atNotice.playerTaken, atNotice.playerTakenCount),
             (std::vector<CardNumber>{Card(King, Clubs), Card(King, Diamonds), Card(Three, Clubs),
                                      Card(Five, Clubs), Card(Seven, Clubs), Card(Nine, Clubs)}));
@@ -448,8 +451,8 @@ TEST_F(RoundEndTest, LastTakerReceivesTableAndMoreCardsScoreThree) {
 
 TEST_F(RoundEndTest, NobodyCapturedLeavesTableToNobody) {
   game.PlayCard(1);
-  EXPECT_EQ(EndCalls(), (Calls{"pause 1", "clear 4", "label Label7 0", "label Label8 0", "pause 4",
-                               "notice RoundEnd"}));
+  EXPECT_EQ(EndCalls(), (Calls{"pause 1", "clear 4", "label computerTotal 0", "label playerTotal 0",
+                               "pause 4", "notice RoundEnd"}));
   EXPECT_EQ(atNotice.tableCount, 4);
   EXPECT_EQ(atNotice.computerTakenCount + atNotice.playerTakenCount, 0);
   EXPECT_EQ(atNotice.computerRoundPoints + atNotice.playerRoundPoints, 0);
@@ -462,8 +465,9 @@ TEST_F(RoundEndTest, EqualCountsGiveNobodyThree) {
   s.computerKvips = 1;
   s.computerRoundPoints = 11;
   game.PlayCard(1);
-  EXPECT_EQ(EndCalls(), (Calls{"pause 1", "clear 4", "fly 4>10 up 32", "back 10", "label Label3 11",
-                               "label Label7 11", "label Label8 2", "pause 4", "notice RoundEnd"}));
+  EXPECT_EQ(EndCalls(), (Calls{"pause 1", "clear 4", "fly 4>10 up 32", "back 10",
+                               "label computerRoundPoints 11", "label computerTotal 11",
+                               "label playerTotal 2", "pause 4", "notice RoundEnd"}));
   EXPECT_EQ(atNotice.computerTakenCount, 5);
   EXPECT_EQ(atNotice.playerTakenCount, 5);
 }
@@ -479,10 +483,11 @@ TEST_F(RoundEndTest, LastCardCapturingLeavesNothingToFly) {
     end.push_back(line);
     if (line == "notice RoundEnd") break;
   }
-  EXPECT_EQ(end, (Calls{"fly 4>10 up 25", "back 10", "label Label7 0", "label Label3 0",
-                        "label Label5 kvip x 0", "black Label3", "black Label4", "pause 1",
-                        "clear 4", "label Label3 3", "label Label7 3", "label Label8 0", "pause 4",
-                        "notice RoundEnd"}));
+  EXPECT_EQ(end, (Calls{"fly 4>10 up 25", "back 10", "label computerTotal 0",
+                        "label computerRoundPoints 0", "label computerKvips kvip x 0",
+                        "black computerRoundPoints", "black playerRoundPoints", "pause 1",
+                        "clear 4", "label computerRoundPoints 3", "label computerTotal 3",
+                        "label playerTotal 0", "pause 4", "notice RoundEnd"}));
 }
 
 struct MatchCase {

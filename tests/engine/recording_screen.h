@@ -12,12 +12,12 @@ namespace quonder::testing {
 
 inline const char* LabelName(ScoreLabel l) {
   switch (l) {
-    case ScoreLabel::ComputerRoundPoints: return "Label3";
-    case ScoreLabel::PlayerRoundPoints: return "Label4";
-    case ScoreLabel::ComputerKvips: return "Label5";
-    case ScoreLabel::PlayerKvips: return "Label6";
-    case ScoreLabel::ComputerTotal: return "Label7";
-    case ScoreLabel::PlayerTotal: return "Label8";
+    case ScoreLabel::ComputerRoundPoints: return "computerRoundPoints";
+    case ScoreLabel::PlayerRoundPoints: return "playerRoundPoints";
+    case ScoreLabel::ComputerKvips: return "computerKvips";
+    case ScoreLabel::PlayerKvips: return "playerKvips";
+    case ScoreLabel::ComputerTotal: return "computerTotal";
+    case ScoreLabel::PlayerTotal: return "playerTotal";
   }
   return "?";
 }
@@ -43,7 +43,7 @@ inline const char* NoticeName(Notice n) {
   return "?";
 }
 
-// Calls read like "fly 9>5 up 17", "pause 1", "label Label7 12".
+// Calls read like "fly 9>5 up 17", "pause 1", "label computerTotal 12".
 class RecordingScreen : public Screen {
  public:
   std::vector<std::string> calls;

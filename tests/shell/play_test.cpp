@@ -57,7 +57,7 @@ class MatchTest : public ::testing::Test {
 TEST_F(MatchTest, NewGameWhileIdleAsksNothingAndDealsRoundOne) {
   int opened = 0;
   hand.onDialog = ChooseTarget(3, &opened);
-  window().mnuNew->trigger();
+  window().newGameAction->trigger();
   EXPECT_EQ(opened, 1);
   EXPECT_TRUE(hand.texts.isEmpty());
   EXPECT_EQ(state().targetPoints, 501);
@@ -66,16 +66,16 @@ TEST_F(MatchTest, NewGameWhileIdleAsksNothingAndDealsRoundOne) {
   EXPECT_EQ(state().turn, kPlayer);
   EXPECT_EQ(HandCount(), 4);
   EXPECT_EQ(state().stockCount, 40);
-  EXPECT_EQ(window().Label11->text(), QStringLiteral("Round 1"));
-  EXPECT_EQ(window().Label7->text(), QStringLiteral("0"));
+  EXPECT_EQ(window().roundCaption->text(), QStringLiteral("Round 1"));
+  EXPECT_EQ(window().computerTotal->text(), QStringLiteral("0"));
 }
 
 TEST_F(MatchTest, NoToTheQuestionKeepsTheMatch) {
   hand.onDialog = ChooseTarget(1);
-  window().mnuNew->trigger();
+  window().newGameAction->trigger();
   const GameState before = state();
   hand.answers << QMessageBox::No;
-  window().mnuNew->trigger();
+  window().newGameAction->trigger();
   ASSERT_EQ(hand.texts.size(), 1);
   EXPECT_EQ(hand.texts[0], QStringLiteral("Are you sure you want to quit current game?"));
   EXPECT_EQ(hand.titles[0], QStringLiteral("New game"));
@@ -87,9 +87,9 @@ TEST_F(MatchTest, NoToTheQuestionKeepsTheMatch) {
 
 TEST_F(MatchTest, APressAndAKeyPlayTheirCards) {
   hand.onDialog = ChooseTarget(1);
-  window().mnuNew->trigger();
+  window().newGameAction->trigger();
   const int second = state().playerHand[1];
-  QTest::mouseClick(window().Picture1, Qt::LeftButton, {},
+  QTest::mouseClick(window().surface, Qt::LeftButton, {},
                     QPoint(2 + state().boardX[6] + 10, 2 + state().boardY[6] + 10));
   EXPECT_EQ(state().playerHand[1], kNoCard);
   // The computer answered within the same press.
@@ -102,13 +102,13 @@ TEST_F(MatchTest, APressAndAKeyPlayTheirCards) {
   EXPECT_TRUE(seen);
   const int fourth = state().playerHand[3];
   ASSERT_NE(fourth, kNoCard);
-  QTest::keyClick(window().Picture1, Qt::Key_4);
+  QTest::keyClick(window().surface, Qt::Key_4);
   EXPECT_EQ(state().playerHand[3], kNoCard);
   // What assistive technology hears follows the move.
-  EXPECT_TRUE(window().Picture1->accessibleDescription().contains(QStringLiteral("4: empty")));
+  EXPECT_TRUE(window().surface->accessibleDescription().contains(QStringLiteral("4: empty")));
   // An empty position does nothing.
   const GameState before = state();
-  QTest::keyClick(window().Picture1, Qt::Key_2);
+  QTest::keyClick(window().surface, Qt::Key_2);
   EXPECT_EQ(state().tableCards, before.tableCards);
   EXPECT_EQ(state().turn, before.turn);
 }
@@ -127,7 +127,7 @@ TEST_F(MatchTest, ACloseDuringTheDealWaitsForTheDealToFinish) {
     return true;
   };
   state().playerName = "Dragan";
-  window().mnuNew->trigger();
+  window().newGameAction->trigger();
   EXPECT_FALSE(closedEarly);
   EXPECT_FALSE(window().isVisible());
   EXPECT_EQ(HandCount(), 4);
@@ -136,19 +136,19 @@ TEST_F(MatchTest, ACloseDuringTheDealWaitsForTheDealToFinish) {
 
 TEST_F(MatchTest, SoundToggleSaysSoAndFlipsTheCheckMark) {
   QSignalSpy cues(&window().sound(), &Sound::cueRequested);
-  window().mnuSound->trigger();
+  window().soundAction->trigger();
   EXPECT_FALSE(state().soundOn);
-  EXPECT_FALSE(window().mnuSound->isChecked());
-  window().mnuSound->trigger();
+  EXPECT_FALSE(window().soundAction->isChecked());
+  window().soundAction->trigger();
   EXPECT_TRUE(state().soundOn);
-  EXPECT_TRUE(window().mnuSound->isChecked());
+  EXPECT_TRUE(window().soundAction->isChecked());
   EXPECT_EQ(hand.texts, (QStringList{QStringLiteral("Sound OFF"), QStringLiteral("Sound ON")}));
   EXPECT_EQ(hand.titles, (QStringList{QStringLiteral("Sound"), QStringLiteral("Sound")}));
   EXPECT_EQ(hand.icons[0], QMessageBox::Information);
   // With sound off a whole deal asks for no cue at all.
-  window().mnuSound->trigger();
+  window().soundAction->trigger();
   hand.onDialog = ChooseTarget(1);
-  window().mnuNew->trigger();
+  window().newGameAction->trigger();
   EXPECT_EQ(cues.count(), 0);
 }
 

@@ -106,8 +106,9 @@ class SaveLoadTest : public ::testing::Test {
   GameState& state() { return w->state; }
   QStringList Labels() {
     MainWindow& m = window();
-    return {m.Label2->text(), m.Label3->text(), m.Label4->text(), m.Label5->text(),
-            m.Label6->text(), m.Label7->text(), m.Label8->text(), m.Label11->text()};
+    return {m.playerName->text(),    m.computerRoundPoints->text(), m.playerRoundPoints->text(),
+            m.computerKvips->text(), m.playerKvips->text(),         m.computerTotal->text(),
+            m.playerTotal->text(),   m.roundCaption->text()};
   }
 
   ProgramFolder folder;
@@ -121,7 +122,7 @@ TEST_F(SaveLoadTest, SavedMatchComesBackWholeInAnotherWindow) {
   // A name of 22 characters, one of them outside the code page.
   MidMatch(state(), "Đorđe Ωmega-Ćosić Žak");
   chosen = folder.file(QStringLiteral("match.qnd"));
-  window().mnuSave->trigger();
+  window().saveAction->trigger();
   EXPECT_TRUE(hand.texts.isEmpty()) << hand.texts.join(" | ").toStdString();
   EXPECT_EQ(asked, QList<bool>{true});
   EXPECT_EQ(folder.Read(QStringLiteral("match.qnd")).size(), 1744);
@@ -130,7 +131,7 @@ TEST_F(SaveLoadTest, SavedMatchComesBackWholeInAnotherWindow) {
   StartedWindow other(otherFolder);
   other.window->ChooseGameFile = [&](bool) { return chosen; };
   other.state.cheaterMode = true;  // survives the load
-  other.window->mnuLoad->trigger();
+  other.window->loadAction->trigger();
   EXPECT_TRUE(hand.texts.isEmpty()) << hand.texts.join(" | ").toStdString();
 
   GameState expected = state();
@@ -143,21 +144,21 @@ TEST_F(SaveLoadTest, SavedMatchComesBackWholeInAnotherWindow) {
   EXPECT_TRUE(other.state.gameInProgress);
   EXPECT_TRUE(other.state.cheaterMode);
   MainWindow& m = *other.window;
-  EXPECT_EQ(m.Label2->text(), QString::fromStdString(expected.playerName));
-  EXPECT_EQ(m.Label3->text(), QStringLiteral("4"));
-  EXPECT_EQ(m.Label4->text(), QStringLiteral("9"));
-  EXPECT_EQ(m.Label5->text(), QStringLiteral("kvip x 1"));
-  EXPECT_EQ(m.Label6->text(), QStringLiteral("kvip x 2"));
-  EXPECT_EQ(m.Label7->text(), QStringLiteral("23"));
-  EXPECT_EQ(m.Label8->text(), QStringLiteral("44"));
-  EXPECT_EQ(m.Label11->text(), QStringLiteral("Round 3"));
+  EXPECT_EQ(m.playerName->text(), QString::fromStdString(expected.playerName));
+  EXPECT_EQ(m.computerRoundPoints->text(), QStringLiteral("4"));
+  EXPECT_EQ(m.playerRoundPoints->text(), QStringLiteral("9"));
+  EXPECT_EQ(m.computerKvips->text(), QStringLiteral("kvip x 1"));
+  EXPECT_EQ(m.playerKvips->text(), QStringLiteral("kvip x 2"));
+  EXPECT_EQ(m.computerTotal->text(), QStringLiteral("23"));
+  EXPECT_EQ(m.playerTotal->text(), QStringLiteral("44"));
+  EXPECT_EQ(m.roundCaption->text(), QStringLiteral("Round 3"));
 }
 
 TEST_F(SaveLoadTest, CheaterCannotSave) {
   MidMatch(state(), "Cheater");
   state().cheaterMode = true;
   chosen = folder.file(QStringLiteral("cheat.qnd"));
-  window().mnuSave->trigger();
+  window().saveAction->trigger();
   EXPECT_EQ(hand.texts, QStringList{Text(147)});
   EXPECT_EQ(hand.titles, QStringList{Text(146)});
   EXPECT_EQ(hand.icons, QList<QMessageBox::Icon>{QMessageBox::Warning});
@@ -169,8 +170,8 @@ TEST_F(SaveLoadTest, CancellingEitherDialogSaysOpenCanceled) {
   MidMatch(state(), "Ana");
   state().gameInProgress = false;
   const QByteArray before = Bytes(RecordFromState(state()));
-  window().mnuSave->trigger();
-  window().mnuLoad->trigger();
+  window().saveAction->trigger();
+  window().loadAction->trigger();
   EXPECT_EQ(asked, (QList<bool>{true, false}));
   EXPECT_EQ(hand.texts, (QStringList{QStringLiteral("Open canceled."), QStringLiteral("Open canceled.")}));
   EXPECT_EQ(hand.titles, (QStringList{QStringLiteral("Quonder"), QStringLiteral("Quonder")}));
@@ -182,7 +183,7 @@ TEST_F(SaveLoadTest, CancellingEitherDialogSaysOpenCanceled) {
 TEST_F(SaveLoadTest, LoadDuringAMatchAsksFirst) {
   MidMatch(state(), "Ana");
   chosen = folder.file(QStringLiteral("a.qnd"));
-  window().mnuSave->trigger();
+  window().saveAction->trigger();
   const QStringList labels = Labels();
   const QByteArray before = Bytes(RecordFromState(state()));
 
@@ -191,7 +192,7 @@ TEST_F(SaveLoadTest, LoadDuringAMatchAsksFirst) {
   state().playerRoundPoints = 10;
   const QByteArray changed = Bytes(RecordFromState(state()));
   hand.answers = {QMessageBox::No};
-  window().mnuLoad->trigger();
+  window().loadAction->trigger();
   ASSERT_EQ(hand.texts, QStringList{Text(148)});
   EXPECT_EQ(hand.titles, QStringList{Text(141)});
   EXPECT_EQ(hand.icons, QList<QMessageBox::Icon>{QMessageBox::Question});
@@ -200,7 +201,7 @@ TEST_F(SaveLoadTest, LoadDuringAMatchAsksFirst) {
   EXPECT_EQ(Labels(), labels);
 
   hand.answers = {QMessageBox::Yes};
-  window().mnuLoad->trigger();
+  window().loadAction->trigger();
   EXPECT_EQ(hand.texts.size(), 2);
   EXPECT_EQ(Bytes(RecordFromState(state())), before);
   EXPECT_EQ(state().playerName, "Ana");
@@ -247,7 +248,7 @@ TEST_F(SaveLoadTest, UnreadableOrHostileFilesAreRefusedAndChangeNothing) {
     hand.texts.clear();
     hand.icons.clear();
     chosen = path;
-    window().mnuLoad->trigger();
+    window().loadAction->trigger();
     EXPECT_EQ(hand.texts, QStringList{QStringLiteral("Error reading game file.")});
     EXPECT_EQ(hand.icons, QList<QMessageBox::Icon>{QMessageBox::NoIcon});
     EXPECT_EQ(Bytes(RecordFromState(state())), before);
@@ -263,7 +264,7 @@ TEST_F(SaveLoadTest, SavingOverALongerFileKeepsItsTail) {
   folder.Write(QStringLiteral("long.qnd"), old);
   MidMatch(state(), "Ana");
   chosen = folder.file(QStringLiteral("long.qnd"));
-  window().mnuSave->trigger();
+  window().saveAction->trigger();
   EXPECT_TRUE(hand.texts.isEmpty());
   const QByteArray now = folder.Read(QStringLiteral("long.qnd"));
   ASSERT_EQ(now.size(), old.size());
@@ -273,7 +274,7 @@ TEST_F(SaveLoadTest, SavingOverALongerFileKeepsItsTail) {
   // Loading it reads the record alone.
   const QByteArray saved = Bytes(RecordFromState(state()));
   InitGameState(state());
-  window().mnuLoad->trigger();
+  window().loadAction->trigger();
   EXPECT_TRUE(hand.texts.isEmpty());
   EXPECT_EQ(Bytes(RecordFromState(state())), saved);
 }
@@ -281,13 +282,13 @@ TEST_F(SaveLoadTest, SavingOverALongerFileKeepsItsTail) {
 TEST_F(SaveLoadTest, PathIsUsedAsTypedAndAnUnwritablePathIsReported) {
   MidMatch(state(), "Ana");
   chosen = folder.file(QStringLiteral("mygame"));
-  window().mnuSave->trigger();
+  window().saveAction->trigger();
   EXPECT_TRUE(hand.texts.isEmpty());
   EXPECT_EQ(folder.Read(QStringLiteral("mygame")).size(), 1744);
   EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("mygame.qnd"))));
 
   chosen = folder.file(QStringLiteral("no such folder/game.qnd"));
-  window().mnuSave->trigger();
+  window().saveAction->trigger();
   EXPECT_EQ(hand.texts, QStringList{QStringLiteral("Error reading game file.")});
   EXPECT_EQ(hand.icons, QList<QMessageBox::Icon>{QMessageBox::NoIcon});
   EXPECT_TRUE(state().gameInProgress);
@@ -316,13 +317,14 @@ TEST_F(SaveLoadTest, TheOneFileDialogOffersTheLastNameToBothCommands) {
     static_cast<QDialog*>(d)->accept();  // as the dialog's own button does
     return true;
   };
-  window().mnuSave->trigger();
+  window().saveAction->trigger();
   EXPECT_EQ(folder.Read(QStringLiteral("dialog.qnd")).size(), 1744);
   hand.answers = {QMessageBox::Yes};
-  window().mnuLoad->trigger();
+  window().loadAction->trigger();
   ASSERT_EQ(seen.size(), 2);
   EXPECT_EQ(seen[0], seen[1]);
-  EXPECT_EQ(seen[0], window().CommonDialog1);
+  EXPECT_EQ(seen[0], window().gameFileDialog);
+  EXPECT_EQ(seen[0]->objectName(), QStringLiteral("gameFileDialog"));
   EXPECT_EQ(offered[1], path);
   EXPECT_EQ(hand.texts, QStringList{Text(148)});
 }
@@ -525,7 +527,7 @@ class ViewerTest : public ::testing::Test {
       viewer->close();
       return true;
     };
-    w->window->mnuHighScores->trigger();
+    w->window->highScoresAction->trigger();
     EXPECT_TRUE(opened);
   }
   // Every name and value label of the viewer, tab by tab and row by row.

@@ -1,4 +1,5 @@
 // The window as it starts: settings, language, labels, the card library.
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -89,23 +90,95 @@ TEST(Startup, LabelsAndMenusInEnglish) {
   ProgramFolder folder;
   StartedWindow w(folder);
   MainWindow& m = *w.window;
-  EXPECT_EQ(m.Label11->text(), QStringLiteral("Round 1"));
-  EXPECT_EQ(m.Label3->text(), QStringLiteral("0"));
-  EXPECT_EQ(m.Label4->text(), QStringLiteral("0"));
-  EXPECT_EQ(m.Label5->text(), QStringLiteral("kvip x 0"));
-  EXPECT_EQ(m.Label6->text(), QStringLiteral("kvip x 0"));
-  EXPECT_EQ(m.Label2->text(), QStringLiteral("Player"));
-  EXPECT_EQ(m.Label3->palette().color(QPalette::WindowText), QColor(Qt::black));
-  EXPECT_EQ(m.mnuSettings->title(), QStringLiteral("&Settings"));
-  EXPECT_EQ(m.mnuHighScores->text(), QStringLiteral("&Highscores"));
-  EXPECT_EQ(m.mnuNew->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
-  EXPECT_TRUE(m.mnuSound->isChecked());
-  EXPECT_FALSE(m.mnuLanguage->isVisible());
-  EXPECT_EQ(m.Combo1->currentIndex(), 0);
-  EXPECT_EQ(m.Combo1->count(), 2);
+  EXPECT_EQ(m.roundCaption->text(), QStringLiteral("Round 1"));
+  EXPECT_EQ(m.computerRoundPoints->text(), QStringLiteral("0"));
+  EXPECT_EQ(m.playerRoundPoints->text(), QStringLiteral("0"));
+  EXPECT_EQ(m.computerKvips->text(), QStringLiteral("kvip x 0"));
+  EXPECT_EQ(m.playerKvips->text(), QStringLiteral("kvip x 0"));
+  EXPECT_EQ(m.playerName->text(), QStringLiteral("Player"));
+  EXPECT_EQ(m.computerRoundPoints->palette().color(QPalette::WindowText), QColor(Qt::black));
+  EXPECT_EQ(m.settingsMenu->title(), QStringLiteral("&Settings"));
+  EXPECT_EQ(m.highScoresAction->text(), QStringLiteral("&Highscores"));
+  EXPECT_EQ(m.newGameAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
+  EXPECT_TRUE(m.soundAction->isChecked());
+  EXPECT_FALSE(m.languageAction->isVisible());
+  EXPECT_EQ(m.languageSelector->currentIndex(), 0);
+  EXPECT_EQ(m.languageSelector->count(), 2);
   EXPECT_TRUE(w.state.cardsReady);
-  EXPECT_TRUE(m.Picture1->isEnabled());
+  EXPECT_TRUE(m.surface->isEnabled());
   EXPECT_EQ(m.centralWidget()->size(), QSize(598, 530));
+}
+
+// Tests and screen readers find each control by its role, and a score says
+// whose it is, not just its number.
+TEST(Startup, ControlsAreFoundByRoleAndScoresSayWhatTheyCount) {
+  ProgramFolder folder;
+  StartedWindow w(folder);
+  MainWindow& m = *w.window;
+  const std::pair<QWidget*, const char*> widgets[] = {
+      {m.surface, "surface"},
+      {m.decorativeStrip, "decorativeStrip"},
+      {m.computerCaption, "computerCaption"},
+      {m.playerName, "playerName"},
+      {m.computerRoundPoints, "computerRoundPoints"},
+      {m.playerRoundPoints, "playerRoundPoints"},
+      {m.computerKvips, "computerKvips"},
+      {m.playerKvips, "playerKvips"},
+      {m.computerTotalCaption, "computerTotalCaption"},
+      {m.computerTotal, "computerTotal"},
+      {m.playerTotalCaption, "playerTotalCaption"},
+      {m.playerTotal, "playerTotal"},
+      {m.roundCaption, "roundCaption"},
+      {m.languageCaption, "languageCaption"},
+      {m.languageSelector, "languageSelector"},
+      {m.gameMenu, "gameMenu"},
+      {m.statsMenu, "statsMenu"},
+      {m.settingsMenu, "settingsMenu"},
+      {m.helpMenu, "helpMenu"},
+  };
+  for (const auto& [widget, name] : widgets) {
+    EXPECT_EQ(m.findChild<QWidget*>(QString::fromLatin1(name)), widget) << name;
+  }
+  const std::pair<QAction*, const char*> actions[] = {
+      {m.newGameAction, "newGameAction"},
+      {m.loadAction, "loadAction"},
+      {m.saveAction, "saveAction"},
+      {m.exitAction, "exitAction"},
+      {m.statisticsAction, "statisticsAction"},
+      {m.highScoresAction, "highScoresAction"},
+      {m.debugConsoleAction, "debugConsoleAction"},
+      {m.playerNameAction, "playerNameAction"},
+      {m.soundAction, "soundAction"},
+      {m.languageAction, "languageAction"},
+      {m.animationSpeedAction, "animationSpeedAction"},
+      {m.cardBackAction, "cardBackAction"},
+      {m.helpContentsAction, "helpContentsAction"},
+      {m.aboutAction, "aboutAction"},
+  };
+  for (const auto& [action, name] : actions) {
+    EXPECT_EQ(m.findChild<QAction*>(QString::fromLatin1(name)), action) << name;
+  }
+
+  // What an assistive tool reads for each label of the score panel.
+  const std::pair<const char*, const char*> spoken[] = {
+      {"computerRoundPoints", "Computer's round points"},
+      {"playerRoundPoints", "Player's round points"},
+      {"computerKvips", "Computer's kvips"},
+      {"playerKvips", "Player's kvips"},
+      {"computerTotal", "Computer's total"},
+      {"playerTotal", "Player's total"},
+      {"roundCaption", "Round"},
+  };
+  for (const auto& [name, said] : spoken) {
+    auto* label = m.findChild<QLabel*>(QString::fromLatin1(name));
+    ASSERT_NE(label, nullptr) << name;
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(label);
+    ASSERT_NE(read, nullptr) << name;
+    EXPECT_EQ(read->text(QAccessible::Name), QString::fromLatin1(said)) << name;
+  }
+  // The visible texts stay what they were.
+  EXPECT_EQ(m.computerTotal->text(), QStringLiteral("0"));
+  EXPECT_EQ(m.roundCaption->text(), QStringLiteral("Round 1"));
 }
 
 TEST(Startup, SerbianFromTheSettingsFile) {
@@ -113,12 +186,12 @@ TEST(Startup, SerbianFromTheSettingsFile) {
   folder.Write(QStringLiteral("Quonder.ini"), Ini("0", "0", "", "Srpski"));
   StartedWindow w(folder);
   MainWindow& m = *w.window;
-  EXPECT_EQ(m.Label11->text(), QStringLiteral("Runda 1"));
-  EXPECT_EQ(m.mnuGame->title(), QStringLiteral("&Igra"));
-  EXPECT_EQ(m.mnuStats->title(), QStringLiteral("&Statistika"));
-  EXPECT_EQ(m.mnuSettings->title(), QStringLiteral("P&odesavanja"));
-  EXPECT_EQ(m.mnuHelp->title(), QStringLiteral("&Pomoc"));
-  EXPECT_EQ(m.Combo1->currentIndex(), 1);
+  EXPECT_EQ(m.roundCaption->text(), QStringLiteral("Runda 1"));
+  EXPECT_EQ(m.gameMenu->title(), QStringLiteral("&Igra"));
+  EXPECT_EQ(m.statsMenu->title(), QStringLiteral("&Statistika"));
+  EXPECT_EQ(m.settingsMenu->title(), QStringLiteral("P&odesavanja"));
+  EXPECT_EQ(m.helpMenu->title(), QStringLiteral("&Pomoc"));
+  EXPECT_EQ(m.languageSelector->currentIndex(), 1);
   EXPECT_EQ(w.state.stringBase, 200);
 }
 
@@ -127,22 +200,22 @@ TEST(Language, SwitchingChangesMenusAndRoundAtOnce) {
   StartedWindow w(folder);
   MainWindow& m = *w.window;
   w.state.roundNumber = 4;
-  m.Combo1->activated(1);
+  m.languageSelector->activated(1);
   EXPECT_EQ(w.state.languageName, "Srpski");
-  EXPECT_EQ(m.Label11->text(), QStringLiteral("Runda 4"));
-  EXPECT_EQ(m.mnuNew->text(), QStringLiteral("&Nova igra"));
-  EXPECT_EQ(m.Label1->text(), QStringLiteral("Computer"));
-  m.Combo1->activated(0);
+  EXPECT_EQ(m.roundCaption->text(), QStringLiteral("Runda 4"));
+  EXPECT_EQ(m.newGameAction->text(), QStringLiteral("&Nova igra"));
+  EXPECT_EQ(m.computerCaption->text(), QStringLiteral("Computer"));
+  m.languageSelector->activated(0);
   EXPECT_EQ(w.state.languageName, "Engleski");
-  EXPECT_EQ(m.Label11->text(), QStringLiteral("Round 4"));
+  EXPECT_EQ(m.roundCaption->text(), QStringLiteral("Round 4"));
 }
 
 TEST(Language, UnknownNameBecomesEnglishAndIsWrittenAtClose) {
   ProgramFolder folder;
   folder.Write(QStringLiteral("Quonder.ini"), Ini("7", "58", "Ana", "srpski"));
   StartedWindow w(folder);
-  EXPECT_EQ(w.window->mnuGame->title(), QStringLiteral("&Game"));
-  EXPECT_EQ(w.window->Combo1->currentIndex(), 0);
+  EXPECT_EQ(w.window->gameMenu->title(), QStringLiteral("&Game"));
+  EXPECT_EQ(w.window->languageSelector->currentIndex(), 0);
   w.window->show();
   w.window->close();
   EXPECT_EQ(folder.Read(QStringLiteral("Quonder.ini")), Ini("7", "58", "Ana", "Engleski"));
@@ -177,8 +250,8 @@ TEST(CardLibrary, MissingLibraryShowsOneMessageAndDisablesEverything) {
   EXPECT_EQ(hand.titles.first(), QStringLiteral("Quonder"));
   EXPECT_EQ(hand.icons.first(), QMessageBox::NoIcon);
   EXPECT_FALSE(w.state.cardsReady);
-  EXPECT_FALSE(m.Picture1->isEnabled());
-  EXPECT_FALSE(m.Combo1->isEnabled());
+  EXPECT_FALSE(m.surface->isEnabled());
+  EXPECT_FALSE(m.languageSelector->isEnabled());
   for (QAction* top : m.menuBar()->actions()) {
     EXPECT_FALSE(top->isEnabled());
     for (QAction* a : top->menu()->actions()) EXPECT_FALSE(a->isEnabled());

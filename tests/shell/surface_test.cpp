@@ -116,9 +116,9 @@ TEST(ScaledSurface, FirstDealLeavesWhatAFreshRedrawDraws) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
   const QByteArray scale = qgetenv("QT_SCALE_FACTOR");
   if (!scale.isEmpty()) {
-    ASSERT_DOUBLE_EQ(m.Picture1->devicePixelRatioF(), scale.toDouble());
+    ASSERT_DOUBLE_EQ(m.surface->devicePixelRatioF(), scale.toDouble());
   }
-  SCOPED_TRACE(::testing::Message() << "pixel ratio " << m.Picture1->devicePixelRatioF());
+  SCOPED_TRACE(::testing::Message() << "pixel ratio " << m.surface->devicePixelRatioF());
 
   ModalHand hand;
   hand.onDialog = [](QWidget* d) {
@@ -126,11 +126,11 @@ TEST(ScaledSurface, FirstDealLeavesWhatAFreshRedrawDraws) {
     if (target) target->okButton->click();
     return target != nullptr;
   };
-  m.mnuNew->trigger();
+  m.newGameAction->trigger();
   ASSERT_EQ(w.state.stockCount, 40);
-  const QImage dealt = m.Picture1->surface().copy();
+  const QImage dealt = m.surface->surface().copy();
   m.RepaintTable();
-  const QImage fresh = m.Picture1->surface();
+  const QImage fresh = m.surface->surface();
   ASSERT_EQ(dealt.size(), fresh.size());
   int differing = 0;
   QPoint first(-1, -1);

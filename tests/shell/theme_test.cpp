@@ -120,14 +120,15 @@ TEST_P(ThemeTest, RoundPointsStandOutFromTheWindowInBlackAndInRed) {
   ASSERT_GT(game.w.state.playerRoundPoints, game.w.state.computerRoundPoints);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
 
-  const auto [computerBack, computerText] = BackgroundAndText(m.Label3);
-  const auto [playerBack, playerText] = BackgroundAndText(m.Label4);
+  const auto [computerBack, computerText] = BackgroundAndText(m.computerRoundPoints);
+  const auto [playerBack, playerText] = BackgroundAndText(m.playerRoundPoints);
   // Not red: the window's own text colour, which themes keep readable.
-  EXPECT_EQ(m.Label3->palette().color(QPalette::WindowText), m.palette().color(QPalette::WindowText));
+  EXPECT_EQ(m.computerRoundPoints->palette().color(QPalette::WindowText),
+            m.palette().color(QPalette::WindowText));
   EXPECT_EQ(computerBack, m.palette().color(QPalette::Window).rgb());
   EXPECT_GE(Contrast(computerText, computerBack), 4.5);
   // Red stays red.
-  EXPECT_EQ(m.Label4->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+  EXPECT_EQ(m.playerRoundPoints->palette().color(QPalette::WindowText), QColor(255, 0, 0));
   EXPECT_GT(qRed(playerText), 2 * qGreen(playerText));
   EXPECT_GE(Contrast(playerText, playerBack), 3.0);
 }
@@ -138,8 +139,8 @@ TEST_P(ThemeTest, StripSuitsStandOutFromTheWindowAndTheStripStartsAtY494) {
   MainWindow& m = *w.window;
   m.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
-  EXPECT_EQ(m.Picture3->geometry(), QRect(4, 494, 381, 33));
-  const QImage strip = m.Picture3->grab().toImage();
+  EXPECT_EQ(m.decorativeStrip->geometry(), QRect(4, 494, 381, 33));
+  const QImage strip = m.decorativeStrip->grab().toImage();
   const QRgb window = m.palette().color(QPalette::Window).rgb();
   // The picture's top: its gold rule is on its fifth row, the box's fifth.
   auto rowTouched = [&](int y) { return strip.pixel(190, y) != window; };
@@ -168,9 +169,9 @@ TEST(DisabledWindow, RoundPointsGreyLikeTheOtherLabels) {
   StartedWindow w(folder);
   MainWindow& m = *w.window;
   ASSERT_FALSE(w.state.cardsReady);
-  const QColor grey = m.Label5->palette().color(m.Label5->foregroundRole());
-  EXPECT_NE(grey, m.Label5->palette().color(QPalette::Active, QPalette::WindowText));
-  for (QLabel* label : {m.Label3, m.Label4}) {
+  const QColor grey = m.computerKvips->palette().color(m.computerKvips->foregroundRole());
+  EXPECT_NE(grey, m.computerKvips->palette().color(QPalette::Active, QPalette::WindowText));
+  for (QLabel* label : {m.computerRoundPoints, m.playerRoundPoints}) {
     EXPECT_FALSE(label->isEnabled());
     EXPECT_EQ(label->palette().color(label->foregroundRole()), grey);
   }

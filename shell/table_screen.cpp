@@ -1,0 +1,106 @@
+#include "shell/table_screen.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QWidget>
+
+#include <utility>
+
+#include "shell/language.h"
+#include "table/frame_wait.h"
+#include "table/notices.h"
+#include "table/playing_surface.h"
+#include "table/sound.h"
+#include "table/timing.h"
+
+namespace quonder {
+
+TableScreen::TableScreen(GameState& state, QWidget& window, PlayingSurface& surface, Sound& sound,
+                         const ScorePanel& panel, std::function<void()> updateHighScores)
+    : s_(state),
+      window_(window),
+      surface_(surface),
+      sound_(sound),
+      panel_(panel),
+      updateHighScores_(std::move(updateHighScores)) {}
+
+void TableScreen::FlyCard(int fromSlot, int toSlot, bool faceUp, int card) {
+  surface_.Animiraj(static_cast<float>(s_.boardX[fromSlot]),
+                    static_cast<float>(s_.boardY[fromSlot]), static_cast<float>(s_.boardX[toSlot]),
+                    static_cast<float>(s_.boardY[toSlot]), faceUp ? 1 : 0, card,
+                    [this](Cue cue) { sound_.PlayCue(cue, false); });
+}
+
+void TableScreen::FlightPause(int n) {
+  WaitFor(DelayToTime(static_cast<std::int64_t>(n) * s_.animSteps * s_.animDelay));
+}
+
+void TableScreen::ClearSlot(int slot) { surface_.ClearSlot(slot); }
+void TableScreen::DrawBack(int slot) { surface_.DrawBack(slot); }
+void TableScreen::ResetSurface() { surface_.ResetSurface(); }
+void TableScreen::RedrawTable() { surface_.RedrawTable(); }
+void TableScreen::PlayCue(Cue cue, bool wait) { sound_.PlayCue(cue, wait); }
+
+QLabel* TableScreen::LabelFor(ScoreLabel label) const {
+  switch (label) {
+    case ScoreLabel::ComputerRoundPoints: return panel_.computerRoundPoints;
+    case ScoreLabel::PlayerRoundPoints: return panel_.playerRoundPoints;
+    case ScoreLabel::ComputerKvips: return panel_.computerKvips;
+    case ScoreLabel::PlayerKvips: return panel_.playerKvips;
+    case ScoreLabel::ComputerTotal: return panel_.computerTotal;
+    case ScoreLabel::PlayerTotal: return panel_.playerTotal;
+  }
+  return panel_.computerRoundPoints;
+}
+
+void TableScreen::SetScoreLabel(ScoreLabel label, const std::string& text) {
+  LabelFor(label)->setText(QString::fromStdString(text));
+}
+
+void TableScreen::SetLabelRed(ScoreLabel label, bool red) {
+  // Not red means the window's own text colour, so a dark theme keeps the
+  // points readable. Red is set for the active and inactive window only: a
+  // disabled window greys these labels like all the others.
+  QPalette pal;
+  if (red) {
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+      pal.setColor(group, QPalette::WindowText, QColor(255, 0, 0));
+  }
+  LabelFor(label)->setPalette(pal);
+}
+
+void TableScreen::ShowRoundCaption(int roundNumber) {
+  panel_.roundCaption->setText(LoadText(s_, 19) + QLatin1Char(' ') + QString::number(roundNumber));
+}
+
+void TableScreen::ShowNotice(Notice notice) {
+  const CuePlayer cue = [this](Cue c) { sound_.PlayCue(c, false); };
+  switch (notice) {
+    case Notice::RoundEnd: {
+      ScoreNotice window(s_, cue, &window_);
+      window.exec();
+      break;
+    }
+    case Notice::Draw: {
+      DrawGameNotice window(s_, &window_);
+      window.exec();
+      break;
+    }
+    case Notice::MatchOver: {
+      GameOverNotice window(s_, cue, &window_);
+      window.exec();
+      break;
+    }
+  }
+  window_.activateWindow();
+}
+
+void TableScreen::ShowBugMessage() {
+  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quonder"), QStringLiteral("BUG!!!"),
+                  QMessageBox::Ok, &window_);
+  box.exec();
+}
+
+void TableScreen::UpdateHighScores() { updateHighScores_(); }
+
+}  // namespace quonder

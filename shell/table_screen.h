@@ -1,0 +1,62 @@
+// How the rules reach the main window: card flights over the playing
+// surface, pauses, cues, the score panel and the notices.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/game_state.h"
+#include "engine/screen.h"
+
+class QLabel;
+class QWidget;
+
+namespace quonder {
+
+class PlayingSurface;
+class Sound;
+
+// The labels of the score panel that the rules write.
+struct ScorePanel {
+  QLabel* computerRoundPoints = nullptr;
+  QLabel* playerRoundPoints = nullptr;
+  QLabel* computerKvips = nullptr;
+  QLabel* playerKvips = nullptr;
+  QLabel* computerTotal = nullptr;
+  QLabel* playerTotal = nullptr;
+  QLabel* roundCaption = nullptr;
+};
+
+class TableScreen : public Screen {
+ public:
+  // The window parents the notices and is activated again after each;
+  // updateHighScores runs at the end of a won match outside cheater mode.
+  TableScreen(GameState& state, QWidget& window, PlayingSurface& surface, Sound& sound,
+              const ScorePanel& panel, std::function<void()> updateHighScores);
+
+  void FlyCard(int fromSlot, int toSlot, bool faceUp, int card) override;
+  void FlightPause(int n) override;
+  void ClearSlot(int slot) override;
+  void DrawBack(int slot) override;
+  void ResetSurface() override;
+  void RedrawTable() override;
+  void PlayCue(Cue cue, bool wait) override;
+  void SetScoreLabel(ScoreLabel label, const std::string& text) override;
+  void SetLabelRed(ScoreLabel label, bool red) override;
+  void ShowRoundCaption(int roundNumber) override;
+  void ShowNotice(Notice notice) override;
+  void ShowBugMessage() override;
+  void UpdateHighScores() override;
+
+ private:
+  QLabel* LabelFor(ScoreLabel label) const;
+
+  GameState& s_;
+  QWidget& window_;
+  PlayingSurface& surface_;
+  Sound& sound_;
+  ScorePanel panel_;
+  std::function<void()> updateHighScores_;
+};
+
+}  // namespace quonder
