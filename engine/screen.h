@@ -6,7 +6,7 @@
 
 namespace quonder {
 
-enum class Cue { Leti, Dolje, Kvip, Quonder, RoundEnd, GameEnd };
+enum class Cue { TakeOff, Landing, Kvip, Quonder, RoundEnd, GameEnd };
 
 enum class Notice { RoundEnd, Draw, MatchOver };
 
@@ -24,7 +24,7 @@ class Screen {
  public:
   virtual ~Screen() = default;
 
-  // A card flies from one layout slot to another (Animiraj). Face down
+  // A card flies from one layout slot to another. Face down
   // flights pass the back design as the card. The flight plays its own
   // take-off and landing cues.
   virtual void FlyCard(int fromSlot, int toSlot, bool faceUp, int card) = 0;

@@ -25,7 +25,7 @@ TableScreen::TableScreen(GameState& state, QWidget& window, PlayingSurface& surf
       updateHighScores_(std::move(updateHighScores)) {}
 
 void TableScreen::FlyCard(int fromSlot, int toSlot, bool faceUp, int card) {
-  surface_.Animiraj(static_cast<float>(s_.boardX[fromSlot]),
+  surface_.FlyCard(static_cast<float>(s_.boardX[fromSlot]),
                     static_cast<float>(s_.boardY[fromSlot]), static_cast<float>(s_.boardX[toSlot]),
                     static_cast<float>(s_.boardY[toSlot]), faceUp ? 1 : 0, card,
                     [this](Cue cue) { sound_.PlayCue(cue, false); });

@@ -176,7 +176,7 @@ void CardCanvas::DrawCard(int x, int y, int card, int mode) {
 void CardCanvas::Fly(float x1, float y1, float x2, float y2, bool faceUp, int card, int steps,
                      int delay, const std::function<void(Cue)>& cue) {
   EnsurePixelRatio();
-  if (cue) cue(Cue::Leti);
+  if (cue) cue(Cue::TakeOff);
   const int mode = faceUp ? 0 : 1;
   FlightPath path(x1, y1, x2, y2, steps);
   float prevX = -1.0f;
@@ -222,7 +222,7 @@ void CardCanvas::Fly(float x1, float y1, float x2, float y2, bool faceUp, int ca
   painter.end();
   flying_ = false;
   Show(DeviceRect(endX, endY));
-  if (cue) cue(Cue::Dolje);
+  if (cue) cue(Cue::Landing);
 }
 
 void CardCanvas::paintEvent(QPaintEvent* event) {

@@ -59,7 +59,7 @@ void PlayingSurface::DrawBack(int slot) {
   DrawCard(state_.boardX[slot], state_.boardY[slot], state_.cardBack, 1);
 }
 
-void PlayingSurface::Animiraj(float x1, float y1, float x2, float y2, int faceUp, int card,
+void PlayingSurface::FlyCard(float x1, float y1, float x2, float y2, int faceUp, int card,
                               const std::function<void(Cue)>& cue) {
   Fly(x1, y1, x2, y2, faceUp != 0, card, state_.animSteps, state_.animDelay, cue);
   Describe();

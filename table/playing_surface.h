@@ -18,8 +18,8 @@ class PlayingSurface : public CardCanvas {
   void RedrawTable();
   void ClearSlot(int slot);
   void DrawBack(int slot);
-  // Animiraj: a card flies between two surface positions.
-  void Animiraj(float x1, float y1, float x2, float y2, int faceUp, int card,
+  // A card flies between two surface positions.
+  void FlyCard(float x1, float y1, float x2, float y2, int faceUp, int card,
                 const std::function<void(Cue)>& cue);
   // Tells assistive technology what the table shows now.
   void Describe();

@@ -28,9 +28,9 @@ constexpr int kOutputSearchMs = 2000;
 
 const char* CueFileName(Cue cue) {
   switch (cue) {
-    case Cue::Leti:
+    case Cue::TakeOff:
       return "Leti.wav";
-    case Cue::Dolje:
+    case Cue::Landing:
       return "Dolje.wav";
     case Cue::Kvip:
       return "Kvip.wav";

@@ -42,7 +42,7 @@ void BM_CardFlight(benchmark::State& bench) {
     const double cpu0 = ProcessCpuSeconds();
     const auto t0 = std::chrono::steady_clock::now();
     // Stock to the computer's first slot, over the table pile.
-    surface.Animiraj(370.f, 200.f, 20.f, 20.f, 1, 17, nullptr);
+    surface.FlyCard(370.f, 200.f, 20.f, 20.f, 1, 17, nullptr);
     wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     cpu += ProcessCpuSeconds() - cpu0;
   }

@@ -36,6 +36,11 @@ done
 [ -S "$XDG_RUNTIME_DIR/$socket" ] || { cat "$work/weston.log"; echo "FAIL: no Wayland socket"; exit 1; }
 
 export WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland
+# A headless weston has no seat. Qt 6.4's Wayland input context then follows
+# a null input device when a line edit paints its cursor (about every other
+# run of the player-name dialog); a real desktop always has a seat. The
+# compose input context asks no seat for anything.
+export QT_IM_MODULE=compose
 # The window appears, a deal flies, closing writes the settings file; and
 # every dialog and notice opens over the main window.
 "$shell_tests" --gtest_brief=1 --gtest_filter='Startup*.*:Leaving.*:MatchTest.*:Notices.*'

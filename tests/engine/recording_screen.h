@@ -24,8 +24,8 @@ inline const char* LabelName(ScoreLabel l) {
 
 inline const char* CueName(Cue c) {
   switch (c) {
-    case Cue::Leti: return "Leti";
-    case Cue::Dolje: return "Dolje";
+    case Cue::TakeOff: return "Leti";
+    case Cue::Landing: return "Dolje";
     case Cue::Kvip: return "Kvip";
     case Cue::Quonder: return "Quonder";
     case Cue::RoundEnd: return "RoundEnd";

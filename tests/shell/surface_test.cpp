@@ -88,7 +88,7 @@ TEST_F(SurfaceTest, AFlightOverTheTablePileLeavesItIntact) {
   state.tableCards[0] = 17;
   surface->RedrawTable();
   const QImage pileBefore = SlotPixels(surface->surface(), kTableSlot);
-  surface->Animiraj(370.f, 200.f, 20.f, 20.f, 0, 54, nullptr);
+  surface->FlyCard(370.f, 200.f, 20.f, 20.f, 0, 54, nullptr);
   EXPECT_EQ(SlotPixels(surface->surface(), kTableSlot), pileBefore);
   EXPECT_EQ(SlotPixels(surface->surface(), 0), Alone(0, 54, 1));
   // Nothing else was left behind along the way.

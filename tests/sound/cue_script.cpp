@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
   WaitFor(std::chrono::milliseconds(500));
 
   auto fly = [&] {
-    surface.Animiraj(static_cast<float>(state.boardX[kStockSlot]), static_cast<float>(state.boardY[kStockSlot]),
+    surface.FlyCard(static_cast<float>(state.boardX[kStockSlot]), static_cast<float>(state.boardY[kStockSlot]),
                      static_cast<float>(state.boardX[kTableSlot]), static_cast<float>(state.boardY[kTableSlot]),
                      1, 12, [&](Cue cue) { sound.PlayCue(cue, false); });
   };

@@ -23,7 +23,7 @@
 namespace quonder {
 namespace {
 
-const Cue kAllCues[] = {Cue::Leti, Cue::Dolje, Cue::Kvip, Cue::Quonder, Cue::RoundEnd, Cue::GameEnd};
+const Cue kAllCues[] = {Cue::TakeOff, Cue::Landing, Cue::Kvip, Cue::Quonder, Cue::RoundEnd, Cue::GameEnd};
 
 // Every cue asked for, in order, with its wait flag.
 struct CueLog {
@@ -36,7 +36,7 @@ struct CueLog {
 
 TEST(CueFileNameTest, NamesTheSixFiles) {
   const std::pair<Cue, const char*> expected[] = {
-      {Cue::Leti, "Leti.wav"},       {Cue::Dolje, "Dolje.wav"},       {Cue::Kvip, "Kvip.wav"},
+      {Cue::TakeOff, "Leti.wav"},       {Cue::Landing, "Dolje.wav"},       {Cue::Kvip, "Kvip.wav"},
       {Cue::Quonder, "Quonder.wav"}, {Cue::RoundEnd, "RoundEnd.wav"}, {Cue::GameEnd, "GameEnd.wav"}};
   for (const auto& [cue, name] : expected) EXPECT_STREQ(CueFileName(cue), name);
 }
@@ -52,11 +52,11 @@ TEST(SoundTest, SoundOffRequestsNothingAndTheSwitchIsReadAtEveryCue) {
   EXPECT_TRUE(log.cues.empty());
 
   soundOn = true;
-  sound.PlayCue(Cue::Dolje, false);
+  sound.PlayCue(Cue::Landing, false);
   soundOn = false;
   sound.PlayCue(Cue::Kvip, true);
   ASSERT_EQ(log.cues.size(), 1u);
-  EXPECT_EQ(log.cues[0], std::make_pair(Cue::Dolje, false));
+  EXPECT_EQ(log.cues[0], std::make_pair(Cue::Landing, false));
 }
 
 // A cue whose file is missing is still asked for, but is silent and must not

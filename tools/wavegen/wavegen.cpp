@@ -117,7 +117,7 @@ const Voice kHorn{{{1.0, 1.0, 2.5}, {2.0, 0.45, 1.2}, {3.0, 0.22, 0.8}, {4.0, 0.
 
 // A card leaves its place: band-passed noise whose centre rises through the
 // flight, swelling and fading like air rushing past.
-Buffer Leti() {
+Buffer TakeOffCue() {
   Buffer b = Silence(0.20);
   Noise noise(0x51ED2701u);
   double low = 0.0, band = 0.0, soft = 0.0;
@@ -139,7 +139,7 @@ Buffer Leti() {
 }
 
 // The card lands on the felt: a short falling thud under a muffled tap.
-Buffer Dolje() {
+Buffer LandingCue() {
   Buffer b = Silence(0.10);
   Noise noise(0x0D01E5EEu);
   double phase = 0.0, tap = 0.0;
@@ -253,7 +253,7 @@ int main(int argc, char** argv) {
     const char* name;
     Buffer (*make)();
   };
-  const Cue cues[] = {{"Leti.wav", Leti},         {"Dolje.wav", Dolje},
+  const Cue cues[] = {{"Leti.wav", TakeOffCue},   {"Dolje.wav", LandingCue},
                       {"Kvip.wav", Kvip},         {"Quonder.wav", Quonder},
                       {"RoundEnd.wav", RoundEnd}, {"GameEnd.wav", GameEnd}};
   for (const Cue& cue : cues) {
