@@ -1,6 +1,6 @@
-// Each of the game's three files written under every fault a disk, a folder
-// or the system can give: the write lands whole or changes nothing, and says
-// which.
+// Each of the game's three files, and the replay tool's saved game, written
+// under every fault a disk, a folder or the system can give: the write
+// lands whole or changes nothing, and says which.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -115,6 +115,8 @@ class FileFaults : public ::testing::Test {
   // Runs every case of the table against one file.
   void RunTable(const FileKind& kind) {
     for (const FaultCase& c : kFaultCases) {
+      // This program's failing calls do not reach another program's.
+      if (kind.inOtherProgram && c.fault.call != CallFault::None) continue;
       SCOPED_TRACE(c.name);
       RunCase(kind, c);
     }
@@ -222,6 +224,7 @@ class FileFaults : public ::testing::Test {
 TEST_F(FileFaults, SavedGameLandsWholeOrNotAtAll) { RunTable(*FileKindNamed("saved_game")); }
 TEST_F(FileFaults, HighScoresLandWholeOrNotAtAll) { RunTable(*FileKindNamed("high_scores")); }
 TEST_F(FileFaults, SettingsLandWholeOrNotAtAll) { RunTable(*FileKindNamed("settings")); }
+TEST_F(FileFaults, ReplayedGameLandsWholeOrNotAtAll) { RunTable(*FileKindNamed("replay")); }
 
 }  // namespace
 }  // namespace quonder::testing
