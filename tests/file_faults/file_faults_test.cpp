@@ -21,7 +21,16 @@ namespace quonder::testing {
 namespace {
 
 enum class Disk { Plain, Full, FullButLastPage, NoInodes };
-enum class Change { None, FileRemoved, FolderRemoved, FileReadOnly, FolderReadOnly, BothReadOnly };
+enum class Change {
+  None,
+  FileRemoved,
+  FolderRemoved,
+  FileReadOnly,
+  FolderReadOnly,
+  BothReadOnly,
+  LinkToMissing,      // the file is a link to a file not made yet, in another folder
+  LinkIntoUnmounted,  // the file is a link into a folder that is not there
+};
 enum class Outcome {
   Landed,             // reported done, the new file is there
   Refused,            // reported failed, the old file is there byte for byte
@@ -87,6 +96,9 @@ const FaultCase kFaultCases[] = {
      StepFault(CallFault::Sync, EIO), Outcome::Refused},
     {"folder read-only on a full disk", Disk::Full, Change::FolderReadOnly, true, {}, Outcome::Either},
     {"folder and file read-only", Disk::Plain, Change::BothReadOnly, true, {}, Outcome::Refused},
+    {"a link to a missing file", Disk::Plain, Change::LinkToMissing, false, {}, Outcome::Landed},
+    {"a link into a folder not mounted", Disk::Plain, Change::LinkIntoUnmounted, false, {},
+     Outcome::NothingMade},
 };
 
 bool WriteWhole(const std::string& path, const QByteArray& bytes) {
@@ -129,7 +141,9 @@ class FileFaults : public ::testing::Test {
     const std::string folder = scratch.file("place");
     const std::string path = folder + "/" + kind.fileName;
     const QByteArray old = kind.oldFile();
-    const QByteArray wanted = AfterWrite(kind, c.change == Change::FileRemoved ? QByteArray() : old, 1);
+    const bool link = c.change == Change::LinkToMissing || c.change == Change::LinkIntoUnmounted;
+    const QByteArray wanted =
+        AfterWrite(kind, c.change == Change::FileRemoved || link ? QByteArray() : old, 1);
 
     std::unique_ptr<SmallDisk> disk;
     if (c.disk == Disk::Plain) {
@@ -167,6 +181,15 @@ class FileFaults : public ::testing::Test {
       case Change::BothReadOnly:
         ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
         ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+        break;
+      case Change::LinkToMissing:
+        ASSERT_EQ(::mkdir(scratch.file("synced").c_str(), 0755), 0);
+        ASSERT_EQ(::unlink(path.c_str()), 0);
+        ASSERT_EQ(::symlink(("../synced/" + std::string(kind.fileName)).c_str(), path.c_str()), 0);
+        break;
+      case Change::LinkIntoUnmounted:
+        ASSERT_EQ(::unlink(path.c_str()), 0);
+        ASSERT_EQ(::symlink(("../unmounted/" + std::string(kind.fileName)).c_str(), path.c_str()), 0);
         break;
     }
 
@@ -208,6 +231,10 @@ class FileFaults : public ::testing::Test {
         EXPECT_TRUE(now == (landed ? wanted : old)) << (landed ? "landed: " : "refused: ")
                                                      << Difference(now, landed ? wanted : old);
         break;
+    }
+    // A link stays a link, whatever became of the file it names.
+    if (link) {
+      EXPECT_TRUE(std::filesystem::is_symlink(path));
     }
     // Nothing of the new file is left beside the old one.
     std::error_code error;
