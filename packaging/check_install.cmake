@@ -1,8 +1,12 @@
 # Installs the build into a fresh prefix and checks that everything the game
 # needs lands where the launcher looks for it.
 file(REMOVE_RECURSE "${PREFIX}")
+# What a killed save leaves in the program folder stays out of the install.
+set(cut_short "${BUILT_PROGRAM_DIR}/.HighScores.dat.new-0c7a1e2d")
+file(WRITE "${cut_short}" "a save cut short")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
   RESULT_VARIABLE result OUTPUT_QUIET)
+file(REMOVE "${cut_short}")
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${result}")
 endif()
@@ -19,7 +23,8 @@ foreach(f
     message(FATAL_ERROR "missing after install: ${f}")
   endif()
 endforeach()
-foreach(f "${PROGRAM_DIR}/Quonder.ini" "${PROGRAM_DIR}/HighScores.dat")
+foreach(f "${PROGRAM_DIR}/Quonder.ini" "${PROGRAM_DIR}/HighScores.dat"
+    "${PROGRAM_DIR}/.HighScores.dat.new-0c7a1e2d")
   if(EXISTS "${PREFIX}/${f}")
     message(FATAL_ERROR "installed a player's file: ${f}")
   endif()

@@ -40,11 +40,18 @@ struct WriteOutcome {
 // holds either its old bytes or the new ones, never a mix and never nothing.
 // The new file is written beside the old one, each write checked, synced,
 // renamed over it, and the folder synced; on any failure the new file is
-// removed and the old one is untouched. A symbolic link is followed, and the
-// old file's permissions are kept. When the folder refuses a new file but the
-// old file can be written, the old file is written over in place instead,
-// after every new byte is ready; a failure there puts the old bytes back and
-// is reported all the same.
+// removed and the old one is untouched. New files that a killed writer of
+// the same file left behind are removed first.
+//
+// A symbolic link is followed, also to a missing file, which is then made;
+// the link stays a link. The new file takes the old one's group,
+// permissions and extended attributes (its access list among them), and
+// its owner where the system allows; a save by another user in a shared
+// folder makes that user the owner when the old owner keeps every right
+// through the file's group or everybody. Where any of this cannot be
+// carried over, or the folder refuses a new file, the old file is written
+// over in place instead, after every new byte is ready; a failure there
+// puts the old bytes back and is reported all the same.
 WriteOutcome WriteFileAtomically(const std::string& path, const void* data, std::size_t size,
                                  OldTail tail);
 

@@ -221,29 +221,67 @@ bool ReachableByAll(const std::string& file) {
 
 }  // namespace
 
+uid_t UnnamedUser(uid_t from) {
+  while (::getpwuid(from)) ++from;
+  return from;
+}
+
+gid_t UnnamedGroup(gid_t from) {
+  while (::getgrgid(from)) ++from;
+  return from;
+}
+
+std::string ReplayTool() {
+  const std::string beside = fs::path(ThisProgram()).parent_path() / "quonder-replay";
+  std::error_code error;
+  return fs::exists(beside, error) ? beside : std::string(QUONDER_REPLAY);
+}
+
+namespace {
+
+int RunProgram(std::vector<std::string> argv, const std::string& scratch, std::string& output);
+
+}  // namespace
+
 int RunAsOrdinaryUser(const std::vector<std::string>& args, const std::string& scratch,
                       std::string& output) {
-  std::string program = ThisProgram();
-  std::vector<std::string> argv;
   if (::geteuid() == 0) {
     uid_t uid;
     gid_t gid;
     if (!OrdinaryUser(uid, gid)) return -1;
-    if (!ReachableByAll(program)) {
-      // Built somewhere only root can pass: run a copy from the scratch folder.
-      const std::string copy = scratch + "/test-program";
-      std::error_code error;
-      if (!fs::exists(copy, error) && !fs::copy_file(program, copy, error)) return -1;
-      ::chmod(copy.c_str(), 0755);
-      program = copy;
-    }
-    argv = {"setpriv", "--reuid=" + std::to_string(uid), "--regid=" + std::to_string(gid),
-            "--clear-groups", "--", program};
-  } else {
-    argv = {program};
+    return RunAs(Identity{uid, gid, {}}, args, scratch, output);
   }
+  std::vector<std::string> argv{ThisProgram()};
   argv.insert(argv.end(), args.begin(), args.end());
+  return RunProgram(argv, scratch, output);
+}
 
+int RunAs(const Identity& who, const std::vector<std::string>& args, const std::string& scratch,
+          std::string& output) {
+  std::string program = ThisProgram();
+  if (!ReachableByAll(program) || !ReachableByAll(ReplayTool())) {
+    // Built somewhere only root can pass: run copies from the scratch folder.
+    std::error_code error;
+    const std::string copy = scratch + "/test-program";
+    for (const auto& [from, to] : {std::pair{program, copy},
+                                   std::pair{ReplayTool(), scratch + "/quonder-replay"}}) {
+      if (!fs::exists(to, error) && !fs::copy_file(from, to, error)) return -1;
+      ::chmod(to.c_str(), 0755);
+    }
+    program = copy;
+  }
+  std::string groups;
+  for (const gid_t g : who.groups) groups += (groups.empty() ? "" : ",") + std::to_string(g);
+  std::vector<std::string> argv{"setpriv", "--reuid=" + std::to_string(who.uid),
+                                "--regid=" + std::to_string(who.gid),
+                                groups.empty() ? "--clear-groups" : "--groups=" + groups, "--", program};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return RunProgram(argv, scratch, output);
+}
+
+namespace {
+
+int RunProgram(std::vector<std::string> argv, const std::string& scratch, std::string& output) {
   std::vector<char*> rawArgs;
   for (std::string& a : argv) rawArgs.push_back(a.data());
   rawArgs.push_back(nullptr);
@@ -284,5 +322,7 @@ int RunAsOrdinaryUser(const std::vector<std::string>& args, const std::string& s
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+}  // namespace
 
 }  // namespace quonder::testing

@@ -74,12 +74,30 @@ class FaultInForce {
 // The uid and gid of the ordinary user the tests write as ("nobody").
 bool OrdinaryUser(uid_t& uid, gid_t& gid);
 
-// Runs this test program again with `args`, as the ordinary user when run by
-// root (through setpriv), from a copy it can reach if it cannot reach this
-// one. The exit status, or -1 when the program could not be run or ended
-// by a signal. `output` gets what it printed.
+// Who a test program run again runs as.
+struct Identity {
+  uid_t uid;
+  gid_t gid;
+  std::vector<gid_t> groups;  // the groups it is a member of besides
+};
+
+// Runs this test program again with `args`, as `who` (through setpriv, so
+// only by root), from a copy it can reach if it cannot reach this one, with
+// the programs it runs in turn. The exit status, or -1 when the program
+// could not be run or ended by a signal. `output` gets what it printed.
+int RunAs(const Identity& who, const std::vector<std::string>& args, const std::string& scratch,
+          std::string& output);
+
+// The same, as the ordinary user when run by root, else as oneself.
 int RunAsOrdinaryUser(const std::vector<std::string>& args, const std::string& scratch,
                       std::string& output);
+
+// A user or group id the system has no name for, from `from` on.
+uid_t UnnamedUser(uid_t from);
+gid_t UnnamedGroup(gid_t from);
+
+// The replay tool, beside this program when it runs from a copy.
+std::string ReplayTool();
 
 // This program, for running it again.
 std::string ThisProgram();

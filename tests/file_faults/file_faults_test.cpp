@@ -1,6 +1,6 @@
-// Each of the game's three files written under every fault a disk, a folder
-// or the system can give: the write lands whole or changes nothing, and says
-// which.
+// Each of the game's three files, and the replay tool's saved game, written
+// under every fault a disk, a folder or the system can give: the write
+// lands whole or changes nothing, and says which.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,7 +21,16 @@ namespace quonder::testing {
 namespace {
 
 enum class Disk { Plain, Full, FullButLastPage, NoInodes };
-enum class Change { None, FileRemoved, FolderRemoved, FileReadOnly, FolderReadOnly, BothReadOnly };
+enum class Change {
+  None,
+  FileRemoved,
+  FolderRemoved,
+  FileReadOnly,
+  FolderReadOnly,
+  BothReadOnly,
+  LinkToMissing,      // the file is a link to a file not made yet, in another folder
+  LinkIntoUnmounted,  // the file is a link into a folder that is not there
+};
 enum class Outcome {
   Landed,             // reported done, the new file is there
   Refused,            // reported failed, the old file is there byte for byte
@@ -87,6 +96,9 @@ const FaultCase kFaultCases[] = {
      StepFault(CallFault::Sync, EIO), Outcome::Refused},
     {"folder read-only on a full disk", Disk::Full, Change::FolderReadOnly, true, {}, Outcome::Either},
     {"folder and file read-only", Disk::Plain, Change::BothReadOnly, true, {}, Outcome::Refused},
+    {"a link to a missing file", Disk::Plain, Change::LinkToMissing, false, {}, Outcome::Landed},
+    {"a link into a folder not mounted", Disk::Plain, Change::LinkIntoUnmounted, false, {},
+     Outcome::NothingMade},
 };
 
 bool WriteWhole(const std::string& path, const QByteArray& bytes) {
@@ -115,6 +127,8 @@ class FileFaults : public ::testing::Test {
   // Runs every case of the table against one file.
   void RunTable(const FileKind& kind) {
     for (const FaultCase& c : kFaultCases) {
+      // This program's failing calls do not reach another program's.
+      if (kind.inOtherProgram && c.fault.call != CallFault::None) continue;
       SCOPED_TRACE(c.name);
       RunCase(kind, c);
     }
@@ -127,7 +141,9 @@ class FileFaults : public ::testing::Test {
     const std::string folder = scratch.file("place");
     const std::string path = folder + "/" + kind.fileName;
     const QByteArray old = kind.oldFile();
-    const QByteArray wanted = AfterWrite(kind, c.change == Change::FileRemoved ? QByteArray() : old, 1);
+    const bool link = c.change == Change::LinkToMissing || c.change == Change::LinkIntoUnmounted;
+    const QByteArray wanted =
+        AfterWrite(kind, c.change == Change::FileRemoved || link ? QByteArray() : old, 1);
 
     std::unique_ptr<SmallDisk> disk;
     if (c.disk == Disk::Plain) {
@@ -165,6 +181,15 @@ class FileFaults : public ::testing::Test {
       case Change::BothReadOnly:
         ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
         ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+        break;
+      case Change::LinkToMissing:
+        ASSERT_EQ(::mkdir(scratch.file("synced").c_str(), 0755), 0);
+        ASSERT_EQ(::unlink(path.c_str()), 0);
+        ASSERT_EQ(::symlink(("../synced/" + std::string(kind.fileName)).c_str(), path.c_str()), 0);
+        break;
+      case Change::LinkIntoUnmounted:
+        ASSERT_EQ(::unlink(path.c_str()), 0);
+        ASSERT_EQ(::symlink(("../unmounted/" + std::string(kind.fileName)).c_str(), path.c_str()), 0);
         break;
     }
 
@@ -207,6 +232,10 @@ class FileFaults : public ::testing::Test {
                                                      << Difference(now, landed ? wanted : old);
         break;
     }
+    // A link stays a link, whatever became of the file it names.
+    if (link) {
+      EXPECT_TRUE(std::filesystem::is_symlink(path));
+    }
     // Nothing of the new file is left beside the old one.
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
@@ -222,6 +251,7 @@ class FileFaults : public ::testing::Test {
 TEST_F(FileFaults, SavedGameLandsWholeOrNotAtAll) { RunTable(*FileKindNamed("saved_game")); }
 TEST_F(FileFaults, HighScoresLandWholeOrNotAtAll) { RunTable(*FileKindNamed("high_scores")); }
 TEST_F(FileFaults, SettingsLandWholeOrNotAtAll) { RunTable(*FileKindNamed("settings")); }
+TEST_F(FileFaults, ReplayedGameLandsWholeOrNotAtAll) { RunTable(*FileKindNamed("replay")); }
 
 }  // namespace
 }  // namespace quonder::testing

@@ -1,10 +1,21 @@
 #include "file_kinds.h"
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstring>
 
+#include "engine/game.h"
 #include "engine/game_state.h"
+#include "engine/silent_screen.h"
+#include "fault_support.h"
 #include "records/codepage.h"
 #include "records/high_scores.h"
 #include "records/saved_game.h"
@@ -88,6 +99,58 @@ int GenerationOf(const FileKind& kind, const QByteArray& file, int g) {
   return file == whole ? g : -1;
 }
 
+// ---- the replay tool's saved game: a match dealt and named after its
+// generation, which the tool saves as it found it ----
+
+SavedGameRecord DealtRecord(int g) {
+  GameState state;
+  InitGameState(state);
+  SilentScreen screen;
+  SeededRandom random(5);
+  Game game(state, screen, random);
+  game.ResetMatch();
+  game.SetTarget(101);
+  game.StartRound();
+  state.playerName = "Gen " + std::to_string(g);
+  return RecordFromState(state);
+}
+
+QByteArray ReplayedBytes(int g) {
+  GameState state;
+  InitGameState(state);
+  ApplyRecord(DealtRecord(g), state);
+  return ToQByteArray(EncodeSavedGame(RecordFromState(state)));
+}
+
+// Runs the tool on a saved game of generation g with no moves; true when it
+// says it saved.
+bool Replay(const QString& path, int g) {
+  char input[] = "/tmp/quonder-replay-in-XXXXXX";
+  const int fd = ::mkstemp(input);
+  if (fd < 0) return false;
+  const auto bytes = EncodeSavedGame(DealtRecord(g));
+  const bool ready = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+                     ::fchmod(fd, 0644) == 0;
+  ::close(fd);
+  std::string tool = ReplayTool();
+  std::string moves;
+  std::string out = QFile::encodeName(path).toStdString();
+  char* argv[] = {tool.data(), input, moves.data(), out.data(), nullptr};
+  char* env[] = {nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  int status = -1;
+  if (ready && ::posix_spawn(&pid, argv[0], &actions, nullptr, argv, env) == 0) {
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  ::unlink(input);
+  return status == 0;
+}
+
 const FileKind kSavedGame{
     "saved_game",
     "game.qnd",
@@ -134,10 +197,26 @@ const FileKind kSettings{
     },
 };
 
+const FileKind kReplay{
+    "replay",
+    "replayed.qnd",
+    [] { return ReplayedBytes(0); },
+    ReplayedBytes,
+    false,
+    Replay,
+    [](const QByteArray& file) {
+      const int at = file.indexOf("Gen ");
+      bool number = false;
+      const int g = at < 0 ? -1 : file.mid(at + 4, file.indexOf(' ', at + 4) - at - 4).toInt(&number);
+      return GenerationOf(kReplay, file, number ? g : -1);
+    },
+    true,
+};
+
 }  // namespace
 
 const std::vector<FileKind>& FileKinds() {
-  static const std::vector<FileKind> kinds{kSavedGame, kHighScores, kSettings};
+  static const std::vector<FileKind> kinds{kSavedGame, kHighScores, kSettings, kReplay};
   return kinds;
 }
 

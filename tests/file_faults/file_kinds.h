@@ -12,7 +12,7 @@
 namespace quonder::testing {
 
 struct FileKind {
-  const char* name;      // "saved-game", "high-scores", "settings"
+  const char* name;      // "saved_game", "high_scores", "settings", "replay"
   const char* fileName;  // as the game names it in its folder
   // The file as it stood before any test write.
   QByteArray (*oldFile)();
@@ -25,6 +25,9 @@ struct FileKind {
   // The generation the bytes hold (0 for the old file), or -1 when they
   // are not one whole record of any.
   int (*generationIn)(const QByteArray& file);
+  // True when the write runs in a program of its own, where this program's
+  // failing system calls cannot reach.
+  bool inOtherProgram = false;
 };
 
 const std::vector<FileKind>& FileKinds();

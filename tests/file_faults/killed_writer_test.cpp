@@ -1,6 +1,7 @@
 // A game killed at any moment of a long series of writes: each kill leaves
 // the file holding one whole write, the last one or one before, never a mix
-// and never nothing.
+// and never nothing; and what a kill cut short is gone once the file is
+// written again.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -26,6 +27,15 @@ namespace {
 
 constexpr int kKills = 100;
 constexpr int kGenerationsPerRun = 1000000;
+
+// Everything in the folder but the file itself.
+int Leftovers(const std::string& folder, const std::string& fileName) {
+  int n = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    n += entry.path().filename().string() != fileName;
+  }
+  return n;
+}
 
 QByteArray ReadWhole(const std::string& path) {
   QFile f(QString::fromStdString(path));
@@ -65,6 +75,7 @@ void KillAtRandomMoments(const FileKind& kind) {
   std::uniform_int_distribution<int> pause(0, 20000);  // microseconds
   int last = 0;
   int runsThatWrote = 0;
+  int cutShort = 0;
   for (int run = 1; run <= kKills; ++run) {
     SCOPED_TRACE("kill " + std::to_string(run));
     const int first = run * kGenerationsPerRun;
@@ -88,16 +99,18 @@ void KillAtRandomMoments(const FileKind& kind) {
         << "generation " << g << " after " << last;
     if (g != last) ++runsThatWrote;
     last = g;
+    // A write cut short leaves its new file until the next write of the
+    // file, which removes it before it makes its own: never more than one.
+    const int left = Leftovers(scratch.path(), kind.fileName);
+    ASSERT_LE(left, 1);
+    cutShort += left;
   }
-  // Files a kill cut short are left beside the file, which shows the kills
-  // fell inside writes and not only between them.
-  int cutShort = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(scratch.path())) {
-    const std::string name = entry.path().filename().string();
-    if (name != kind.fileName) ++cutShort;
-  }
+  // The kills fell inside writes, not only between them.
   EXPECT_GT(runsThatWrote, 0);
   EXPECT_GT(cutShort, 0);
+  // The game started again and writing the file leaves nothing else behind.
+  ASSERT_TRUE(kind.write(QString::fromStdString(path), kKills * kGenerationsPerRun + 1));
+  EXPECT_EQ(Leftovers(scratch.path(), kind.fileName), 0);
   std::printf("%s: %d kills, %d runs wrote, %d writes cut short\n", kind.name, kKills, runsThatWrote,
               cutShort);
 }

@@ -4,7 +4,9 @@
 // 4, hand positions) exactly as the game would, with the computer's answers,
 // re-deals and round ends, and saves the match as it stood when the first
 // round-end, draw or match-over notice opened, or after the last move.
+// OUT.qnd is written whole or not at all, through the game's own writer.
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -12,6 +14,7 @@
 
 #include "engine/game.h"
 #include "engine/silent_screen.h"
+#include "records/io/atomic_file.h"
 #include "records/saved_game.h"
 
 namespace {
@@ -91,10 +94,8 @@ int main(int argc, char** argv) {
   }
 
   const SavedGameBytes out = EncodeSavedGame(result);
-  std::ofstream file(outPath, std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
-  file.close();
-  if (!file) return Fail("cannot write " + outPath);
+  const WriteOutcome written = WriteFileAtomically(outPath, out.data(), out.size(), OldTail::Drop);
+  if (!written.ok()) return Fail("cannot write " + outPath + ": " + std::strerror(written.error));
   std::cout << line << "\n";
   return 0;
 }
