@@ -17,6 +17,7 @@
 #include "shell/language.h"
 #include "shell/table_screen.h"
 #include "table/fonts.h"
+#include "table/modal_keeper.h"
 #include "table/notices.h"
 #include "table/playing_surface.h"
 #include "table/sound.h"
@@ -104,6 +105,7 @@ MainWindow::MainWindow(GameState& state, const QString& programDir, const QStrin
       settings_(dataDir) {
   setWindowTitle(QString::fromLatin1(kCaption));
   setFont(TahomaFont(8.25));
+  new ModalKeeper(this);
   sound_ = new Sound(programDir, s_.soundOn, this);
   sound_->StartAfterFirstPaint(this);
   BuildControls();
