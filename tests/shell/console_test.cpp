@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <ostream>
 #include <set>
 #include <utility>
@@ -553,6 +554,26 @@ TEST_F(DebugConsoleTest, KeepsStillDuringAMoveAndTicksOnceAfterIt) {
   EXPECT_GE(ticksWhileNoticeUp, 2);
 }
 
+// Calls back as a round-end notice is shown.
+class NoticeShown : public QObject {
+ public:
+  explicit NoticeShown(std::function<void(QWidget*)> shown) : shown_(std::move(shown)) {
+    qApp->installEventFilter(this);
+  }
+  ~NoticeShown() override { qApp->removeEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && qobject_cast<ScoreNotice*>(watched)) {
+      shown_(static_cast<QWidget*>(watched));
+    }
+    return false;
+  }
+
+ private:
+  std::function<void(QWidget*)> shown_;
+};
+
 // A tick that comes due while the move's last flights run is drawn the
 // moment the round-end notice opens, showing the table as the notice does,
 // not half a second later.
@@ -580,12 +601,18 @@ TEST_F(DebugConsoleTest, AHeldTickIsDrawnAsTheNoticeOpens) {
   state().stockCount = 0;
   state().turn = kPlayer;
   const int before = static_cast<int>(ticks.count());
+  // Read at the notice's first turn of its event loop: by then the held
+  // tick has been drawn, and no timer has had its turn yet.
   int ticksAsItOpened = -1;
   std::string shownAsItOpened;
+  NoticeShown shown([&](QWidget* notice) {
+    QTimer::singleShot(0, notice, [&] {
+      ticksAsItOpened = static_cast<int>(ticks.count()) - before;
+      shownAsItOpened = Str(console()->playerCapturedCount->text());
+    });
+  });
   hand.onDialog = [&](QWidget* d) {
     if (!qobject_cast<ScoreNotice*>(d)) return false;
-    ticksAsItOpened = static_cast<int>(ticks.count()) - before;
-    shownAsItOpened = Str(console()->playerCapturedCount->text());
     qobject_cast<QDialog*>(d)->accept();
     return true;
   };
