@@ -1,5 +1,6 @@
 // The statistics window, the debug console and the player's name.
 #include <QInputDialog>
+#include <QLayout>
 #include <QLabel>
 #include <QMessageBox>
 
@@ -53,6 +54,11 @@ void MainWindow::ChangePlayerName() {
     box.setLabelText(LoadText(s_, 43));
     // The current name is not offered: the field starts empty.
     box.setTextValue(QString());
+    // A fixed box, like every other dialog of the game: nothing to resize
+    // or maximise. The box lays itself out when first asked its size, with
+    // a width free to grow; fixed from then on.
+    static_cast<void>(box.sizeHint());
+    if (QLayout* layout = box.layout()) layout->setSizeConstraint(QLayout::SetFixedSize);
     if (box.exec() == QDialog::Accepted) {
       // Taken as typed, blanks and all; empty (as Cancel gives) keeps the name.
       const QString name = box.textValue();

@@ -5,6 +5,7 @@
 #include <QProcess>
 
 #include "resources/string_table.h"
+#include "shell/debug_console.h"
 #include "shell/language_window.h"
 #include "shell/main_window.h"
 #include "table/about_box.h"
@@ -29,6 +30,13 @@ bool StartDetached(const QString& program, const QStringList& arguments,
 
 void MainWindow::ShowAnimationSpeed() {
   AnimationSpeedDialog dialog(s_, cards_, this);
+  // The console keeps still during the sample flight too.
+  if (console_) {
+    connect(&dialog, &AnimationSpeedDialog::testFlightStarting, console_.data(),
+            &DebugConsole::HoldTicks);
+    connect(&dialog, &AnimationSpeedDialog::testFlightLanded, console_.data(),
+            &DebugConsole::ReleaseTicks);
+  }
   dialog.exec();
   RepaintTable();
 }

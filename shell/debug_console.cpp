@@ -194,7 +194,7 @@ void DebugConsole::Tick() {
 }
 
 void DebugConsole::TimerDue() {
-  if (held_ > 0 && QApplication::activeModalWidget() == nullptr) {
+  if (held_ > 0 && QApplication::activeModalWidget() == holdingModal_) {
     tickDue_ = true;
     return;
   }
@@ -202,7 +202,11 @@ void DebugConsole::TimerDue() {
   Tick();
 }
 
-void DebugConsole::HoldTicks() { ++held_; }
+void DebugConsole::HoldTicks() {
+  // What was in front when the hold began; a window that opens over it
+  // later is a wait for the player.
+  if (held_++ == 0) holdingModal_ = QApplication::activeModalWidget();
+}
 
 void DebugConsole::ReleaseTicks() {
   if (held_ > 0) --held_;
@@ -222,6 +226,18 @@ void DebugConsole::paintEvent(QPaintEvent*) {
 void DebugConsole::closeEvent(QCloseEvent* event) {
   tickTimer->stop();
   event->accept();
+}
+
+bool DebugConsole::event(QEvent* event) {
+  // A notice opened by the move blocks us: a tick held back so far is drawn
+  // now, with the state the notice shows, not at the next half second.
+  if (event->type() == QEvent::WindowBlocked && held_ > 0 && tickDue_ && isVisible() &&
+      QApplication::activeModalWidget() != holdingModal_) {
+    tickDue_ = false;
+    Tick();
+    tickTimer->start();
+  }
+  return QWidget::event(event);
 }
 
 bool DebugConsole::eventFilter(QObject* watched, QEvent* event) {

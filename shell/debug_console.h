@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -49,10 +50,11 @@ class DebugConsole : public QWidget {
   // Reads the state and shows it, at every tick of the timer. It never
   // writes the state.
   void Tick();
-  // While the game makes a move the console keeps still: ticks that come
-  // due during its flights, pauses and waiting cues are folded into one,
-  // drawn when the move is over. A notice the move opens is a wait for the
-  // player like any other, so ticks run while it is up. Holds nest.
+  // While the game makes a move, or a dialog flies its sample card, the
+  // console keeps still: ticks that come due during its flights, pauses and
+  // waiting cues are folded into one, drawn when the move is over. A notice
+  // the move opens is a wait for the player like any other: a tick held
+  // back is drawn as it opens, and ticks run while it is up. Holds nest.
   void HoldTicks();
   void ReleaseTicks();
 
@@ -80,6 +82,7 @@ class DebugConsole : public QWidget {
   void refreshed();
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -94,6 +97,7 @@ class DebugConsole : public QWidget {
   QWidget* owner_;
   std::vector<ConsoleCard> shown_;
   int held_ = 0;
+  QPointer<QWidget> holdingModal_;  // the modal window in front when the hold began
   bool tickDue_ = false;
 };
 

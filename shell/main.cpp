@@ -10,7 +10,7 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quonder"));
   QApplication::setStyle(new quonder::DeferredIconStyle);
-  quonder::RegisterTahoma();
+  quonder::RegisterWineFonts();
   QApplication::setFont(quonder::TahomaFont(8.25));
 
   quonder::GameState state;

@@ -17,6 +17,7 @@
 #include "shell/language.h"
 #include "shell/table_screen.h"
 #include "table/fonts.h"
+#include "table/modal_keeper.h"
 #include "table/notices.h"
 #include "table/playing_surface.h"
 #include "table/sound.h"
@@ -42,12 +43,17 @@ class ClientArea : public QWidget {
 };
 
 // The strip follows the window's colour and the screen's density, so its
-// suits stay visible under any theme.
+// suits stay visible under any theme. It is a picture, not a control: it
+// keeps its colours when the window's controls are disabled.
 class DecorativeStripLabel : public QLabel {
  public:
   using QLabel::QLabel;
 
  protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.drawPixmap(0, 0, pixmap());
+  }
   bool event(QEvent* event) override {
     switch (event->type()) {
       case QEvent::Polish:
@@ -99,6 +105,7 @@ MainWindow::MainWindow(GameState& state, const QString& programDir, const QStrin
       settings_(dataDir) {
   setWindowTitle(QString::fromLatin1(kCaption));
   setFont(TahomaFont(8.25));
+  new ModalKeeper(this);
   sound_ = new Sound(programDir, s_.soundOn, this);
   sound_->StartAfterFirstPaint(this);
   BuildControls();
@@ -146,9 +153,9 @@ void MainWindow::BuildControls() {
   playerKvips = MakeLabel(client, "playerKvips", {484, 404, 109, 25}, noKvips, 11.25);
   playerTotalCaption = MakeLabel(client, "playerTotalCaption", {484, 444, 109, 17}, total, 8.25);
   playerTotal = MakeLabel(client, "playerTotal", {484, 460, 109, 25}, zero, 14.25);
-  languageCaption = MakeLabel(client, "languageCaption", {392, 508, 85, 13},
-                              QStringLiteral("Language / Jezik:"), 8.25,
+  languageCaption = MakeLabel(client, "languageCaption", {392, 508, 85, 13}, QString(), 8.25,
                               Qt::AlignLeft | Qt::AlignVCenter);
+  SetFittedText(languageCaption, QStringLiteral("Language / Jezik:"));
 
   // Read aloud, the numbers alone would not say whose they are.
   const std::pair<QLabel*, const char*> spoken[] = {

@@ -1,10 +1,15 @@
 #include "table/animation_speed_dialog.h"
 
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 
+#include <algorithm>
 #include <cmath>
 
 #include "resources/string_table.h"
@@ -20,6 +25,65 @@ constexpr int kFastest = 100;
 // The sample flight: the Ace of diamonds face up along the top of the box.
 constexpr int kSampleCard = 1;
 constexpr float kSampleFromX = 2, kSampleToX = 338, kSampleY = 2;
+
+double Luminance(const QColor& c) {
+  auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b) {
+  const double la = Luminance(a);
+  const double lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A slider whose tick marks stand out from the window: some styles draw
+// them in a shade of the window colour that a dark theme all but hides.
+// They keep the style's shapes, in the softest shade between the window and
+// its text that is still plainly seen.
+class TickedSlider : public QSlider {
+ public:
+  using QSlider::QSlider;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStyleOptionSlider opt;
+    initStyleOption(&opt);
+    QPainter p(this);
+    opt.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
+    style()->drawComplexControl(QStyle::CC_Slider, &opt, &p, this);
+    if (tickPosition() == NoTicks) return;
+
+    const qreal dpr = devicePixelRatioF();
+    QImage ticks(size() * dpr, QImage::Format_ARGB32_Premultiplied);
+    ticks.setDevicePixelRatio(dpr);
+    ticks.fill(Qt::transparent);
+    {
+      QPainter t(&ticks);
+      opt.subControls = QStyle::SC_SliderTickmarks;
+      style()->drawComplexControl(QStyle::CC_Slider, &opt, &t, this);
+      t.setCompositionMode(QPainter::CompositionMode_SourceIn);
+      t.fillRect(rect(), TickColour());
+    }
+    p.drawImage(0, 0, ticks);
+  }
+
+ private:
+  QColor TickColour() const {
+    const QColor window = palette().color(QPalette::Window);
+    const QColor text = palette().color(QPalette::WindowText);
+    constexpr double kPlain = 3.5;  // past the 3:1 a mark needs, with room to spare
+    for (int step = 1; step < 10; ++step) {
+      const double f = step / 10.0;
+      const QColor mix = QColor::fromRgbF(
+          static_cast<float>(window.redF() + (text.redF() - window.redF()) * f),
+          static_cast<float>(window.greenF() + (text.greenF() - window.greenF()) * f),
+          static_cast<float>(window.blueF() + (text.blueF() - window.blueF()) * f));
+      if (Contrast(mix, window) >= kPlain) return mix;
+    }
+    return text;
+  }
+};
 }  // namespace
 
 int AnimationSpeedDialog::PositionForDelay(std::int32_t delay) {
@@ -54,7 +118,7 @@ AnimationSpeedDialog::AnimationSpeedDialog(GameState& s, CardLibrary& cards, QWi
   slowerLabel = label("slowerLabel", {8, 32, 33, 17}, Qt::AlignLeft | Qt::AlignVCenter);
   fasterLabel = label("fasterLabel", {324, 32, 33, 17}, Qt::AlignLeft | Qt::AlignVCenter);
 
-  speedSlider = new QSlider(Qt::Horizontal, this);
+  speedSlider = new TickedSlider(Qt::Horizontal, this);
   speedSlider->setObjectName(QStringLiteral("speedSlider"));
   speedSlider->setGeometry(44, 28, 273, 31);
   speedSlider->setRange(kSlowest, kFastest);
@@ -108,9 +172,11 @@ AnimationSpeedDialog::AnimationSpeedDialog(GameState& s, CardLibrary& cards, QWi
 
 void AnimationSpeedDialog::Test() {
   sampleBox->ResetSurface();
+  emit testFlightStarting();
   // The sample flight is silent: no take-off or landing cue.
   sampleBox->Fly(kSampleFromX, kSampleY, kSampleToX, kSampleY, true, kSampleCard, s_.animSteps,
                 s_.animDelay, nullptr);
+  emit testFlightLanded();
 }
 
 void AnimationSpeedDialog::Cancel() {

@@ -35,6 +35,11 @@ class AnimationSpeedDialog : public QDialog {
   QPushButton* okButton;
   QPushButton* cancelButton;
 
+ signals:
+  // Around the sample flight, which holds the thread like a move's flights.
+  void testFlightStarting();
+  void testFlightLanded();
+
  public slots:
   // The dialog has no close box and leaves only through its buttons, so
   // Esc does nothing.

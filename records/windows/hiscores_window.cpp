@@ -39,6 +39,9 @@ const char* const kTargetNames[] = {"101", "201", "501"};
 const char* const kRowNames[] = {"best", "worst", "shortest", "longest"};
 const char* const kValueNames[] = {"PlayerPoints", "ComputerPoints", "Difference", "Rounds"};
 constexpr int kColumnLefts[] = {1200, 2280, 3360, 4440};
+// A long name shrinks no further than 7 points (at 96 dpi), still easy to
+// read, and is elided past that.
+constexpr int kSmallestNamePixels = 9;
 
 // The frame of the tab strip under its row of tabs, drawn the way the style
 // draws a tab widget's pane.
@@ -93,6 +96,9 @@ QLabel* CellLabel(QWidget* panel, int left, int top, const QString& text,
 void Highlight(QLabel* label, QColor colour) {
   QPalette pal = label->palette();
   pal.setColor(QPalette::Window, colour);
+  // A fixed background takes a fixed text colour: a dark theme's light text
+  // would hardly show on it.
+  pal.setColor(QPalette::WindowText, Qt::black);
   label->setPalette(pal);
   label->setAutoFillBackground(true);
 }
@@ -142,7 +148,7 @@ HiscoresWindow::HiscoresWindow(const QString& path, const QString& createdText, 
 void HiscoresWindow::BuildPanel(int target) {
   auto* panel = new Panel(this);
   panel->setGeometry(Px(kHiddenLeft), Px(kPanelTop), Px(5505), Px(3840));
-  panel->setFont(TahomaFont(8.25));
+  panel->setFont(MsSansSerifFont(8.25));
   panel->setObjectName(QStringLiteral("targetPanel") + QLatin1String(kTargetNames[target]));
   targetPanels[static_cast<std::size_t>(target)] = panel;
 
@@ -194,7 +200,8 @@ void HiscoresWindow::LoadTable() {
       const HighScoreRecord& r = (*table)[static_cast<std::size_t>(t * kRows + row)];
       const auto ti = static_cast<std::size_t>(t);
       const auto ri = static_cast<std::size_t>(row);
-      SetFittedText(holderNames[ti][ri], QString::fromStdString(DecodeNameField(r.name)));
+      SetFittedText(holderNames[ti][ri], QString::fromStdString(DecodeNameField(r.name)),
+                    kSmallestNamePixels);
       const std::int32_t numbers[] = {r.playerPoints, r.computerPoints, r.difference, r.rounds};
       for (std::size_t e = 0; e < 4; ++e) {
         SetFittedText(recordValues[ti][ri][e], QString::number(numbers[e]));

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <ostream>
 #include <set>
 #include <utility>
@@ -29,6 +30,7 @@
 
 #include "shell/debug_console.h"
 #include "shell/statistics_window.h"
+#include "table/animation_speed_dialog.h"
 #include "table/notices.h"
 #include "table/playing_surface.h"
 #include "table/target_dialog.h"
@@ -550,6 +552,103 @@ TEST_F(DebugConsoleTest, KeepsStillDuringAMoveAndTicksOnceAfterIt) {
   };
   window().PlayHand(1);
   EXPECT_GE(ticksWhileNoticeUp, 2);
+}
+
+// Calls back as a round-end notice is shown.
+class NoticeShown : public QObject {
+ public:
+  explicit NoticeShown(std::function<void(QWidget*)> shown) : shown_(std::move(shown)) {
+    qApp->installEventFilter(this);
+  }
+  ~NoticeShown() override { qApp->removeEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && qobject_cast<ScoreNotice*>(watched)) {
+      shown_(static_cast<QWidget*>(watched));
+    }
+    return false;
+  }
+
+ private:
+  std::function<void(QWidget*)> shown_;
+};
+
+// A tick that comes due while the move's last flights run is drawn the
+// moment the round-end notice opens, showing the table as the notice does,
+// not half a second later.
+TEST_F(DebugConsoleTest, AHeldTickIsDrawnAsTheNoticeOpens) {
+  hand.onDialog = [](QWidget* d) {
+    auto* target = qobject_cast<TargetDialog*>(d);
+    if (!target) return false;
+    target->okButton->click();
+    return true;
+  };
+  window().newGameAction->trigger();
+  hand.answers = {QMessageBox::Yes};
+  window().debugConsoleAction->trigger();
+  ASSERT_TRUE(ConsoleShown());
+  QSignalSpy ticks(console(), &DebugConsole::refreshed);
+  ASSERT_TRUE(ticks.wait(1000));
+
+  // The round's last card: its flight, the table's flight and the pause
+  // after them take well over one tick's interval.
+  state().animDelay = 60000;
+  state().playerHand = {state().playerHand[0] >= 0 ? state().playerHand[0] : state().playerHand[1],
+                        kNoCard, kNoCard, kNoCard};
+  state().computerHand.fill(kNoCard);
+  state().stock.fill(kNoCard);
+  state().stockCount = 0;
+  state().turn = kPlayer;
+  const int before = static_cast<int>(ticks.count());
+  // Read at the notice's first turn of its event loop: by then the held
+  // tick has been drawn, and no timer has had its turn yet.
+  int ticksAsItOpened = -1;
+  std::string shownAsItOpened;
+  NoticeShown shown([&](QWidget* notice) {
+    QTimer::singleShot(0, notice, [&] {
+      ticksAsItOpened = static_cast<int>(ticks.count()) - before;
+      shownAsItOpened = Str(console()->playerCapturedCount->text());
+    });
+  });
+  hand.onDialog = [&](QWidget* d) {
+    if (!qobject_cast<ScoreNotice*>(d)) return false;
+    qobject_cast<QDialog*>(d)->accept();
+    return true;
+  };
+  QElapsedTimer clock;
+  clock.start();
+  window().PlayHand(1);
+  ASSERT_GE(clock.elapsed(), 700) << "the move's flights outlast a tick's interval";
+  EXPECT_EQ(ticksAsItOpened, 1);
+  EXPECT_EQ(shownAsItOpened, "PlayerTakenSum: " + std::to_string(state().playerTakenCount));
+}
+
+// The speed dialog's sample flight holds the console still like a move's
+// flights do; the tick that came due is drawn once it has landed.
+TEST_F(DebugConsoleTest, KeepsStillDuringTheSampleFlight) {
+  hand.answers = {QMessageBox::Yes};
+  window().debugConsoleAction->trigger();
+  ASSERT_TRUE(ConsoleShown());
+  QSignalSpy ticks(console(), &DebugConsole::refreshed);
+  int ticksDuringFlight = -1;
+  qint64 took = 0;
+  hand.onDialog = [&](QWidget* d) {
+    auto* dialog = qobject_cast<AnimationSpeedDialog*>(d);
+    if (!dialog) return false;
+    dialog->speedSlider->setValue(95);  // about 1.2 s a flight
+    const int before = static_cast<int>(ticks.count());
+    QElapsedTimer clock;
+    clock.start();
+    dialog->testFlightButton->click();
+    took = clock.elapsed();
+    ticksDuringFlight = static_cast<int>(ticks.count()) - before;
+    dialog->okButton->click();
+    return true;
+  };
+  window().animationSpeedAction->trigger();
+  ASSERT_GE(took, 1000) << "the sample flight outlasts two ticks' intervals";
+  EXPECT_EQ(ticksDuringFlight, 1);
 }
 
 // Not a check: run with --gtest_also_run_disabled_tests to get the console

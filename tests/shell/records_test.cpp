@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
@@ -19,6 +22,7 @@
 #include "records/saved_game.h"
 #include "records/windows/hiscores_window.h"
 #include "resources/string_table.h"
+#include "table/fonts.h"
 #include "table/notices.h"
 #include "widget_test_support.h"
 
@@ -613,6 +617,47 @@ TEST_F(ViewerTest, ShowsTheRecordsAsPlainText) {
     EXPECT_EQ(colour(v.recordValues[2][0][3]), QColor());
   });
   EXPECT_TRUE(hand.texts.isEmpty());
+}
+
+// A holder's name, short or as long as the file keeps, in the panels' face
+// or in the one that stands in for it: it shrinks no smaller than 7 points,
+// then is cut short, and the whole name is still there to hover and to
+// read aloud.
+TEST_F(ViewerTest, LongNamesStayReadableAndWhole) {
+  const char* const names[] = {"Ana", "Aleksandar Milosavlj", "WWWWWWWWWWWWWWWWWWWW", "Mika Mikic"};
+  HighScoreTable stored = DefaultHighScores();
+  for (int i = 0; i < 4; ++i) stored[static_cast<std::size_t>(i)].name = EncodeNameField(names[i]);
+  folder.Write(QStringLiteral("HighScores.dat"), Bytes(stored));
+  for (const bool wineFonts : {true, false}) {
+    SCOPED_TRACE(wineFonts ? "Wine fonts" : "fallback fonts");
+    IgnoreWineFonts(!wineFonts);
+    Open([&](HiscoresWindow& v) {
+      const QFontInfo panel(v.targetPanels[0]->font());
+      EXPECT_EQ(panel.family() == QStringLiteral("MS Sans Serif"),
+                wineFonts && QFontDatabase::families().contains(QStringLiteral("MS Sans Serif")))
+          << panel.family().toStdString();
+      for (int row = 0; row < 4; ++row) {
+        const QString name = QString::fromLatin1(names[row]);
+        SCOPED_TRACE(names[row]);
+        const QLabel* l = v.holderNames[0][static_cast<std::size_t>(row)];
+        EXPECT_GE(QFontInfo(l->font()).pixelSize(), 9);
+        const QFontMetrics m(l->font());
+        EXPECT_LE(m.horizontalAdvance(l->text()), l->width());
+        if (l->text() == name) {
+          EXPECT_TRUE(l->toolTip().isEmpty());
+        } else {
+          EXPECT_TRUE(l->text().endsWith(QChar(0x2026))) << l->text().toStdString();
+          EXPECT_EQ(l->toolTip(), name);
+          EXPECT_EQ(l->accessibleName(), name);
+        }
+      }
+      // The short ones are shown whole, the widest is not.
+      EXPECT_EQ(v.holderNames[0][0]->text(), QStringLiteral("Ana"));
+      EXPECT_EQ(v.holderNames[0][3]->text(), QStringLiteral("Mika Mikic"));
+      EXPECT_NE(v.holderNames[0][2]->text(), QString::fromLatin1(names[2]));
+    });
+  }
+  IgnoreWineFonts(false);
 }
 
 TEST_F(ViewerTest, UnreadableFileLeavesTheDesignCaptions) {

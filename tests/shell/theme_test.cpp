@@ -1,8 +1,13 @@
-// The window under light and dark colour schemes: the score panel's labels
-// and the decorative strip stay readable, a disabled window greys its labels
-// alike, and the strip sits where the design puts it.
+// The window under light and dark colour schemes: the score panel's labels,
+// the decorative strip, the viewer's coloured cells and the speed slider's
+// ticks stay readable, a disabled window greys its labels alike but not its
+// strip, and the strip and the language caption sit where the design puts
+// them.
 #include <QApplication>
+#include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QSlider>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTest>
@@ -12,6 +17,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "records/windows/hiscores_window.h"
+#include "table/animation_speed_dialog.h"
+#include "table/fonts.h"
 #include "table/playing_surface.h"
 #include "widget_test_support.h"
 
@@ -157,6 +165,56 @@ TEST_P(ThemeTest, StripSuitsStandOutFromTheWindowAndTheStripStartsAtY494) {
   }
 }
 
+// The viewer's coloured cells carry their own text colour, whatever the
+// theme's text; the other cells keep the theme's.
+TEST_P(ThemeTest, ViewerCellsAreReadableOnTheirColours) {
+  ProgramFolder folder;
+  folder.Write(QStringLiteral("HighScores.dat"), QByteArray());  // a short file reads as defaults
+  StartedWindow w(folder);
+  ModalHand hand;
+  HiscoresWindow viewer(folder.file(QStringLiteral("HighScores.dat")), QString(), w.window.get());
+  viewer.LoadTable();
+  viewer.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+  const auto& best = viewer.recordValues[0];
+  const std::pair<QLabel*, const char*> cells[] = {
+      {best[0][2], "best difference (green)"},   {best[1][2], "worst difference (red)"},
+      {best[2][3], "shortest rounds (green)"},    {best[3][3], "longest rounds (red)"},
+      {best[0][0], "player's points (plain)"},    {viewer.holderNames[0][0], "holder (plain)"},
+  };
+  for (const auto& [label, what] : cells) {
+    SCOPED_TRACE(what);
+    const auto [back, text] = BackgroundAndText(label);
+    EXPECT_NE(text, back) << "no text drawn";
+    EXPECT_GE(Contrast(text, back), 4.5);
+  }
+}
+
+// The speed slider's tick marks stand out from the window.
+TEST_P(ThemeTest, SpeedSliderTicksShow) {
+  ProgramFolder folder;
+  StartedWindow w(folder);
+  AnimationSpeedDialog dialog(w.state, w.window->cards(), w.window.get());
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  const QImage slider = dialog.speedSlider->grab().toImage();
+  const QRgb window = dialog.palette().color(QPalette::Window).rgb();
+  ASSERT_EQ(slider.pixel(0, 0), window);
+  // The ticks lie under the groove; the handle sits at the right end.
+  double strongest = 1.0;
+  int columns = 0;
+  for (int x = 0; x < slider.width() * 4 / 5; ++x) {
+    double column = 1.0;
+    for (int y = slider.height() - 6; y < slider.height(); ++y) {
+      column = std::max(column, Contrast(slider.pixel(x, y), window));
+    }
+    if (column > 1.5) ++columns;
+    strongest = std::max(strongest, column);
+  }
+  EXPECT_GE(columns, 8) << "tick marks drawn";
+  EXPECT_GE(strongest, 3.0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Schemes, ThemeTest,
                          ::testing::Values(Scheme{"light", false}, Scheme{"darker", true}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -175,6 +233,38 @@ TEST(DisabledWindow, RoundPointsGreyLikeTheOtherLabels) {
     EXPECT_FALSE(label->isEnabled());
     EXPECT_EQ(label->palette().color(label->foregroundRole()), grey);
   }
+}
+
+
+// The strip is a picture, not a control: a disabled window shows it as an
+// enabled one does.
+TEST(DisabledWindow, StripKeepsItsPicture) {
+  ProgramFolder withCards;
+  ProgramFolder withoutCards(/*withCards=*/false);
+  ModalHand hand;
+  StartedWindow enabled(withCards);
+  StartedWindow disabled(withoutCards);
+  ASSERT_FALSE(disabled.state.cardsReady);
+  ASSERT_FALSE(disabled.window->languageSelector->isEnabled());
+  EXPECT_EQ(disabled.window->decorativeStrip->grab().toImage(),
+            enabled.window->decorativeStrip->grab().toImage());
+}
+
+// The language caption fits its box in Tahoma and in the face that stands
+// in for it, as the other captions do.
+TEST(LanguageCaption, FitsWithAndWithoutTahoma) {
+  for (const bool wineFonts : {true, false}) {
+    SCOPED_TRACE(wineFonts ? "Tahoma" : "fallback");
+    IgnoreWineFonts(!wineFonts);
+    ProgramFolder folder;
+    StartedWindow w(folder);
+    const QLabel* caption = w.window->languageCaption;
+    const QFontMetrics m(caption->font());
+    EXPECT_EQ(caption->text(), QStringLiteral("Language / Jezik:"));
+    EXPECT_LE(m.horizontalAdvance(caption->text()), caption->width());
+    EXPECT_LE(m.height(), caption->height());
+  }
+  IgnoreWineFonts(false);
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ StartedWindow::StartedWindow(const ProgramFolder& folder, bool start)
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  quonder::RegisterTahoma();
+  quonder::RegisterWineFonts();
   QApplication::setFont(quonder::TahomaFont(8.25));
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# The dialogs under a real window manager: a private Xvfb server with
+# openbox, and the window-manager widget test run against it.
+#
+#   window_manager_test.sh WINDOW_MANAGER_TESTS
+set -euo pipefail
+tests=$1
+
+for tool in Xvfb openbox; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+work=$(mktemp -d)
+xvfb_pid='' wm_pid=''
+cleanup() {
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A display number of our own: the first free one from a random start.
+display=''
+for _ in $(seq 1 50); do
+  n=$((200 + RANDOM % 300))
+  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || { display=:$n; break; }
+done
+[ -n "$display" ] || { echo "FAIL: no free display number"; exit 1; }
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+export DISPLAY=$display
+for _ in $(seq 1 100); do
+  xdpyinfo >/dev/null 2>&1 && break
+  sleep 0.1
+done
+mkdir -p "$work/home"
+HOME=$work/home openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+# openbox is up once it has named itself on the root window.
+for _ in $(seq 1 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || { cat "$work/openbox.log"; echo "FAIL: openbox did not start"; exit 1; }
+
+QT_QPA_PLATFORM=xcb QUONDER_WM=openbox "$tests" --gtest_brief=1
+echo "dialogs behave under openbox"
