@@ -81,7 +81,8 @@ void MainWindow::ShowRecord() {
 }
 
 void MainWindow::KeepMatch() {
-  if (!s_.gameInProgress || s_.cheaterMode || !s_.cardsReady) return;
+  // A match is in play from its first deal until its end.
+  if (!s_.gameInProgress || s_.roundNumber < 1 || s_.cheaterMode || !s_.cardsReady) return;
   const SavedGameRecord record = RecordFromState(s_);
   // Only what the next start would take back is kept.
   if (CheckRecord(record)) return;
