@@ -92,6 +92,7 @@ void MainWindow::LoadGame() {
     Plain(this, "Error reading game file.");
     return;
   }
+  if (s_.gameInProgress) CountGivenUpMatch();
   ApplyRecord(*record, s_);
   ShowLoadedScoreLabels();
   // Play resumes with the player's next card; the computer does not move.

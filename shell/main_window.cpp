@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "resources/pictures.h"
+#include "resources/record_texts.h"
 #include "shell/debug_console.h"
 #include "shell/language.h"
 #include "shell/table_screen.h"
@@ -203,6 +204,8 @@ void MainWindow::BuildMenus() {
   highScoresAction = action(statsMenu, "highScoresAction", "&HighScores", "Ctrl+H");
   statsMenu->addSeparator();
   debugConsoleAction = action(statsMenu, "debugConsoleAction", "&Debug/Cheat", "Ctrl+B");
+  statsMenu->addSeparator();
+  recordAction = action(statsMenu, "recordAction", "&Record", nullptr);
 
   settingsMenu = menu("settingsMenu", QStringLiteral("Se&ttings"));
   playerNameAction = action(settingsMenu, "playerNameAction", "&Player name", "Ctrl+P");
@@ -227,6 +230,7 @@ void MainWindow::BuildMenus() {
       {statisticsAction, &MainWindow::ShowStatistics},
       {highScoresAction, &MainWindow::ShowHighScores},
       {debugConsoleAction, &MainWindow::OpenDebugConsole},
+      {recordAction, &MainWindow::ShowRecord},
       {playerNameAction, &MainWindow::ChangePlayerName},
       {soundAction, &MainWindow::ToggleSound},
       {languageAction, &MainWindow::ShowLanguageWindow},
@@ -271,6 +275,8 @@ void MainWindow::Start() {
     box.exec();
   }
   if (!s_.cardsReady) DisableAllControls();
+  // A match kept when the window last closed comes back on the table.
+  if (s_.cardsReady) RestoreKeptMatch();
 
   adjustSize();
   setFixedSize(size());
@@ -313,6 +319,7 @@ void MainWindow::ApplyLanguage() {
       {animationSpeedAction, 14}, {cardBackAction, 15},
       {helpContentsAction, 17},   {aboutAction, 18}};
   for (const auto& [a, n] : actions) a->setText(LoadText(s_, n));
+  recordAction->setText(QString::fromLatin1(RecordTextFor(s_.stringBase, RecordText::MenuCaption)));
   roundCaption->setText(LoadText(s_, 19) + QLatin1Char(' ') +
                    QString::number(s_.roundNumber == 0 ? 1 : s_.roundNumber));
 }
@@ -360,7 +367,11 @@ void MainWindow::RunMove(F&& step) {
 
 void MainWindow::PlayHand(int n) {
   if (busy_ > 0) return;
-  RunMove([&] { game_->PlayCard(n); });
+  RunMove([&] {
+    const bool inProgress = s_.gameInProgress;
+    game_->PlayCard(n);
+    if (inProgress && !s_.gameInProgress) CountFinishedMatch();
+  });
   surface->Describe();
 }
 
@@ -372,6 +383,7 @@ void MainWindow::NewGame() {
                       QMessageBox::Yes | QMessageBox::No, this);
       box.setTextFormat(Qt::PlainText);
       if (box.exec() != QMessageBox::Yes) return;
+      CountGivenUpMatch();
       s_.gameInProgress = false;
     }
     const bool cheater = s_.cheaterMode;
@@ -398,7 +410,11 @@ void MainWindow::ToggleSound() {
   box.exec();
 }
 
-void MainWindow::Exit() { QApplication::exit(0); }
+void MainWindow::Exit() {
+  // Nothing is kept: a match left this way is given up.
+  CountGivenUpMatch();
+  QApplication::exit(0);
+}
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (busy_ > 0) {
@@ -407,6 +423,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  KeepMatch();
   if (s_.cardsReady) cards_.Term();
   settings_.SaveSettings(s_);
   event->accept();

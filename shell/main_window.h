@@ -26,6 +26,7 @@ class QShortcut;
 namespace quonder {
 
 class DebugConsole;
+enum class MatchEnding;
 class PlayingSurface;
 class Sound;
 class TableScreen;
@@ -64,6 +65,9 @@ class MainWindow : public QMainWindow {
   void OpenDebugConsole();
   void CloseDebugConsole();
   void ChangePlayerName();
+  // The player's record and the match kept over a close
+  // (shell/commands_record.cpp).
+  void ShowRecord();
   // Small dialogs and help (shell/commands_dialogs.cpp).
   void ShowAnimationSpeed();
   void ShowDeckBackground();
@@ -106,6 +110,7 @@ class MainWindow : public QMainWindow {
   QAction* statisticsAction = nullptr;
   QAction* highScoresAction = nullptr;
   QAction* debugConsoleAction = nullptr;
+  QAction* recordAction = nullptr;
   QMenu* settingsMenu = nullptr;
   QAction* playerNameAction = nullptr;
   QAction* soundAction = nullptr;
@@ -148,6 +153,18 @@ class MainWindow : public QMainWindow {
   void ShowLoadedScoreLabels();
   // The end of a won match outside cheater mode.
   void UpdateHighScores();
+  // The opponent the record files this run's matches under.
+  std::string RecordOpponent() const;
+  // Counts a finished match in the record, outside cheater mode.
+  void CountFinishedMatch();
+  // Counts the match being left as given up, when a card of it has been
+  // played outside cheater mode.
+  void CountGivenUpMatch();
+  void CountInRecord(MatchEnding ending);
+  // At a close: the match in play, outside cheater mode, into the data
+  // folder; at the start: back on the table.
+  void KeepMatch();
+  void RestoreKeptMatch();
 
   GameState& s_;
   QString programDir_;

@@ -1,0 +1,88 @@
+#include "records/windows/record_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <string>
+#include <variant>
+
+#include "records/io/atomic_file.h"
+
+namespace quonder {
+namespace {
+
+std::string Native(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+// The file's first `limit` bytes; nullopt when it cannot be read.
+std::optional<QByteArray> ReadStart(const QString& path, qint64 limit) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  QByteArray bytes = file.read(limit);
+  if (file.error() != QFileDevice::NoError) return std::nullopt;
+  return bytes;
+}
+
+}  // namespace
+
+QString RecordFilePath(const QString& dataDir) {
+  return QDir(dataDir).filePath(QStringLiteral("Record.txt"));
+}
+
+QString KeptGamePath(const QString& dataDir) {
+  return QDir(dataDir).filePath(QStringLiteral("KeptGame.qnd"));
+}
+
+QString SetFileAside(const QString& path) {
+  for (int n = 1; n < 1000; ++n) {
+    const QString aside =
+        path + QStringLiteral(".damaged") + (n == 1 ? QString() : QStringLiteral("-%1").arg(n));
+    // A symbolic link that points nowhere takes the name all the same.
+    if (QFileInfo::exists(aside) || QFileInfo(aside).isSymLink()) continue;
+    return std::rename(Native(path).c_str(), Native(aside).c_str()) == 0 ? aside : QString();
+  }
+  return QString();
+}
+
+OpenedRecord OpenRecordFile(const QString& path) {
+  if (!QFileInfo::exists(path)) return {PlayerRecord{}, QString()};
+  const std::optional<QByteArray> bytes =
+      ReadStart(path, static_cast<qint64>(kPlayerRecordMaxSize) + 1);
+  if (!bytes) return {std::nullopt, QString()};
+  auto decoded = DecodePlayerRecord(reinterpret_cast<const std::uint8_t*>(bytes->constData()),
+                                    static_cast<std::size_t>(bytes->size()));
+  if (auto* record = std::get_if<PlayerRecord>(&decoded)) return {*record, QString()};
+  const QString aside = SetFileAside(path);
+  if (aside.isEmpty()) return {std::nullopt, QString()};
+  return {PlayerRecord{}, aside};
+}
+
+bool WriteRecordFile(const QString& path, const PlayerRecord& record) {
+  const std::string bytes = EncodePlayerRecord(record);
+  return WriteFileAtomically(Native(path), bytes.data(), bytes.size(), OldTail::Drop).ok();
+}
+
+bool WriteKeptGame(const QString& path, const SavedGameRecord& record) {
+  const SavedGameBytes bytes = EncodeSavedGame(record);
+  return WriteFileAtomically(Native(path), bytes.data(), bytes.size(), OldTail::Drop).ok();
+}
+
+std::optional<SavedGameRecord> TakeKeptGame(const QString& path) {
+  const QFileInfo info(path);
+  if (!info.exists() && !info.isSymLink()) return std::nullopt;
+  const std::optional<QByteArray> bytes = ReadStart(path, static_cast<qint64>(kSavedGameSize));
+  std::optional<SavedGameRecord> record;
+  if (bytes) {
+    record = DecodeSavedGame(reinterpret_cast<const std::uint8_t*>(bytes->constData()),
+                             static_cast<std::size_t>(bytes->size()));
+  }
+  if (!record || CheckRecord(*record)) {
+    SetFileAside(path);
+    return std::nullopt;
+  }
+  QFile::remove(path);
+  return record;
+}
+
+}  // namespace quonder

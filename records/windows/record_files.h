@@ -1,0 +1,48 @@
+// The player's record and the match kept over a close, on disk in the data
+// folder beside "HighScores.dat". Both are written through the one writer,
+// whole or not at all; a file the game cannot use is set aside under a new
+// name, never deleted.
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+#include "records/player_record.h"
+#include "records/saved_game.h"
+
+namespace quonder {
+
+// "Record.txt" in the data folder.
+QString RecordFilePath(const QString& dataDir);
+// "KeptGame.qnd" in the data folder: the match in play when the window
+// closed, in the saved-game layout.
+QString KeptGamePath(const QString& dataDir);
+
+// Renames a file the game cannot use to the first free name of
+// "<name>.damaged", "<name>.damaged-2", ...; the new path, or empty when it
+// could not be renamed.
+QString SetFileAside(const QString& path);
+
+// The record as the file holds it.
+struct OpenedRecord {
+  // Empty when the file is missing or was set aside; nullopt when it is
+  // there but could be neither read nor set aside.
+  std::optional<PlayerRecord> record;
+  // The damaged file's new path, when it was set aside.
+  QString setAsideAs;
+};
+OpenedRecord OpenRecordFile(const QString& path);
+
+// Replaces the file with the record; false on failure, the old file intact.
+bool WriteRecordFile(const QString& path, const PlayerRecord& record);
+
+// Writes the kept match; false on failure, the old file intact.
+bool WriteKeptGame(const QString& path, const SavedGameRecord& record);
+
+// The kept match, if there is one the game can play on; the file is gone
+// from its place afterwards: removed once read, or set aside when it is
+// short, unreadable or fails the load check.
+std::optional<SavedGameRecord> TakeKeptGame(const QString& path);
+
+}  // namespace quonder

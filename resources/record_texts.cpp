@@ -1,0 +1,54 @@
+#include "resources/record_texts.h"
+
+#include <cstddef>
+
+#include "resources/string_table.h"
+
+namespace quonder {
+namespace {
+
+struct Pair {
+  const char* english;
+  const char* serbian;
+};
+
+// In the order of RecordText; the Serbian written as the string table
+// writes it, Latin letters without diacritics.
+constexpr Pair kTexts[] = {
+    {"&Record", "&Ucinak"},
+    {"Record", "Ucinak"},
+    {"Matches finished", "Zavrsene partije"},
+    {"Won", "Dobijene"},
+    {"Lost", "Izgubljene"},
+    {"Win rate", "Procenat pobjeda"},
+    {"Current streak", "Trenutni niz"},
+    {"Longest winning streak", "Najduzi niz pobjeda"},
+    {"Longest losing streak", "Najduzi niz poraza"},
+    {"Given up", "Napustene"},
+    {"All", "Ukupno"},
+    {"%1 won", "pobjede: %1"},
+    {"%1 lost", "porazi: %1"},
+    {"Opponent:", "Protivnik:"},
+    {"Standard", "Standardni"},
+    {"Strong", "Jaki"},
+    {"&Reset", "&Ponisti"},
+    {"&Close", "&Zatvori"},
+    {"Are you sure you want to reset the record?",
+     "Da li ste sigurni da zelite da ponistite ucinak?"},
+    {"The record file was damaged. It has been set aside as \"%1\" and a new record has been "
+     "started.",
+     "Datoteka sa ucinkom je bila ostecena. Sklonjena je kao \"%1\" i zapocet je novi ucinak."},
+    {"The match in play could not be kept for the next start.",
+     "Tekuca partija nije mogla biti sacuvana za sljedece pokretanje."},
+};
+static_assert(sizeof(kTexts) / sizeof(kTexts[0]) ==
+              static_cast<std::size_t>(RecordText::MatchNotKept) + 1);
+
+}  // namespace
+
+const char* RecordTextFor(int stringBase, RecordText text) {
+  const Pair& pair = kTexts[static_cast<std::size_t>(text)];
+  return stringBase == kSerbianBase ? pair.serbian : pair.english;
+}
+
+}  // namespace quonder

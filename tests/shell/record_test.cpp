@@ -1,0 +1,528 @@
+// The player's record through the main window (every way a match can end
+// or be left, the record window, a damaged record file) and the match kept
+// over a close of the window.
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <variant>
+#include <vector>
+
+#include "engine/game.h"
+#include "engine/silent_screen.h"
+#include "records/player_record.h"
+#include "records/saved_game.h"
+#include "records/windows/hiscores_window.h"
+#include "records/windows/record_window.h"
+#include "table/notices.h"
+#include "table/playing_surface.h"
+#include "table/target_dialog.h"
+#include "widget_test_support.h"
+
+namespace quonder::testing {
+namespace {
+
+const QString kRecordFile = QStringLiteral("Record.txt");
+const QString kKeptFile = QStringLiteral("KeptGame.qnd");
+
+QByteArray Bytes(const SavedGameRecord& r) {
+  const SavedGameBytes b = EncodeSavedGame(r);
+  return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<int>(b.size()));
+}
+
+// Deals the 52 cards in a fixed scrambled order: `counts` of them to the
+// computer's hand, the player's hand, the computer's and the player's taken
+// piles, the table and the stock; the cards of `first` lead the order.
+void Distribute(GameState& s, const std::array<int, 6>& counts, std::vector<CardNumber> first = {}) {
+  std::vector<CardNumber> order = first;
+  for (int i = 0; i < kDeckSize; ++i) {
+    const CardNumber c = (i * 19 + 7) % kDeckSize;
+    if (std::find(first.begin(), first.end(), c) == first.end()) order.push_back(c);
+  }
+  s.computerHand.fill(kNoCard);
+  s.playerHand.fill(kNoCard);
+  for (Pile* p : {&s.computerTaken, &s.playerTaken, &s.tableCards, &s.stock}) p->fill(kNoCard);
+  std::size_t next = 0;
+  const auto fill = [&](auto& place, int count) {
+    for (int i = 0; i < count; ++i) place[static_cast<std::size_t>(i)] = order[next++];
+  };
+  fill(s.computerHand, counts[0]);
+  fill(s.playerHand, counts[1]);
+  fill(s.computerTaken, counts[2]);
+  fill(s.playerTaken, counts[3]);
+  fill(s.tableCards, counts[4]);
+  fill(s.stock, counts[5]);
+  s.computerTakenCount = counts[2];
+  s.playerTakenCount = counts[3];
+  s.tableCount = counts[4];
+  s.stockCount = counts[5];
+}
+
+// Round 3 of a match to 101, the player to move.
+void MidMatch(GameState& s) {
+  Distribute(s, {2, 3, 12, 16, 3, 16});
+  s.turn = kPlayer;
+  s.roundScores.fill(0);
+  s.roundScores[RoundScoreIndex(1, kComputer)] = 12;
+  s.roundScores[RoundScoreIndex(2, kComputer)] = 7;
+  s.roundScores[RoundScoreIndex(1, kPlayer)] = 20;
+  s.roundScores[RoundScoreIndex(2, kPlayer)] = 15;
+  s.roundNumber = 3;
+  s.computerRoundPoints = 4;
+  s.playerRoundPoints = 9;
+  s.computerTotal = 23;
+  s.playerTotal = 44;
+  s.computerKvips = 1;
+  s.playerKvips = 2;
+  s.lastTaker = kComputer;
+  s.targetPoints = 101;
+  s.chosenTarget = 101;
+  s.gameInProgress = true;
+}
+
+// The last card of a round: the Ace of clubs in the player's hand, a King
+// on the table that it does not take, the other 50 cards taken.
+void LastCardOfARound(GameState& s, std::int32_t rounds) {
+  Distribute(s, {0, 1, 25, 25, 1, 0}, {0});
+  for (Pile* p : {&s.computerTaken, &s.playerTaken}) {
+    for (CardNumber& c : *p) {
+      if (c == 51) std::swap(c, s.tableCards[0]);
+    }
+  }
+  s.turn = kPlayer;
+  s.lastTaker = kPlayer;
+  s.roundScores.fill(0);
+  s.roundNumber = rounds;
+  s.computerRoundPoints = 0;
+  s.playerRoundPoints = 0;
+  s.targetPoints = 101;
+  s.chosenTarget = 101;
+  s.gameInProgress = true;
+}
+
+// What the last card's round brings each side, found by the rules alone.
+std::pair<std::int32_t, std::int32_t> LastRoundPoints(std::int32_t rounds) {
+  GameState s;
+  InitGameState(s);
+  LastCardOfARound(s, rounds);
+  s.targetPoints = 0;
+  SilentScreen screen;
+  SeededRandom random(1);
+  Game game(s, screen, random);
+  game.PlayCard(1);
+  return {s.roundScores[RoundScoreIndex(rounds, kComputer)],
+          s.roundScores[RoundScoreIndex(rounds, kPlayer)]};
+}
+
+std::optional<PlayerRecord> RecordIn(const ProgramFolder& folder) {
+  if (!QFile::exists(folder.file(kRecordFile))) return std::nullopt;
+  const QByteArray bytes = folder.Read(kRecordFile);
+  auto decoded = DecodePlayerRecord(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                    static_cast<std::size_t>(bytes.size()));
+  if (auto* record = std::get_if<PlayerRecord>(&decoded)) return *record;
+  ADD_FAILURE() << "the game wrote a record it refuses: " << std::get<std::string>(decoded);
+  return std::nullopt;
+}
+
+// Closes every notice, the high-score viewer and the target dialog (101).
+void DealWithDialogs(ModalHand& hand, int* targetDialogs = nullptr) {
+  hand.onDialog = [targetDialogs](QWidget* d) {
+    if (qobject_cast<NoticeWindow*>(d) || qobject_cast<HiscoresWindow*>(d)) {
+      d->close();
+      return true;
+    }
+    if (auto* target = qobject_cast<TargetDialog*>(d)) {
+      if (targetDialogs) ++*targetDialogs;
+      target->okButton->click();
+      return true;
+    }
+    return false;
+  };
+}
+
+class RecordTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder.Write(QStringLiteral("Quonder.ini"), "\"0\"\r\n\"54\"\r\n\"Ana\"\r\n\"Engleski\"\r\n");
+    Start();
+    DealWithDialogs(hand);
+  }
+  void Start() {
+    w = std::make_unique<StartedWindow>(folder);
+    w->state.animDelay = 0;
+  }
+  MainWindow& window() { return *w->window; }
+  GameState& state() { return w->state; }
+
+  ProgramFolder folder;
+  std::unique_ptr<StartedWindow> w;
+  ModalHand hand;
+};
+
+// ---- how each ending counts ----
+
+enum class Way { Win, Loss, DrawAndGoOn, EvenAtTheLastRound, New, NewNothingPlayed, NewAnsweredNo,
+                 Load, LoadCancelled, Exit, ExitNothingPlayed, WinAsCheater, NewAsCheater,
+                 ExitAsCheater };
+
+TEST_F(RecordTest, EveryEndingCountsAsItShould) {
+  using C = RecordCounts;
+  const struct {
+    const char* name;
+    Way way;
+    bool counted;
+    C counts;  // the 101 column, and the all-targets column alike
+    bool stillInPlay;
+  } cases[] = {
+      {"won", Way::Win, true, C{1, 1, 0, 1, 1, 0, 0}, false},
+      {"lost", Way::Loss, true, C{1, 0, 1, -1, 0, 1, 0}, false},
+      {"drawn at the target, play goes on", Way::DrawAndGoOn, false, C{}, true},
+      {"even totals after round 100", Way::EvenAtTheLastRound, true, C{1, 0, 0, 0, 0, 0, 0}, false},
+      {"given up by New game", Way::New, true, C{0, 0, 0, 0, 0, 0, 1}, true},
+      {"New game before a card was played", Way::NewNothingPlayed, false, C{}, true},
+      {"New game answered No", Way::NewAnsweredNo, false, C{}, true},
+      {"given up by Load", Way::Load, true, C{0, 0, 0, 0, 0, 0, 1}, true},
+      {"Load cancelled", Way::LoadCancelled, false, C{}, true},
+      {"given up by Exit", Way::Exit, true, C{0, 0, 0, 0, 0, 0, 1}, true},
+      {"Exit before a card was played", Way::ExitNothingPlayed, false, C{}, true},
+      {"won in cheater mode", Way::WinAsCheater, false, C{}, false},
+      {"New game in cheater mode", Way::NewAsCheater, false, C{}, true},
+      {"Exit in cheater mode", Way::ExitAsCheater, false, C{}, true},
+  };
+  const auto [computerLast, playerLast] = LastRoundPoints(4);
+  const auto [computerAt100, playerAt100] = LastRoundPoints(100);
+
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(folder.file(kRecordFile));
+    Start();
+    GameState& s = state();
+    const auto playLast = [&](std::int32_t computerEarlier, std::int32_t playerEarlier, int rounds = 4) {
+      LastCardOfARound(s, rounds);
+      s.roundScores[RoundScoreIndex(1, kComputer)] = computerEarlier;
+      s.roundScores[RoundScoreIndex(1, kPlayer)] = playerEarlier;
+      window().PlayHand(1);
+    };
+    const auto exitNow = [&] {
+      QTimer::singleShot(0, &window(), [&] { window().Exit(); });
+      QApplication::exec();
+    };
+    const QString saved = folder.file(QStringLiteral("saved.qnd"));
+    switch (c.way) {
+      case Way::Win: playLast(0, 110); break;
+      case Way::Loss: playLast(110, 0); break;
+      case Way::DrawAndGoOn: playLast(101 - computerLast, 101 - playerLast); break;
+      case Way::EvenAtTheLastRound: playLast(50 - computerAt100, 50 - playerAt100, 100); break;
+      case Way::WinAsCheater:
+        s.cheaterMode = true;
+        playLast(0, 110);
+        break;
+      case Way::NewAsCheater:
+        s.cheaterMode = true;
+        [[fallthrough]];
+      case Way::New:
+        MidMatch(s);
+        hand.answers = {QMessageBox::Yes};
+        window().newGameAction->trigger();
+        break;
+      case Way::NewNothingPlayed:
+        window().newGameAction->trigger();
+        hand.answers = {QMessageBox::Yes};
+        window().newGameAction->trigger();
+        break;
+      case Way::NewAnsweredNo:
+        MidMatch(s);
+        hand.answers = {QMessageBox::No};
+        window().newGameAction->trigger();
+        break;
+      case Way::Load:
+      case Way::LoadCancelled: {
+        GameState other;
+        MidMatch(other);
+        folder.Write(QStringLiteral("saved.qnd"), Bytes(RecordFromState(other)));
+        MidMatch(s);
+        window().ChooseGameFile = [&](bool) {
+          return c.way == Way::Load ? std::optional<QString>(saved) : std::nullopt;
+        };
+        hand.answers = {QMessageBox::Yes};
+        window().loadAction->trigger();
+        break;
+      }
+      case Way::ExitAsCheater:
+        s.cheaterMode = true;
+        [[fallthrough]];
+      case Way::Exit:
+        MidMatch(s);
+        exitNow();
+        break;
+      case Way::ExitNothingPlayed:
+        window().newGameAction->trigger();
+        exitNow();
+        break;
+    }
+    EXPECT_EQ(s.gameInProgress, c.stillInPlay);
+    const std::optional<PlayerRecord> record = RecordIn(folder);
+    ASSERT_EQ(record.has_value(), c.counted);
+    if (!record) continue;
+    ASSERT_EQ(record->opponents.size(), 1u);
+    const OpponentRecord& standard = record->opponents.at(kStandardOpponent);
+    EXPECT_EQ(standard[0], c.counts);
+    EXPECT_EQ(standard[1], C{});
+    EXPECT_EQ(standard[2], C{});
+    EXPECT_EQ(standard[3], c.counts);
+  }
+}
+
+TEST_F(RecordTest, ADamagedRecordIsSetAsideWithOneMessage) {
+  const QByteArray damaged = "Quonder record 1\nstandard 101 1 5 0 0 0 0 0\n";
+  folder.Write(kRecordFile, damaged);
+  for (std::int32_t computerEarlier : {0, 110}) {
+    LastCardOfARound(state(), 4);
+    state().roundScores[RoundScoreIndex(1, kComputer)] = computerEarlier;
+    state().roundScores[RoundScoreIndex(1, kPlayer)] = 110 - computerEarlier;
+    window().PlayHand(1);
+  }
+  const QStringList damagedMessages = hand.texts.filter(QStringLiteral("record file was damaged"));
+  ASSERT_EQ(damagedMessages.size(), 1) << hand.texts.join(" | ").toStdString();
+  EXPECT_EQ(damagedMessages[0],
+            QStringLiteral("The record file was damaged. It has been set aside as "
+                           "\"Record.txt.damaged\" and a new record has been started."));
+  const int at = static_cast<int>(hand.texts.indexOf(damagedMessages[0]));
+  EXPECT_EQ(hand.icons[at], QMessageBox::Warning);
+  EXPECT_EQ(hand.titles[at], QStringLiteral("Quonder"));
+  EXPECT_EQ(folder.Read(QStringLiteral("Record.txt.damaged")), damaged);
+  const std::optional<PlayerRecord> record = RecordIn(folder);
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->opponents.at(kStandardOpponent)[0], (RecordCounts{2, 1, 1, -1, 1, 1, 0}));
+}
+
+// ---- the window ----
+
+TEST_F(RecordTest, TheWindowShowsTheRecordInEitherLanguageAndResetsAfterAsking) {
+  EXPECT_EQ(window().statsMenu->actions().last(), window().recordAction);
+  EXPECT_TRUE(window().recordAction->shortcut().isEmpty());
+  EXPECT_EQ(window().recordAction->text(), QStringLiteral("&Record"));
+  folder.Write(kRecordFile,
+               "Quonder record 1\n"
+               "standard 101 3 2 1 -1 2 1 4\n"
+               "standard all 3 2 1 -1 2 1 4\n"
+               "strong 501 1 1 0 1 1 0 0\n");
+
+  struct Seen {
+    QString title;
+    QStringList rows;  // each row's cells joined by '|'
+    bool selectorShown = false;
+    QStringList strongRows;
+  };
+  const auto open = [&](std::function<void(RecordWindow&)> act) {
+    Seen seen;
+    bool opened = false;
+    hand.onDialog = [&](QWidget* d) {
+      auto* v = qobject_cast<RecordWindow*>(d);
+      if (!v) return false;
+      opened = true;
+      const auto rows = [v] {
+        QStringList rows;
+        for (int r = 0; r < v->Rows(); ++r) {
+          QStringList cells;
+          for (int c = 0; c < v->Columns(); ++c) cells << v->CellText(r, c);
+          rows << cells.join(QLatin1Char('|'));
+        }
+        return rows;
+      };
+      seen.title = v->windowTitle();
+      seen.rows = rows();
+      seen.selectorShown = v->opponentSelector->isVisibleTo(v);
+      v->opponentSelector->activated(v->opponentSelector->findData(QStringLiteral("strong")));
+      seen.strongRows = rows();
+      // The table shows whole: no cell is cut and nothing scrolls.
+      const QTableWidget* t = v->recordTable;
+      EXPECT_EQ(t->horizontalHeader()->length() + 2 * t->frameWidth(), t->width());
+      EXPECT_EQ(t->verticalHeader()->length() + t->horizontalHeader()->height() + 2 * t->frameWidth(),
+                t->height());
+      for (int c = 0; c < t->columnCount(); ++c) {
+        for (int r = 0; r < v->Rows(); ++r) {
+          EXPECT_LT(t->fontMetrics().horizontalAdvance(v->CellText(r, c)), t->columnWidth(c))
+              << v->CellText(r, c).toStdString();
+        }
+      }
+      // Outside the hand's own turn, so that it answers the question.
+      QTimer::singleShot(0, v, [v, act] {
+        if (act) act(*v);
+        v->close();
+      });
+      return true;
+    };
+    window().recordAction->trigger();
+    DealWithDialogs(hand);
+    EXPECT_TRUE(opened);
+    return seen;
+  };
+
+  const Seen english = open(nullptr);
+  EXPECT_EQ(english.title, QStringLiteral("Record"));
+  EXPECT_EQ(english.rows, (QStringList{
+                              "|101|201|501|All",
+                              "Matches finished|3|0|0|3",
+                              "Won|2|0|0|2",
+                              "Lost|1|0|0|1",
+                              "Win rate|67%|-|-|67%",
+                              "Current streak|1 lost|0|0|1 lost",
+                              "Longest winning streak|2|0|0|2",
+                              "Longest losing streak|1|0|0|1",
+                              "Given up|4|0|0|4",
+                          }));
+  EXPECT_TRUE(english.selectorShown);
+  EXPECT_EQ(english.strongRows[5], QStringLiteral("Current streak|0|0|1 won|0"));
+
+  window().languageSelector->activated(1);
+  EXPECT_EQ(window().recordAction->text(), QStringLiteral("&Ucinak"));
+  hand.answers = {QMessageBox::No};
+  const Seen serbian = open([](RecordWindow& v) { v.resetButton->click(); });
+  EXPECT_EQ(serbian.title, QStringLiteral("Ucinak"));
+  EXPECT_EQ(serbian.rows[0], QStringLiteral("|101|201|501|Ukupno"));
+  EXPECT_EQ(serbian.rows[5], QStringLiteral("Trenutni niz|porazi: 1|0|0|porazi: 1"));
+  EXPECT_EQ(serbian.rows[8], QStringLiteral("Napustene|4|0|0|4"));
+  ASSERT_EQ(hand.texts, QStringList{"Da li ste sigurni da zelite da ponistite ucinak?"});
+  EXPECT_EQ(hand.titles, QStringList{"Ucinak"});
+  EXPECT_EQ(hand.icons, QList<QMessageBox::Icon>{QMessageBox::Question});
+  EXPECT_EQ(RecordIn(folder)->opponents.size(), 2u);
+
+  hand.answers = {QMessageBox::Yes};
+  bool resetDisabled = false;
+  QStringList afterReset;
+  open([&](RecordWindow& v) {
+    v.resetButton->click();
+    resetDisabled = !v.resetButton->isEnabled();
+    for (int c = 0; c < v.Columns(); ++c) afterReset << v.CellText(1, c);
+    EXPECT_FALSE(v.opponentSelector->isVisibleTo(&v));
+  });
+  EXPECT_TRUE(resetDisabled);
+  EXPECT_EQ(afterReset, (QStringList{"Zavrsene partije", "0", "0", "0", "0"}));
+  EXPECT_EQ(RecordIn(folder), PlayerRecord{});
+}
+
+// ---- the match kept over a close ----
+
+TEST_F(RecordTest, AMatchInPlaySurvivesACloseAndComesBackOnce) {
+  // A name longer than the file's 20 characters comes back whole.
+  folder.Write(QStringLiteral("Quonder.ini"),
+               "\"0\"\r\n\"54\"\r\n\"Đorđe Ćosić-Žakulović\"\r\n\"Engleski\"\r\n");
+  Start();
+  window().newGameAction->trigger();
+  QTest::keyClick(window().surface, Qt::Key_2);
+  ASSERT_TRUE(state().gameInProgress);
+  const QByteArray before = Bytes(RecordFromState(state()));
+  const std::string name = state().playerName;
+  ASSERT_EQ(name, "Đorđe Ćosić-Žakulović");
+  const auto labels = [this] {
+    MainWindow& m = window();
+    QStringList texts;
+    for (QLabel* l : {m.playerName, m.computerRoundPoints, m.playerRoundPoints, m.computerKvips,
+                      m.playerKvips, m.computerTotal, m.playerTotal, m.roundCaption}) {
+      texts << l->text() << l->palette().color(QPalette::WindowText).name();
+    }
+    return texts;
+  };
+  const QStringList shown = labels();
+  window().show();
+  window().close();
+  EXPECT_EQ(folder.Read(kKeptFile), before);
+
+  hand.texts.clear();
+  Start();
+  EXPECT_TRUE(hand.texts.isEmpty()) << hand.texts.join(" | ").toStdString();
+  EXPECT_EQ(Bytes(RecordFromState(state())), before);
+  EXPECT_EQ(state().playerName, name);
+  EXPECT_TRUE(state().gameInProgress);
+  EXPECT_EQ(labels(), shown);
+  EXPECT_FALSE(QFile::exists(folder.file(kKeptFile)));
+  // Play goes on from there.
+  const int played = std::count(state().playerHand.begin(), state().playerHand.end(), kNoCard);
+  QTest::keyClick(window().surface, Qt::Key_1);
+  EXPECT_NE(std::count(state().playerHand.begin(), state().playerHand.end(), kNoCard), played);
+
+  // Started again without a close in between: an idle table.
+  Start();
+  EXPECT_FALSE(state().gameInProgress);
+  EXPECT_EQ(state().roundNumber, 0);
+}
+
+TEST_F(RecordTest, NothingIsKeptWithoutAMatchInCheaterModeOrAtExit) {
+  const struct {
+    const char* name;
+    std::function<void()> leave;
+  } cases[] = {
+      {"close with no match", [&] { window().show(); window().close(); }},
+      {"close after the match ended",
+       [&] {
+         LastCardOfARound(state(), 4);
+         state().roundScores[RoundScoreIndex(1, kPlayer)] = 110;
+         window().PlayHand(1);
+         window().show();
+         window().close();
+       }},
+      {"close in cheater mode",
+       [&] {
+         window().newGameAction->trigger();
+         state().cheaterMode = true;
+         window().show();
+         window().close();
+       }},
+      {"Exit",
+       [&] {
+         window().newGameAction->trigger();
+         QTimer::singleShot(0, &window(), [&] { window().Exit(); });
+         QApplication::exec();
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start();
+    c.leave();
+    EXPECT_FALSE(QFile::exists(folder.file(kKeptFile)));
+    Start();
+    EXPECT_FALSE(state().gameInProgress);
+    EXPECT_EQ(state().roundNumber, 0);
+  }
+}
+
+TEST_F(RecordTest, AKeptMatchTheGameCannotPlayIsSetAsideSilently) {
+  GameState bad;
+  MidMatch(bad);
+  bad.playerHand.fill(kNoCard);  // the computer holds cards, the player none
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } cases[] = {
+      {"fails the load check", Bytes(RecordFromState(bad))},
+      {"short", Bytes(RecordFromState(bad)).left(1000)},
+      {"empty", QByteArray()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(folder.file(QStringLiteral("KeptGame.qnd.damaged")));
+    folder.Write(kKeptFile, c.bytes);
+    hand.texts.clear();
+    Start();
+    EXPECT_TRUE(hand.texts.isEmpty());
+    EXPECT_FALSE(state().gameInProgress);
+    EXPECT_EQ(state().roundNumber, 0);
+    EXPECT_EQ(window().playerName->text(), QStringLiteral("Ana"));
+    EXPECT_FALSE(QFile::exists(folder.file(kKeptFile)));
+    EXPECT_EQ(folder.Read(QStringLiteral("KeptGame.qnd.damaged")), c.bytes);
+  }
+}
+
+}  // namespace
+}  // namespace quonder::testing
