@@ -10,6 +10,7 @@
 #include "resources/string_table.h"
 #include "table/card_canvas.h"
 #include "table/fonts.h"
+#include "table/frame_wait.h"
 
 namespace quonder {
 
@@ -111,6 +112,7 @@ void AnimationSpeedDialog::Test() {
   // The sample flight is silent: no take-off or landing cue.
   sampleBox->Fly(kSampleFromX, kSampleY, kSampleToX, kSampleY, true, kSampleCard, s_.animSteps,
                 s_.animDelay, nullptr);
+  ReleaseHeldInput();
 }
 
 void AnimationSpeedDialog::Cancel() {
