@@ -8,7 +8,7 @@ packages=(
   fonts-wine
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth x11-apps x11-utils xdotool bc imagemagick
+  xvfb xauth x11-apps x11-utils xdotool bc imagemagick openbox
   desktop-file-utils appstream
   util-linux
   pulseaudio pulseaudio-utils qt6-wayland weston x11-xkb-utils xkb-data
