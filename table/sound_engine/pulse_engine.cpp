@@ -221,16 +221,32 @@ class PulseEngine : public SoundEngine {
     pa_stream_write(stream_, cue.constData(), static_cast<size_t>(cue.size()), nullptr, 0, PA_SEEK_RELATIVE);
     pa_operation_unref(pa_stream_trigger(stream_, nullptr, nullptr));
     measuring_ = generation_;
+    // A stream that plays on is not started again: its timing says when.
+    pa_operation_unref(pa_stream_update_timing_info(stream_, &PulseEngine::PlayingOn, this));
     ScheduleClose(pa_bytes_to_usec(static_cast<uint64_t>(cue.size()), &spec_) + kCloseAfterUs);
   }
 
+  // The server has begun to play the stream: the cue is heard once what the
+  // device holds ahead of it has played.
   static void Started(pa_stream* stream, void* self) {
     auto* engine = static_cast<PulseEngine*>(self);
     if (stream != engine->stream_ || engine->measuring_ != engine->generation_) return;
-    engine->measuring_ = 0;
-    const auto waited = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - engine->askedAt_);
     const pa_timing_info* timing = pa_stream_get_timing_info(stream);
-    engine->lastStartUs_ = waited.count() + static_cast<qint64>(timing ? timing->configured_sink_usec : 0);
+    engine->TimeStart(timing ? timing->configured_sink_usec : 0);
+  }
+
+  static void PlayingOn(pa_stream* stream, int success, void* self) {
+    auto* engine = static_cast<PulseEngine*>(self);
+    if (!success || stream != engine->stream_ || engine->measuring_ != engine->generation_) return;
+    const pa_timing_info* timing = pa_stream_get_timing_info(stream);
+    if (!timing || !timing->playing) return;  // the start is timed when it comes
+    engine->TimeStart(timing->sink_usec);
+  }
+
+  void TimeStart(pa_usec_t deviceUs) {
+    measuring_ = 0;
+    const auto waited = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - askedAt_);
+    lastStartUs_ = waited.count() + static_cast<qint64>(deviceUs);
   }
 
   void ScheduleClose(pa_usec_t after) {
