@@ -19,9 +19,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/debian_games_dir.cmake")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# Libraries from the binaries; the Qt plugins the game loads (X11 platform,
-# icon images, sound) ship in libqt6gui6 and libqt6multimedia6, which those
-# bring in. The table font is Wine's Tahoma.
+# Libraries from the binaries (the sound server's client, libpulse0, among
+# them); the Qt plugins the game loads (X11 platform, icon images) ship in
+# libqt6gui6, which those bring in. The table font is Wine's Tahoma.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wine")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")

@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev libxkbcommon-dev
+  qt6-base-dev qt6-qpa-plugins libgl-dev libxkbcommon-dev libpulse-dev
   fonts-wine
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev

@@ -18,6 +18,7 @@
 #include "shell/language.h"
 #include "shell/table_screen.h"
 #include "table/fonts.h"
+#include "table/frame_wait.h"
 #include "table/modal_keeper.h"
 #include "table/notices.h"
 #include "table/playing_surface.h"
@@ -359,6 +360,8 @@ void MainWindow::RunMove(F&& step) {
   step();
   if (console) console->ReleaseTicks();
   --busy_;
+  // What the player clicked and typed meanwhile is handled next, in order.
+  if (busy_ == 0) ReleaseHeldInput();
   if (busy_ == 0 && closePending_) {
     closePending_ = false;
     close();
@@ -389,13 +392,19 @@ void MainWindow::NewGame() {
     const bool cheater = s_.cheaterMode;
     game_->ResetMatch();  // clears cheater mode too
     if (cheater) CloseDebugConsole();
-    TargetDialog dialog(s_, this);
-    dialog.exec();
+    int target = 0;
+    {
+      // The dialog is gone before the deal starts, as every notice is: a
+      // hidden window of ours must not stay in the way of the focus.
+      TargetDialog dialog(s_, this);
+      dialog.exec();
+      target = dialog.target();
+    }
     // The table takes the keys 1 to 4 from here on, also on a desktop that
     // does not hand the focus back by itself.
     activateWindow();
     surface->setFocus();
-    game_->SetTarget(dialog.target());
+    game_->SetTarget(target);
     game_->StartRound();
   });
   surface->Describe();

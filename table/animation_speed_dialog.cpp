@@ -15,6 +15,7 @@
 #include "resources/string_table.h"
 #include "table/card_canvas.h"
 #include "table/fonts.h"
+#include "table/frame_wait.h"
 
 namespace quonder {
 
@@ -177,6 +178,7 @@ void AnimationSpeedDialog::Test() {
   sampleBox->Fly(kSampleFromX, kSampleY, kSampleToX, kSampleY, true, kSampleCard, s_.animSteps,
                 s_.animDelay, nullptr);
   emit testFlightLanded();
+  ReleaseHeldInput();
 }
 
 void AnimationSpeedDialog::Cancel() {

@@ -1,5 +1,6 @@
 #include "table/card_canvas.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -176,6 +177,10 @@ void CardCanvas::DrawCard(int x, int y, int card, int mode) {
 void CardCanvas::Fly(float x1, float y1, float x2, float y2, bool faceUp, int card, int steps,
                      int delay, const std::function<void(Cue)>& cue) {
   EnsurePixelRatio();
+  // What waits to be painted (a table just laid out afresh, a part a closed
+  // dialog uncovered) is painted before take-off: the first frame must not
+  // wait behind a repaint of the whole window.
+  QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
   if (cue) cue(Cue::TakeOff);
   const int mode = faceUp ? 0 : 1;
   FlightPath path(x1, y1, x2, y2, steps);

@@ -1,5 +1,6 @@
 #include "table/frame_wait.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
@@ -54,6 +55,13 @@ void WaitUntil(Clock::time_point deadline) {
   waiting = true;
   WaitWith(*shared, deadline);
   waiting = false;
+}
+
+void ReleaseHeldInput() {
+  // Qt's X11 connection sets held input aside and looks at it again only
+  // when the event loop is woken; waking it is enough, and costs nothing
+  // when nothing was held.
+  if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) dispatcher->wakeUp();
 }
 
 }  // namespace quonder

@@ -16,4 +16,10 @@ inline void WaitFor(std::chrono::nanoseconds duration) {
   if (duration.count() > 0) WaitUntil(Clock::now() + duration);
 }
 
+// The clicks and keys the waits held back are handled once the program is
+// back in its event loop. Call it when the work that waited is done: on X11
+// held input otherwise stays put until the next event from the X server,
+// which may be the player's next key.
+void ReleaseHeldInput();
+
 }  // namespace quonder

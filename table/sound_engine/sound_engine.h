@@ -1,7 +1,6 @@
 // The sound engine as the game sees it. It lives in a library of its own in
-// the program folder (libquonder_sound.so), so that the audio stack and the
-// sound server's client load only when the game asks for them, after its
-// window is up.
+// the program folder (libquonder_sound.so), so that the sound server's
+// client loads only when the game asks for it, after its window is up.
 #pragma once
 
 #include <QStringList>
@@ -12,7 +11,7 @@ class SoundEngine {
  public:
   SoundEngine() = default;
   virtual ~SoundEngine() = default;
-  // Owns a worker thread and an audio stream: neither copied nor moved.
+  // Owns a connection to the sound server: neither copied nor moved.
   SoundEngine(const SoundEngine&) = delete;
   SoundEngine& operator=(const SoundEngine&) = delete;
 
@@ -24,6 +23,10 @@ class SoundEngine {
   virtual bool HasOutput(int timeoutMs) const = 0;
   // Starts cue i at once; it cuts off the cue still playing.
   virtual void Play(int cue) = 0;
+  // For measuring: how long the last cue took from Play to its first
+  // sample reaching the device, in microseconds (the server's own delay
+  // to the device included); -1 until known.
+  virtual qint64 LastStartLatencyUs() const = 0;
 };
 
 // The library's one entry point, looked up by this name: an engine over the

@@ -5,7 +5,8 @@
 //   cue_script PROGRAM_FOLDER LOG
 //
 // Log lines: "cue INDEX MICROSECONDS" and "return INDEX MICROSECONDS", on
-// the wall clock.
+// the wall clock, then "quiet MICROSECONDS" once the last cue is over; the
+// program runs on for six quiet seconds after that.
 #include <QApplication>
 #include <QFile>
 #include <QTextStream>
@@ -91,6 +92,10 @@ int main(int argc, char** argv) {
   pause(300);
   sound.PlayCue(Cue::GameEnd, false);
   pause(2500);
+  // Quiet from here on: the sound device should be let go while the game
+  // runs on.
+  log << "quiet " << NowMicros() << '\n';
   log.flush();
+  pause(6000);
   return 0;
 }

@@ -4,6 +4,9 @@
 # and cues through the game's code, then cue_check compares the recording
 # with what was asked for.
 #
+# While the game runs on, quiet, after its last cue, it must hold no
+# playing stream: the server may let the sound device sleep.
+#
 #   recorded_cues_test.sh CUE_SCRIPT CUE_CHECK PROGRAM_FOLDER
 set -euo pipefail
 cue_script=$1 cue_check=$2 program=$3
@@ -35,6 +38,7 @@ pulseaudio -n --daemonize=no --system=false --exit-idle-time=-1 --use-pid-file=n
   --disallow-module-loading=no --log-target=stderr --log-level=error \
   --load="module-native-protocol-unix socket=$work/run/quonder-test auth-anonymous=1" \
   --load="module-null-sink sink_name=quonder_test rate=44100 channels=2 norewinds=1" \
+  --load="module-suspend-on-idle timeout=1" \
   2>"$work/pulse.log" &
 pulse_pid=$!
 for _ in $(seq 1 100); do
@@ -57,10 +61,39 @@ done
 rec_running=$(date +%s%6N)
 [ -s "$work/recording.raw" ] || { echo "FAIL: the recording did not start"; exit 1; }
 
-QT_QPA_PLATFORM=offscreen "$cue_script" "$program" "$work/cues.log"
+QT_QPA_PLATFORM=offscreen "$cue_script" "$program" "$work/cues.log" &
+script_pid=$!
+for _ in $(seq 1 600); do
+  grep -q '^quiet ' "$work/cues.log" 2>/dev/null && break
+  kill -0 "$script_pid" 2>/dev/null || break
+  sleep 0.05
+done
 sleep 0.3
 kill "$rec_pid"
 wait "$rec_pid" 2>/dev/null || true
 rec_pid=''
+
+# Nothing of ours plays any more (the recording, which kept the sink busy,
+# has stopped): within a few seconds no stream is left playing and the sink
+# is no longer running.
+device_free=''
+for _ in $(seq 1 30); do
+  playing=$(pactl list sink-inputs | grep -c 'Corked: no' || true)
+  state=$(pactl list sinks short | awk '$2 == "quonder_test" { print $NF }')
+  if [ "$playing" -eq 0 ] && [ -n "$state" ] && [ "$state" != RUNNING ]; then
+    device_free=yes
+    break
+  fi
+  sleep 0.1
+done
+kill -0 "$script_pid" 2>/dev/null || { echo "FAIL: the cue script ended before its quiet spell was over"; exit 1; }
+if [ -z "$device_free" ]; then
+  pactl list sink-inputs
+  pactl list sinks short
+  echo "FAIL: after the last cue the game still holds a playing stream, or the sink still runs"
+  exit 1
+fi
+echo "after the last cue: no playing stream, sink $state"
+wait "$script_pid" || { echo "FAIL: the cue script failed"; exit 1; }
 
 "$cue_check" "$work/recording.raw" "$work/cues.log" "$program" "$rec_start" "$rec_running"

@@ -107,8 +107,8 @@ bool Mapped(const char* name) {
 }
 
 // The window must show without waiting for the audio stack: the engine
-// library (and Qt Multimedia with it) loads only once the window has been
-// painted, and then without a cue having to ask for it.
+// library (and the sound server's client with it) loads only once the
+// window has been painted, and then without a cue having to ask for it.
 TEST(SoundTest, TheEngineLoadsJustAfterTheWindowsFirstPaint) {
   if (!QFile::exists(QStringLiteral("/proc/self/maps"))) GTEST_SKIP() << "no /proc here";
   if (Mapped("libquonder_sound")) GTEST_SKIP() << "an earlier test in this process loaded it";
@@ -119,7 +119,7 @@ TEST(SoundTest, TheEngineLoadsJustAfterTheWindowsFirstPaint) {
   sound.StartAfterFirstPaint(&window);
   QCoreApplication::processEvents();
   EXPECT_FALSE(Mapped("libquonder_sound"));
-  EXPECT_FALSE(Mapped("libQt6Multimedia"));
+  EXPECT_FALSE(Mapped("libpulse"));
   window.show();
   QElapsedTimer clock;
   clock.start();
@@ -127,7 +127,7 @@ TEST(SoundTest, TheEngineLoadsJustAfterTheWindowsFirstPaint) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   }
   EXPECT_TRUE(Mapped("libquonder_sound"));
-  EXPECT_TRUE(Mapped("libQt6Multimedia"));
+  EXPECT_TRUE(Mapped("libpulse"));
 }
 
 // A wave file built in memory: a RIFF header, a format chunk and the data.
