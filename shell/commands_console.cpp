@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QMessageBox>
 
+#include "records/player_name.h"
 #include "shell/debug_console.h"
 #include "shell/language.h"
 #include "shell/main_window.h"
@@ -54,10 +55,11 @@ void MainWindow::ChangePlayerName() {
     // The current name is not offered: the field starts empty.
     box.setTextValue(QString());
     if (box.exec() == QDialog::Accepted) {
-      // Taken as typed, blanks and all; empty (as Cancel gives) keeps the name.
-      const QString name = box.textValue();
-      if (!name.isEmpty()) {
-        s_.playerName = name.toStdString();
+      // Taken as typed, blanks and all, as one line the files can keep;
+      // empty (as Cancel gives) keeps the name.
+      const std::string name = CleanPlayerName(box.textValue().toStdString());
+      if (!name.empty()) {
+        s_.playerName = name;
         SetPlayerNameLabel();
       }
     }

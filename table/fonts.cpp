@@ -40,6 +40,15 @@ QFont TahomaFont(double points, bool bold) {
   return font;
 }
 
+QFont FittedFont(QFont font, const QString& text, int width, int height) {
+  while (font.pixelSize() > 7) {
+    const QFontMetrics m(font);
+    if (m.horizontalAdvance(text) <= width && m.height() <= height) break;
+    font.setPixelSize(font.pixelSize() - 1);
+  }
+  return font;
+}
+
 void SetFittedText(QLabel* label, const QString& text) {
   label->setTextFormat(Qt::PlainText);
   QFont font = label->property("designFont").value<QFont>();
@@ -48,12 +57,7 @@ void SetFittedText(QLabel* label, const QString& text) {
     label->setProperty("designFont", font);
   }
   const int width = label->width();
-  const int height = label->height();
-  while (font.pixelSize() > 7) {
-    const QFontMetrics m(font);
-    if (m.horizontalAdvance(text) <= width && m.height() <= height) break;
-    font.setPixelSize(font.pixelSize() - 1);
-  }
+  font = FittedFont(font, text, width, label->height());
   label->setFont(font);
   const QFontMetrics m(font);
   label->setText(m.horizontalAdvance(text) <= width ? text : m.elidedText(text, Qt::ElideRight, width));

@@ -10,6 +10,8 @@ namespace quonder {
 
 namespace {
 
+bool g_waitsEnded = false;
+
 // Handles events until the deadline. A timer wakes the loop at the deadline;
 // nothing has to end a loop of our own, which would cost one more wake-up
 // of the event loop a frame.
@@ -20,7 +22,7 @@ void WaitWith(QTimer& timer, Clock::time_point deadline) {
   // Every event wakes the loop; keep waiting until the deadline.
   for (;;) {
     const nanoseconds left = deadline - Clock::now();
-    if (left.count() <= 0) break;
+    if (left.count() <= 0 || g_waitsEnded) break;
     // Round up so the timer never fires just before the deadline and spins.
     const auto ms = duration_cast<milliseconds>(left + nanoseconds(999'999));
     timer.start(static_cast<int>(ms.count()));
@@ -38,6 +40,10 @@ QTimer* MakeTimer() {
 }
 
 }  // namespace
+
+// Set from an event the wait under way is handling, so that wait sees the
+// flag as soon as the event is done.
+void SetWaitsEnded(bool ended) { g_waitsEnded = ended; }
 
 void WaitUntil(Clock::time_point deadline) {
   // One timer serves every wait; a flight waits some six hundred times a

@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -113,14 +114,21 @@ TEST_F(MatchTest, APressAndAKeyPlayTheirCards) {
   EXPECT_EQ(state().turn, before.turn);
 }
 
-TEST_F(MatchTest, ACloseDuringTheDealWaitsForTheDealToFinish) {
-  state().animDelay = 2000;  // short, but the flights do wait
+// The slowest flights the speed dialog sets take half a minute each, a deal
+// a few minutes. A close asked for while the cards fly ends the deal at
+// once: no card takes off after it, the deal is complete, and the window
+// closes with the settings written.
+TEST_F(MatchTest, ACloseDuringTheDealFinishesTheDealAtOnceAndCloses) {
+  state().animDelay = kSlowestAnimDelay;
   window().show();
+  QSignalSpy cues(&window().sound(), &Sound::cueRequested);
   bool closedEarly = false;
+  int cuesBeforeClose = -1;
   hand.onDialog = [&](QWidget* w) {
     if (!ChooseTarget(1)(w)) return false;
-    // Ask to close while the cards are flying.
+    // Ask to close while the first card is flying.
     QTimer::singleShot(15, &window(), [&] {
+      cuesBeforeClose = cues.count();
       window().close();
       closedEarly = !window().isVisible();
     });
@@ -131,7 +139,12 @@ TEST_F(MatchTest, ACloseDuringTheDealWaitsForTheDealToFinish) {
   EXPECT_FALSE(closedEarly);
   EXPECT_FALSE(window().isVisible());
   EXPECT_EQ(HandCount(), 4);
-  EXPECT_TRUE(folder.Read(QStringLiteral("Quonder.ini")).contains("Dragan"));
+  EXPECT_EQ(state().stockCount, 40);
+  ASSERT_GE(cuesBeforeClose, 1) << "the close came before the first flight";
+  for (int i = cuesBeforeClose; i < cues.count(); ++i) {
+    EXPECT_NE(cues.at(i).at(0).value<Cue>(), Cue::TakeOff) << "a card took off after the close";
+  }
+  EXPECT_EQ(folder.Read(QStringLiteral("Quonder.ini")), "\"5000000\"\r\n\"54\"\r\n\"Dragan\"\r\n\"Engleski\"\r\n");
 }
 
 TEST_F(MatchTest, SoundToggleSaysSoAndFlipsTheCheckMark) {
