@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/statistics_window.h"
 #include "table/notices.h"
 #include "table/playing_surface.h"
 #include "table/sound.h"
@@ -53,6 +54,8 @@ class MatchTest : public ::testing::Test {
   ProgramFolder folder;
   std::unique_ptr<StartedWindow> w;
   ModalHand hand;
+  int statisticsOpened = 0;
+  int handWhenStatisticsOpened = -1;
 };
 
 TEST_F(MatchTest, NewGameWhileIdleAsksNothingAndDealsRoundOne) {
@@ -145,6 +148,41 @@ TEST_F(MatchTest, ACloseDuringTheDealFinishesTheDealAtOnceAndCloses) {
     EXPECT_NE(cues.at(i).at(0).value<Cue>(), Cue::TakeOff) << "a card took off after the close";
   }
   EXPECT_EQ(folder.Read(QStringLiteral("Quonder.ini")), "\"5000000\"\r\n\"54\"\r\n\"Dragan\"\r\n\"Engleski\"\r\n");
+}
+
+// Keys the window system hands in while the cards fly wait for the deal to
+// end, then play, shortcuts included.
+TEST_F(MatchTest, KeysDuringTheDealAreHandledAfterIt) {
+  state().animDelay = 20000;  // flights that wait
+  window().show();
+  int handDuringDeal = -1;
+  hand.onDialog = [&](QWidget* w) {
+    if (ChooseTarget(1)(w)) {
+      QTimer::singleShot(15, &window(), [&] {
+        QTest::keyClick(window().windowHandle(), Qt::Key_1);
+        QTest::keyClick(window().windowHandle(), Qt::Key_G, Qt::ControlModifier);
+        handDuringDeal = HandCount();
+      });
+      return true;
+    }
+    if (auto* stats = qobject_cast<StatisticsWindow*>(w)) {
+      ++statisticsOpened;
+      handWhenStatisticsOpened = HandCount();
+      stats->close();
+      return true;
+    }
+    return false;
+  };
+  window().newGameAction->trigger();
+  EXPECT_EQ(handDuringDeal, 0);
+  EXPECT_EQ(HandCount(), 4);
+  EXPECT_EQ(statisticsOpened, 0);
+  for (int i = 0; i < 500 && statisticsOpened == 0; ++i) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  EXPECT_EQ(statisticsOpened, 1);
+  // The card of position 1 was played before the statistics opened.
+  EXPECT_EQ(handWhenStatisticsOpened, 3);
 }
 
 TEST_F(MatchTest, SoundToggleSaysSoAndFlipsTheCheckMark) {
