@@ -41,12 +41,20 @@ SideView ViewOf(GameState& s, std::int32_t side) {
 }
 
 // Appends table[0..n - 1], bottom first, to a taken pile. Positions past the
-// pile's end (only reachable from a doctored saved game) are dropped.
+// pile's end (only reachable from a doctored saved game) are dropped, and
+// the count stops at 52, so a save afterwards still holds a count the game
+// loads.
 void AppendToTaken(const Pile& table, int n, SideView& side) {
   std::int64_t pos = side.takenCount;
   for (int i = 0; i < n; ++i, ++pos)
     if (pos >= 0 && pos < kDeckSize) side.taken[static_cast<std::size_t>(pos)] = table[i];
-  side.takenCount = Saturate(pos);
+  side.takenCount = Saturate(pos < kDeckSize ? pos : kDeckSize);
+}
+
+// The stock after a deal of `dealt` cards. A doctored count that is no
+// multiple of the deal stops at 0 rather than going below it.
+std::int32_t StockAfterDeal(std::int32_t count, std::int32_t dealt) {
+  return count > dealt ? count - dealt : 0;
 }
 
 bool AnyCardInHands(const GameState& s) {
@@ -192,11 +200,11 @@ void Game::Deal() {
       screen_.FlightPause(1);
     }
     MoveStockForward(s_.stock, 8, 40);
-    s_.stockCount = Saturate(static_cast<std::int64_t>(s_.stockCount) - 12);
+    s_.stockCount = StockAfterDeal(s_.stockCount, 12);
     return;
   }
   MoveStockForward(s_.stock, 8, kDeckSize - 8);
-  s_.stockCount = Saturate(static_cast<std::int64_t>(s_.stockCount) - 8);
+  s_.stockCount = StockAfterDeal(s_.stockCount, 8);
   // Whoever led the round leads every deal of it.
   if (s_.turn == kComputer) ComputerMove();
 }

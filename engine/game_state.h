@@ -14,6 +14,11 @@ constexpr std::int32_t kComputer = 1;
 constexpr std::int32_t kPlayer = 2;
 
 constexpr int kMaxRounds = 100;
+
+// The wait between flight frames: the default, and the slowest the speed
+// dialog sets (its slider's left end).
+constexpr std::int32_t kDefaultAnimDelay = 50000;
+constexpr std::int32_t kSlowestAnimDelay = 100 * kDefaultAnimDelay;
 constexpr int kSlotCount = 12;
 
 // Layout slots on the playing surface.

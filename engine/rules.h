@@ -19,6 +19,12 @@ enum class TableOutcome {
   DoubleKvip,   // a Jack on a lone Jack
 };
 
+// The most one side can score in a round: every card point of the deck (22),
+// the 3 for more cards, and ten for each kvip. A side plays 24 cards a
+// round and each kvip takes one of them, and the four Jacks make at most two
+// double kvips, worth one kvip more each: 26 kvips at most.
+constexpr int kMostRoundPoints = 22 + 3 + 10 * (24 + 2);
+
 // The outcome of the card just landed on top of table[0..count - 1].
 // Counts outside 0..52 capture nothing.
 TableOutcome ClassifyTable(const Pile& table, int count);

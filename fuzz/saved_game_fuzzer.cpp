@@ -2,7 +2,9 @@
 // encode back to the same bytes, and a record the check lets through must
 // play on without harm: the game is played on from it, the player's choices
 // taken from the bytes after the record, and must never get stuck with the
-// player to move (the sanitizers watch every index and sum on the way).
+// player to move, play the player's card on the computer's turn, show
+// "BUG!!!", or save a file it would refuse (the sanitizers watch every index
+// and sum on the way).
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -10,6 +12,7 @@
 #include "engine/game.h"
 #include "engine/random_source.h"
 #include "engine/silent_screen.h"
+#include "records/codepage.h"
 #include "records/saved_game.h"
 
 namespace {
@@ -18,9 +21,15 @@ void Require(bool condition) {
   if (!condition) __builtin_trap();
 }
 
+// "BUG!!!" is a move the computer could not make.
+class NoBugScreen : public quonder::SilentScreen {
+ public:
+  void ShowBugMessage() override { Require(false); }
+};
+
 void PlayOn(quonder::GameState& s, const std::uint8_t* choices, std::size_t count) {
   using namespace quonder;
-  SilentScreen screen;
+  NoBugScreen screen;
   SeededRandom random(1);
   Game game(s, screen, random);
   const auto holds = [](const Hand& hand) {
@@ -34,11 +43,14 @@ void PlayOn(quonder::GameState& s, const std::uint8_t* choices, std::size_t coun
   for (std::size_t move = 0; move < 120 && s.gameInProgress; ++move) {
     Require(holds(s.playerHand));
     Require(s.tableCount >= 0 && s.tableCount < kDeckSize);
+    Require(s.turn != kComputer);
+    Require(!CheckRecord(RecordFromState(s)));
     // The chosen position, or the next one holding a card.
     int n = count > 0 ? choices[move % count] % kHandSize : 0;
     while (!IsCard(s.playerHand[static_cast<std::size_t>(n)])) n = (n + 1) % kHandSize;
     game.PlayCard(n + 1);
   }
+  Require(!CheckRecord(RecordFromState(s)));
 }
 
 }  // namespace
@@ -58,8 +70,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   state.cardBack = kFirstBackDesign;
   ApplyRecord(*record, state);
   Require(state.gameInProgress);
-  // Saving what was loaded writes the file that was read.
-  Require(EncodeSavedGame(RecordFromState(state)) == bytes);
+  // Saving what was loaded writes the file that was read, the name as the
+  // game keeps names (one line, no control characters).
+  SavedGameRecord kept = *record;
+  kept.playerName = EncodeNameField(DecodeNameField(record->playerName));
+  Require(EncodeSavedGame(RecordFromState(state)) == EncodeSavedGame(kept));
   PlayOn(state, data + kSavedGameSize, size - kSavedGameSize);
   return 0;
 }

@@ -1,8 +1,8 @@
 // Any bytes may sit in the settings file. The game reads it and writes it
-// back at every start: the numbers must survive that, and the file must
-// settle. The 8-bit text written reads back the same, except where its bytes
-// also form UTF-8 (read as the last version's file): then each rewrite is
-// shorter than the one before, so repeated starts end on a fixed file.
+// back at every start: the numbers must survive that, the file must settle
+// (a rewrite that changes it, cutting a long line, is shorter than the one
+// before, so repeated starts end on a fixed file), and it always holds four
+// lines.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -21,6 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace quonder;
   const Settings read = ParseSettings(std::string(reinterpret_cast<const char*>(data), size));
   std::string written = FormatSettings(read);
+  std::size_t lineEnds = 0;
+  for (const char ch : written) lineEnds += ch == '\n';
+  Require(lineEnds == 4);
   const Settings again = ParseSettings(written);
   Require(again.animDelay == read.animDelay && again.cardBack == read.cardBack);
   for (int start = 0;; ++start) {

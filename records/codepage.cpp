@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "records/player_name.h"
+
 namespace quonder {
 namespace {
 
@@ -141,7 +143,8 @@ NameField EncodeNameField(const std::string& utf8) {
 std::string DecodeNameField(const NameField& field) {
   std::size_t length = field.size();
   while (length > 0 && field[length - 1] == ' ') --length;
-  return Cp1250ToUtf8(std::string(field.begin(), field.begin() + static_cast<std::ptrdiff_t>(length)));
+  return CleanPlayerName(
+      Cp1250ToUtf8(std::string(field.begin(), field.begin() + static_cast<std::ptrdiff_t>(length))));
 }
 
 }  // namespace quonder

@@ -17,7 +17,8 @@ std::string Cp1250ToUtf8(const std::string& bytes);
 
 // A 20-byte blank-padded name field from a UTF-8 name (cut after 20).
 NameField EncodeNameField(const std::string& utf8);
-// The UTF-8 name of a field, trailing blanks removed.
+// The UTF-8 name of a field, trailing blanks removed, cleaned as every name
+// that enters the game (records/player_name.h).
 std::string DecodeNameField(const NameField& field);
 
 }  // namespace quonder

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/rules.h"
 #include "records/codepage.h"
 
 namespace quonder {
@@ -84,9 +85,16 @@ int TargetIndex(std::int32_t chosenTarget) {
   }
 }
 
+bool IsPossibleMatch(const MatchResult& match) {
+  if (match.rounds < 1 || match.rounds > kMaxRounds) return false;
+  const std::int64_t most = std::int64_t{kMostRoundPoints} * match.rounds;
+  const auto possible = [most](std::int32_t total) { return total >= 0 && total <= most; };
+  return possible(match.playerTotal) && possible(match.computerTotal);
+}
+
 std::array<bool, 4> ApplyMatch(HighScoreTable& table, int targetIndex, const MatchResult& match) {
   std::array<bool, 4> beaten{};
-  if (targetIndex < 1 || targetIndex > 3) return beaten;
+  if (targetIndex < 1 || targetIndex > 3 || !IsPossibleMatch(match)) return beaten;
   const std::int64_t margin = std::int64_t{match.playerTotal} - match.computerTotal;
   const std::int64_t absMargin = margin < 0 ? -margin : margin;
   const NameField name = EncodeNameField(match.playerName);

@@ -44,8 +44,14 @@ struct MatchResult {
   std::int32_t rounds = 0;
 };
 
+// Whether the game could have played the match: 1 to 100 rounds, and each
+// total within what that many rounds can score. Only such a match enters
+// the table; the others come from edited saved games.
+bool IsPossibleMatch(const MatchResult& match);
+
 // Which of the four kinds (index kind - 1) the match beat; the beaten
-// records of the target are replaced in the table. targetIndex must be 1..3.
+// records of the target are replaced in the table. targetIndex must be 1..3
+// and the match possible, or nothing is beaten.
 std::array<bool, 4> ApplyMatch(HighScoreTable& table, int targetIndex, const MatchResult& match);
 
 }  // namespace quonder

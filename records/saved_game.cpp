@@ -232,14 +232,14 @@ class RoundAhead {
     }
   }
 
-  // Why the game would get stuck with the player to move, or nullopt.
-  std::optional<std::string> Stall() {
+  // Why the round would go wrong from here, or nullopt.
+  std::optional<std::string> Trouble() {
     using std::to_string;
     // Nothing left to play: the game saves a finished match like this, and
     // only New game or Load leads on from it.
     if (player_ == 0 && computer_ == 0 && stock_ <= 0) return std::nullopt;
     const std::int32_t firstTurn = turn_;
-    while (!over_) {
+    while (!over_ && !trouble_) {
       // A full table first: it may have stopped the computer's card too.
       if (table_ >= kDeckSize) {
         return std::string("the table would have no room for the next card");
@@ -249,11 +249,16 @@ class RoundAhead {
                " the player would be left without a card while the computer holds " +
                to_string(computer_) + " and the stock " + to_string(stock_);
       }
+      // Whoever's turn it is gets the capture: the player's card would
+      // count as the computer's.
+      if (turn_ == kComputer) {
+        return std::string("the player's card would count as the computer's");
+      }
       --player_;
       ++table_;
       Resolve();
     }
-    return std::nullopt;
+    return trouble_;
   }
 
  private:
@@ -261,7 +266,7 @@ class RoundAhead {
     const bool cardsLeft = player_ > 0 || computer_ > 0;
     turn_ = turn_ == kComputer ? kPlayer : kComputer;
     if (turn_ == kComputer && cardsLeft) ComputerMove();
-    if (cardsLeft) return;
+    if (cardsLeft || trouble_) return;
     if (stock_ > 0) {
       Deal();
       return;
@@ -270,9 +275,15 @@ class RoundAhead {
   }
 
   void ComputerMove() {
-    // With no card, or no room for it, the game shows "BUG!!!" and the move
-    // ends without a card played; play goes on.
-    if (computer_ == 0 || table_ >= kDeckSize) return;
+    // With no card the game would show "BUG!!!" and leave the turn with the
+    // computer, so the player's next card would count as the computer's.
+    if (computer_ == 0) {
+      trouble_ = "the computer would be asked to move without a card";
+      return;
+    }
+    // With no room for its card the move ends the same way; the full table
+    // stops the player next.
+    if (table_ >= kDeckSize) return;
     --computer_;
     ++table_;
     Resolve();
@@ -288,7 +299,7 @@ class RoundAhead {
     for (int j = 0; j < kDeckSize; ++j) {
       deck_[static_cast<std::size_t>(j)] = j + 8 < kDeckSize ? deck_[static_cast<std::size_t>(j + 8)] : kNoCard;
     }
-    stock_ -= 8;
+    stock_ = stock_ > 8 ? stock_ - 8 : 0;
     if (turn_ == kComputer) ComputerMove();
   }
 
@@ -299,6 +310,7 @@ class RoundAhead {
   Pile deck_;
   int table_;
   bool over_ = false;
+  std::optional<std::string> trouble_;
 };
 
 }  // namespace
@@ -306,19 +318,24 @@ class RoundAhead {
 // A saved game is loaded as stored, whatever it holds, unless playing on
 // from it would break the game. The game never trusts a loaded number
 // further than that: it treats anything but 0..51 in a hand or pile as no
-// card, draws nothing for it, clamps the counts it reads piles by, adds
-// scores in 64 bits and saturates them, stores round points only for rounds
-// 1 to 100, ends the match after round 100, and files an odd target in no
-// high-score table. Left to refuse are:
+// card, draws nothing for it, clamps the counts it reads piles by, keeps
+// the counts it writes within 0..52, adds scores in 64 bits and saturates
+// them, ends the match after round 100, and files in the high-score table
+// only a match it could have played. Left to refuse are:
 //
 //  - a count outside 0..52 (tableCount, stockCount, computerTakenCount,
 //    playerTakenCount): it points outside its pile or the stock;
+//  - a round number outside 0..100: it points outside the round table, and
+//    a match whose rounds are never stored never reaches its target;
 //  - a round that would get stuck with the player to move: he holds no card
 //    while the computer still does or the stock still has cards to deal, or
 //    the table has no room left for his card. Input is all that drives the
-//    game, so nothing would ever move again. This is what a record with the
-//    computer to move, a player's hand that runs out before the computer's,
-//    or a stock count the stock cannot deal comes to.
+//    game, so nothing would ever move again. This is what a player's hand
+//    that runs out before the computer's, or a stock count the stock cannot
+//    deal comes to;
+//  - a round in which a card of the player's would count as the
+//    computer's: the computer is to move when the record is loaded, or
+//    would be asked to move with no card in its hand.
 std::optional<std::string> CheckRecord(const SavedGameRecord& r) {
   using std::to_string;
   const struct {
@@ -333,7 +350,10 @@ std::optional<std::string> CheckRecord(const SavedGameRecord& r) {
       return std::string(c.name) + " is " + to_string(c.count) + ", outside 0..52";
     }
   }
-  return RoundAhead(r).Stall();
+  if (r.roundNumber < 0 || r.roundNumber > kMaxRounds) {
+    return "the round number " + to_string(r.roundNumber) + " is outside 0..100";
+  }
+  return RoundAhead(r).Trouble();
 }
 
 }  // namespace quonder

@@ -1,19 +1,25 @@
 #include "records/settings_file.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/game_state.h"
 #include "records/codepage.h"
+#include "records/player_name.h"
 
 namespace quonder {
 namespace {
 
 constexpr int kSettingsLines = 4;
+constexpr std::size_t kLongestLine = 4096;
 
 // Lines end with LF; a CR before it belongs to the ending, so files written
 // with either ending read the same. Text after the last LF is a line too.
+// Only the first kLongestLine bytes of a line count: a line of a megabyte
+// costs nothing, and the lines after it are read all the same.
 std::vector<std::string> SplitLines(const std::string& bytes) {
   std::vector<std::string> lines;
   std::size_t start = 0;
@@ -22,63 +28,36 @@ std::vector<std::string> SplitLines(const std::string& bytes) {
     const std::size_t next = (end == std::string::npos) ? bytes.size() : end + 1;
     if (end == std::string::npos) end = bytes.size();
     if (end > start && bytes[end - 1] == '\r') --end;
-    lines.push_back(bytes.substr(start, end - start));
+    lines.push_back(bytes.substr(start, std::min(end - start, kLongestLine)));
     start = next;
   }
   return lines;
 }
 
-// The text between the first and the last quote of the line. Taking the last
-// quote rather than the second lets a name that holds quotes come back whole;
-// a line without two quotes is taken as it stands.
+// The text between the first and the last quote of the line. A line that
+// opens with a quote and has no other (a value cut at kLongestLine) is the
+// text after that quote, so a cut value reads the same after every rewrite;
+// any other line without two quotes is taken as it stands.
 std::string LineValue(const std::string& line) {
   const std::size_t first = line.find('"');
   const std::size_t last = line.rfind('"');
+  if (first == 0 && last == 0) return line.substr(1);
   if (first == std::string::npos || first == last) return line;
   return line.substr(first + 1, last - first - 1);
 }
 
-bool IsValidUtf8(const std::string& text) {
-  const std::size_t n = text.size();
-  std::size_t i = 0;
-  while (i < n) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    int length = 1;
-    unsigned char lo = 0x80;
-    unsigned char hi = 0xBF;
-    if (lead < 0x80) {
-      length = 1;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      if (lead == 0xE0) lo = 0xA0;
-      if (lead == 0xED) hi = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      if (lead == 0xF0) lo = 0x90;
-      if (lead == 0xF4) hi = 0x8F;
-    } else {
-      return false;
-    }
-    if (n - i < static_cast<std::size_t>(length)) return false;
-    for (int k = 1; k < length; ++k) {
-      const auto b = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-      if (k == 1 ? (b < lo || b > hi) : ((b & 0xC0) != 0x80)) return false;
-    }
-    i += static_cast<std::size_t>(length);
-  }
-  return true;
-}
-
 // The file is 8-bit text in cp1250, like the saved games and the high
-// scores. The build before wrote names in UTF-8; such a line is still read as
-// UTF-8, and the rewrite at start-up turns it into cp1250. A cp1250 name is
-// almost never valid UTF-8: a letter like č, š or đ is a lead byte that the
-// next letter would have to continue.
-std::string TextValue(const std::string& line) {
-  std::string value = LineValue(line);
-  return IsValidUtf8(value) ? value : Cp1250ToUtf8(value);
+// scores; every byte is a letter of it, so a name comes back as written.
+std::string TextValue(const std::string& line) { return Cp1250ToUtf8(LineValue(line)); }
+
+// A text fit for a line of its own between quotes.
+std::string OneLine(const std::string& text) {
+  std::string out = text;
+  for (char& ch : out) {
+    if (ch == '\r' || ch == '\n') ch = ' ';
+    if (ch == '"') ch = '\'';
+  }
+  return out;
 }
 
 // The number at the start of the text: blanks skipped, a sign, digits and
@@ -142,24 +121,27 @@ Settings ParseSettings(const std::optional<std::string>& bytes) {
   const std::vector<std::string> lines = SplitLines(*bytes);
   // Name and language are kept as soon as their lines are read; the two
   // numbers only once the whole file was read and both of them fit.
-  if (lines.size() > 2) settings.playerName = TextValue(lines[2]);
+  if (lines.size() > 2) settings.playerName = CleanPlayerName(TextValue(lines[2]));
   if (lines.size() > 3) settings.languageName = TextValue(lines[3]);
   if (lines.size() < kSettingsLines) return settings;
   // The delay first, then the card back: a number out of range ends the
   // read there, and what was set before it stays.
+  // A number the game's own dialogs could never set reads as 0, like one
+  // that is not there, so the default takes its place.
   const std::optional<std::int32_t> delay = NumberValue(LineValue(lines[0]));
   if (!delay) return settings;
-  settings.animDelay = *delay;
+  if (*delay >= 0 && *delay <= kSlowestAnimDelay) settings.animDelay = *delay;
   const std::optional<std::int32_t> back = NumberValue(LineValue(lines[1]));
   if (!back) return settings;
-  settings.cardBack = *back;
+  if (*back >= kFirstBackDesign && *back <= kLastBackDesign) settings.cardBack = *back;
   return settings;
 }
 
 std::string FormatSettings(const Settings& settings) {
   const auto line = [](const std::string& value) { return "\"" + value + "\"\r\n"; };
   return line(std::to_string(settings.animDelay)) + line(std::to_string(settings.cardBack)) +
-         line(Utf8ToCp1250(settings.playerName)) + line(Utf8ToCp1250(settings.languageName));
+         line(Utf8ToCp1250(CleanPlayerName(settings.playerName))) +
+         line(Utf8ToCp1250(OneLine(settings.languageName)));
 }
 
 }  // namespace quonder

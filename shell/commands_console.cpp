@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMessageBox>
 
+#include "records/player_name.h"
 #include "shell/debug_console.h"
 #include "shell/language.h"
 #include "shell/main_window.h"
@@ -60,10 +61,11 @@ void MainWindow::ChangePlayerName() {
     static_cast<void>(box.sizeHint());
     if (QLayout* layout = box.layout()) layout->setSizeConstraint(QLayout::SetFixedSize);
     if (box.exec() == QDialog::Accepted) {
-      // Taken as typed, blanks and all; empty (as Cancel gives) keeps the name.
-      const QString name = box.textValue();
-      if (!name.isEmpty()) {
-        s_.playerName = name.toStdString();
+      // Taken as typed, blanks and all, as one line the files can keep;
+      // empty (as Cancel gives) keeps the name.
+      const std::string name = CleanPlayerName(box.textValue().toStdString());
+      if (!name.empty()) {
+        s_.playerName = name;
         SetPlayerNameLabel();
       }
     }

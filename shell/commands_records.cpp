@@ -1,5 +1,6 @@
 // Saved games and the high-score table.
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 
@@ -10,6 +11,7 @@
 #include "records/windows/saved_game_file.h"
 #include "shell/language.h"
 #include "shell/main_window.h"
+#include "table/fonts.h"
 
 namespace quonder {
 namespace {
@@ -100,13 +102,14 @@ void MainWindow::LoadGame() {
 }
 
 void MainWindow::ShowLoadedScoreLabels() {
-  computerTotal->setText(QString::number(s_.computerTotal));
-  playerTotal->setText(QString::number(s_.playerTotal));
-  computerRoundPoints->setText(QString::number(s_.computerRoundPoints));
-  playerRoundPoints->setText(QString::number(s_.playerRoundPoints));
-  computerKvips->setText(QStringLiteral("kvip x ") + QString::number(s_.computerKvips));
-  playerKvips->setText(QStringLiteral("kvip x ") + QString::number(s_.playerKvips));
-  roundCaption->setText(LoadText(s_, 19) + QLatin1Char(' ') + QString::number(s_.roundNumber));
+  // Edited files may hold any number: each label shrinks its text to fit.
+  SetFittedText(computerTotal, QString::number(s_.computerTotal));
+  SetFittedText(playerTotal, QString::number(s_.playerTotal));
+  SetFittedText(computerRoundPoints, QString::number(s_.computerRoundPoints));
+  SetFittedText(playerRoundPoints, QString::number(s_.playerRoundPoints));
+  SetFittedText(computerKvips, QStringLiteral("kvip x ") + QString::number(s_.computerKvips));
+  SetFittedText(playerKvips, QStringLiteral("kvip x ") + QString::number(s_.playerKvips));
+  SetFittedText(roundCaption, LoadText(s_, 19) + QLatin1Char(' ') + QString::number(s_.roundNumber));
   SetPlayerNameLabel();
 }
 
@@ -119,15 +122,27 @@ void MainWindow::ShowHighScores() {
 void MainWindow::UpdateHighScores() {
   const QString path = HighScoreFilePath(dataDir_);
   const int targetIndex = TargetIndex(s_.chosenTarget);
+  const MatchResult match{s_.playerName, s_.playerTotal, s_.computerTotal, s_.roundNumber};
+  // A match begun at another target, or one no game could have played (both
+  // only from an edited saved game), has no place in the table.
+  const bool fileable = targetIndex != 0 && IsPossibleMatch(match);
+  if (closePending_) {
+    // The window closed during the move that ended the match: the match is
+    // filed all the same, without a word.
+    std::optional<HighScoreTable> table =
+        QFileInfo::exists(path) ? ReadHighScoreFile(path) : DefaultHighScores();
+    if (!fileable || !table) return;
+    ApplyMatch(*table, targetIndex, match);
+    WriteHighScoreFile(path, *table);
+    return;
+  }
   std::optional<HighScoreTable> table = OpenHighScores(path, LoadText(s_, 55), this);
   if (!table) return;
   QString message = LoadText(s_, 56) + QString::number(s_.chosenTarget) + QStringLiteral(": ");
-  // A match begun at another target (from a loaded file) has no table.
-  if (targetIndex == 0) {
+  if (!fileable) {
     ShowHighScoreFailure(this);
     return;
   }
-  const MatchResult match{s_.playerName, s_.playerTotal, s_.computerTotal, s_.roundNumber};
   const std::array<bool, 4> beaten = ApplyMatch(*table, targetIndex, match);
   bool anyBeaten = false;
   for (int k = 0; k < 4; ++k) {

@@ -12,6 +12,8 @@
 #include <QShortcut>
 #include <QTimer>
 
+#include <cstdio>
+
 #include "resources/pictures.h"
 #include "resources/record_texts.h"
 #include "shell/debug_console.h"
@@ -257,14 +259,14 @@ void MainWindow::Start() {
   languageSelector->addItem(QStringLiteral("English"));
   languageSelector->addItem(QStringLiteral("Srpski"));
   ApplyLanguage();
-  roundCaption->setText(LoadText(s_, 19) + QStringLiteral(" 1"));
+  SetFittedText(roundCaption, LoadText(s_, 19) + QStringLiteral(" 1"));
   SetPlayerNameLabel();
-  computerRoundPoints->setText(QStringLiteral("0"));
-  playerRoundPoints->setText(QStringLiteral("0"));
+  SetFittedText(computerRoundPoints, QStringLiteral("0"));
+  SetFittedText(playerRoundPoints, QStringLiteral("0"));
   screen_->SetLabelRed(ScoreLabel::ComputerRoundPoints, false);
   screen_->SetLabelRed(ScoreLabel::PlayerRoundPoints, false);
-  computerKvips->setText(QStringLiteral("kvip x 0"));
-  playerKvips->setText(QStringLiteral("kvip x 0"));
+  SetFittedText(computerKvips, QStringLiteral("kvip x 0"));
+  SetFittedText(playerKvips, QStringLiteral("kvip x 0"));
 
   if (cards_.Load(programDir_)) {
     cards_.Init(&s_.cardWidth, &s_.cardHeight);
@@ -321,8 +323,8 @@ void MainWindow::ApplyLanguage() {
       {helpContentsAction, 17},   {aboutAction, 18}};
   for (const auto& [a, n] : actions) a->setText(LoadText(s_, n));
   recordAction->setText(QString::fromLatin1(RecordTextFor(s_.stringBase, RecordText::MenuCaption)));
-  roundCaption->setText(LoadText(s_, 19) + QLatin1Char(' ') +
-                   QString::number(s_.roundNumber == 0 ? 1 : s_.roundNumber));
+  SetFittedText(roundCaption, LoadText(s_, 19) + QLatin1Char(' ') +
+                                 QString::number(s_.roundNumber == 0 ? 1 : s_.roundNumber));
 }
 
 void MainWindow::LanguageChosen(int index) {
@@ -364,6 +366,7 @@ void MainWindow::RunMove(F&& step) {
   if (busy_ == 0) ReleaseHeldInput();
   if (busy_ == 0 && closePending_) {
     closePending_ = false;
+    SetWaitsEnded(false);
     close();
   }
 }
@@ -427,14 +430,21 @@ void MainWindow::Exit() {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (busy_ > 0) {
-    // A move is under way: the window closes as soon as it is done.
+    // A move is under way: it runs to its end at once, with no flight, wait,
+    // cue or notice, and the window closes as soon as it is done.
     closePending_ = true;
+    screen_->Hurry();
+    SetWaitsEnded(true);
     event->ignore();
     return;
   }
   KeepMatch();
   if (s_.cardsReady) cards_.Term();
-  settings_.SaveSettings(s_);
+  // The window is gone: standard error is the one place left to say so.
+  if (const std::optional<QString> failure = settings_.SaveSettings(s_)) {
+    std::fprintf(stderr, "quonder: %s\n", failure->toLocal8Bit().constData());
+    std::fflush(stderr);
+  }
   event->accept();
 }
 

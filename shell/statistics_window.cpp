@@ -134,6 +134,27 @@ void StatisticsWindow::Fill(const GameState& s) {
     roundTable->item(rounds - 1, 1)->setText(QString::number(s.computerRoundPoints));
     roundTable->item(rounds - 1, 2)->setText(QString::number(s.playerRoundPoints));
   }
+  FitCells();
+}
+
+// An edited saved game may hold any number: each cell shrinks its text
+// until it shows whole beside its trophy, as the labels do, and keeps the
+// whole text in a tip where even the smallest size is too wide.
+void StatisticsWindow::FitCells() {
+  const int margin = roundTable->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, roundTable) + 1;
+  for (int r = 0; r < roundTable->rowCount(); ++r) {
+    for (int c = 0; c < roundTable->columnCount(); ++c) {
+      QTableWidgetItem* item = roundTable->item(r, c);
+      if (!item) continue;
+      // The grid line takes the last pixel of the column.
+      int room = roundTable->columnWidth(c) - (roundTable->showGrid() ? 1 : 0) - 2 * margin;
+      if (!item->icon().isNull()) room -= roundTable->iconSize().width() + 2 * margin;
+      const QFont font = FittedFont(roundTable->font(), item->text(), room, roundTable->rowHeight(r));
+      item->setFont(font);
+      const bool whole = QFontMetrics(font).horizontalAdvance(item->text()) <= room;
+      item->setToolTip(whole ? QString() : item->text());
+    }
+  }
 }
 
 // The heading keeps the whole name; a name wider than its column shows its

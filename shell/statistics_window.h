@@ -43,6 +43,7 @@ class StatisticsWindow : public QDialog {
   QTableWidgetItem* HeaderItem(const QString& text) const;
   void SetNumber(int row, int col, int value);
   void GiveTrophy(int row, int col);
+  void FitCells();
 
   QString trophyFile_;
 };

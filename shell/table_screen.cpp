@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "shell/language.h"
+#include "table/fonts.h"
 #include "table/frame_wait.h"
 #include "table/notices.h"
 #include "table/playing_surface.h"
@@ -25,6 +26,7 @@ TableScreen::TableScreen(GameState& state, QWidget& window, PlayingSurface& surf
       updateHighScores_(std::move(updateHighScores)) {}
 
 void TableScreen::FlyCard(int fromSlot, int toSlot, bool faceUp, int card) {
+  if (hurry_) return;
   surface_.FlyCard(static_cast<float>(s_.boardX[fromSlot]),
                     static_cast<float>(s_.boardY[fromSlot]), static_cast<float>(s_.boardX[toSlot]),
                     static_cast<float>(s_.boardY[toSlot]), faceUp ? 1 : 0, card,
@@ -39,7 +41,9 @@ void TableScreen::ClearSlot(int slot) { surface_.ClearSlot(slot); }
 void TableScreen::DrawBack(int slot) { surface_.DrawBack(slot); }
 void TableScreen::ResetSurface() { surface_.ResetSurface(); }
 void TableScreen::RedrawTable() { surface_.RedrawTable(); }
-void TableScreen::PlayCue(Cue cue, bool wait) { sound_.PlayCue(cue, wait); }
+void TableScreen::PlayCue(Cue cue, bool wait) {
+  if (!hurry_) sound_.PlayCue(cue, wait);
+}
 
 QLabel* TableScreen::LabelFor(ScoreLabel label) const {
   switch (label) {
@@ -54,7 +58,7 @@ QLabel* TableScreen::LabelFor(ScoreLabel label) const {
 }
 
 void TableScreen::SetScoreLabel(ScoreLabel label, const std::string& text) {
-  LabelFor(label)->setText(QString::fromStdString(text));
+  SetFittedText(LabelFor(label), QString::fromStdString(text));
 }
 
 void TableScreen::SetLabelRed(ScoreLabel label, bool red) {
@@ -70,10 +74,11 @@ void TableScreen::SetLabelRed(ScoreLabel label, bool red) {
 }
 
 void TableScreen::ShowRoundCaption(int roundNumber) {
-  panel_.roundCaption->setText(LoadText(s_, 19) + QLatin1Char(' ') + QString::number(roundNumber));
+  SetFittedText(panel_.roundCaption, LoadText(s_, 19) + QLatin1Char(' ') + QString::number(roundNumber));
 }
 
 void TableScreen::ShowNotice(Notice notice) {
+  if (hurry_) return;
   const CuePlayer cue = [this](Cue c) { sound_.PlayCue(c, false); };
   switch (notice) {
     case Notice::RoundEnd: {
@@ -96,6 +101,7 @@ void TableScreen::ShowNotice(Notice notice) {
 }
 
 void TableScreen::ShowBugMessage() {
+  if (hurry_) return;
   QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quonder"), QStringLiteral("BUG!!!"),
                   QMessageBox::Ok, &window_);
   box.exec();

@@ -48,6 +48,10 @@ class TableScreen : public Screen {
   void ShowBugMessage() override;
   void UpdateHighScores() override;
 
+  // The window is closing during a move: from now on the move runs to its
+  // end without flights, cues, notices or waits.
+  void Hurry() { hurry_ = true; }
+
  private:
   QLabel* LabelFor(ScoreLabel label) const;
 
@@ -57,6 +61,7 @@ class TableScreen : public Screen {
   Sound& sound_;
   ScorePanel panel_;
   std::function<void()> updateHighScores_;
+  bool hurry_ = false;
 };
 
 }  // namespace quonder

@@ -62,12 +62,7 @@ QFont MsSansSerifFont(double points) {
   return font;
 }
 
-void SetFittedText(QLabel* label, const QString& text, int smallestPixels) {
-  label->setTextFormat(Qt::PlainText);
-  if (!label->property(kDesignFont).isValid()) label->setProperty(kDesignFont, label->font());
-  QFont font = label->property(kDesignFont).value<QFont>();
-  const int width = label->width();
-  const int height = label->height();
+QFont FittedFont(QFont font, const QString& text, int width, int height, int smallestPixels) {
   auto fits = [&](const QFont& f) {
     const QFontMetrics m(f);
     return m.horizontalAdvance(text) <= width && m.height() <= height;
@@ -85,6 +80,15 @@ void SetFittedText(QLabel* label, const QString& text, int smallestPixels) {
     }
     font = smaller;
   }
+  return font;
+}
+
+void SetFittedText(QLabel* label, const QString& text, int smallestPixels) {
+  label->setTextFormat(Qt::PlainText);
+  if (!label->property(kDesignFont).isValid()) label->setProperty(kDesignFont, label->font());
+  QFont font = label->property(kDesignFont).value<QFont>();
+  const int width = label->width();
+  font = FittedFont(font, text, width, label->height(), smallestPixels);
   label->setFont(font);
   const QFontMetrics m(font);
   const bool whole = m.horizontalAdvance(text) <= width;

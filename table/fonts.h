@@ -20,6 +20,10 @@ QFont TahomaFont(double points, bool bold = false);
 // fallback) stands in. Wine's face is a bitmap of one size, the one drawn
 // for 8 and 8.25 points at 96 dpi.
 QFont MsSansSerifFont(double points);
+// The font, from `design` down to smallestPixels, that shows the text whole
+// in a width and height; the smallest when none does. A face that cannot be
+// drawn smaller (a bitmap) gives way to a scalable one for that.
+QFont FittedFont(QFont design, const QString& text, int width, int height, int smallestPixels = 7);
 // Sets plain text on a label, shrinking its font until the text fits the
 // label's width and height, down to smallestPixels; a face that cannot be
 // drawn smaller (a bitmap) gives way to a scalable one for that. Text that

@@ -2,12 +2,12 @@
 
 #include <QDir>
 #include <QEvent>
-#include <QEventLoop>
 #include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
 
+#include "table/frame_wait.h"
 #include "table/sound_engine/sound_engine.h"
 
 namespace quonder {
@@ -104,10 +104,9 @@ void Sound::PlayCue(Cue cue, bool wait) {
   // no more.
   const qint64 lengthMs = std::min(engine_->CueLengthMs(index), kLongestWaitMs);
   if (!wait || lengthMs <= 0 || !engine_->HasOutput(kOutputSearchMs)) return;
-  QEventLoop loop;
-  QTimer::singleShot(static_cast<int>(lengthMs), &loop, &QEventLoop::quit);
   // Paint and timers go on; the player's clicks and keys wait their turn.
-  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  // A close of the window ends the wait at once.
+  WaitFor(std::chrono::milliseconds(lengthMs));
 }
 
 }  // namespace quonder

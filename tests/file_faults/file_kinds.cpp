@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "engine/game.h"
 #include "engine/game_state.h"
@@ -80,15 +81,26 @@ HighScoreTable ScoreTable(int g) {
   return t;
 }
 
-// ---- the settings: odd generations carry a name longer than a page ----
+// ---- the settings: the name says the generation; odd generations carry a
+// language line longer than a page ----
 
 Settings SettingsOf(int g) {
   Settings s;
-  s.animDelay = g;
+  s.animDelay = g % 5000000;
   s.cardBack = 54 + g % 12;
-  s.playerName = g % 2 ? std::string(6000, static_cast<char>('a' + g % 26)) : "Ana " + std::to_string(g);
-  s.languageName = "Srpski";
+  s.playerName = "Ana " + std::to_string(g);
+  s.languageName = g % 2 ? std::string(6000, static_cast<char>('a' + g % 26)) : "Srpski";
   return s;
+}
+
+int SettingsGeneration(const QByteArray& file) {
+  const std::string name = ParseSettings(file.toStdString()).playerName;
+  if (name.rfind("Ana ", 0) != 0) return -1;
+  try {
+    return std::stoi(name.substr(4));
+  } catch (...) {
+    return -1;
+  }
 }
 
 QByteArray SettingsBytes(int g) { return QByteArray::fromStdString(FormatSettings(SettingsOf(g))); }
@@ -190,10 +202,10 @@ const FileKind kSettings{
       state.cardBack = s.cardBack;
       state.playerName = s.playerName;
       state.languageName = s.languageName;
-      return SettingsStore(QFileInfo(path).absolutePath()).SaveSettings(state);
+      return !SettingsStore(QFileInfo(path).absolutePath()).SaveSettings(state);
     },
     [](const QByteArray& file) {
-      return GenerationOf(kSettings, file, ParseSettings(file.toStdString()).animDelay);
+      return GenerationOf(kSettings, file, SettingsGeneration(file));
     },
 };
 

@@ -1,6 +1,7 @@
 // The game on a really full disk: Save says so with its usual message, the
-// high-score table that cannot be made says so too, the settings stay
-// silent, and no file loses a byte. Once there is room again, all of it
+// high-score table that cannot be made says so too, the settings say so in
+// one line on standard error when the window closes (the window is gone by
+// then), and no file loses a byte. Once there is room again, all of it
 // lands.
 #include <unistd.h>
 
@@ -8,6 +9,11 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
 
 #include "fault_support.h"
 #include "file_kinds.h"
@@ -21,6 +27,24 @@ namespace {
 QByteArray ReadWhole(const std::string& path) {
   QFile f(QString::fromStdString(path));
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// What is written to standard error while `run` runs.
+std::string StandardErrorOf(const std::function<void()>& run) {
+  std::fflush(stderr);
+  const int saved = ::dup(2);
+  std::FILE* caught = std::tmpfile();
+  if (saved < 0 || caught == nullptr) return "cannot catch standard error";
+  ::dup2(::fileno(caught), 2);
+  run();
+  std::fflush(stderr);
+  ::dup2(saved, 2);
+  ::close(saved);
+  std::string text;
+  std::rewind(caught);
+  for (int ch; (ch = std::fgetc(caught)) != EOF;) text += static_cast<char>(ch);
+  std::fclose(caught);
+  return text;
 }
 
 void WriteWhole(const std::string& path, const QByteArray& bytes) {
@@ -74,8 +98,12 @@ TEST(FullDisk, SaveReportsItSettingsStaySilentAndNoFileLosesAByte) {
 
     hand.texts.clear();
     window.show();
-    window.close();
+    const std::string said = StandardErrorOf([&] { window.close(); });
     EXPECT_TRUE(hand.texts.isEmpty());
+    EXPECT_EQ(said.rfind("quonder: the settings could not be saved to " + iniPath + " (", 0), 0u) << said;
+    EXPECT_NE(said.find("No space left on device"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(said.back(), '\n');
   }
   EXPECT_TRUE(ReadWhole(iniPath) == settings.oldFile());
 
@@ -95,7 +123,7 @@ TEST(FullDisk, SaveReportsItSettingsStaySilentAndNoFileLosesAByte) {
     EXPECT_TRUE(saved.left(1744) == QByteArray(reinterpret_cast<const char*>(record.data()), 1744));
     EXPECT_TRUE(saved.mid(1744) == game.oldFile().mid(1744));
     window.show();
-    window.close();
+    EXPECT_EQ(StandardErrorOf([&] { window.close(); }), "");
   }
   EXPECT_TRUE(ReadWhole(iniPath).contains("Somebody Else"));
 }

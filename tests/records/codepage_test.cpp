@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace quonder {
@@ -66,6 +67,28 @@ TEST(Codepage, NameFieldsArePaddedCutAndTrimmed) {
   NameField blank;
   blank.fill(' ');
   EXPECT_EQ(EncodeNameField(""), blank);
+}
+
+// A name field from a saved game or the high-score table comes in as one
+// line: NUL and other controls show as nothing, line breaks and tabs as
+// blanks, double quotes as apostrophes.
+TEST(Codepage, NameFieldsComeInAsOneLine) {
+  const struct {
+    std::string field;
+    std::string name;
+  } cases[] = {
+      {std::string("An\0a\0\0", 6), "Ana"},
+      {"A\n\"Srpski\"", "A 'Srpski'"},
+      {"Ana\r\nMika\tB", "Ana  Mika B"},
+      {"\x01\x1F\x7F" "Zoe", "Zoe"},
+      {std::string("\0\0", 2), ""},
+  };
+  for (const auto& c : cases) {
+    NameField field;
+    field.fill(' ');
+    std::copy(c.field.begin(), c.field.end(), field.begin());
+    EXPECT_EQ(DecodeNameField(field), c.name) << c.name;
+  }
 }
 
 }  // namespace

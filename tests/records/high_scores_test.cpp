@@ -78,12 +78,40 @@ TEST(HighScores, ATakenRecordHoldsTheMatch) {
   EXPECT_EQ(table[Index(1, ScoreKind::Longest)].difference, 200);
 }
 
-TEST(HighScores, ExtremeTotalsFromALoadedGameDoNotOverflow) {
-  HighScoreTable table = DefaultHighScores();
-  const auto beaten = ApplyMatch(table, 3, {"X", 2147483647, -2147483647 - 1, 1});
-  EXPECT_TRUE(beaten[0]);
-  EXPECT_EQ(table[Index(3, ScoreKind::Best)].difference, 2147483647);
-  EXPECT_EQ(ApplyMatch(table, 0, {"X", 1, 0, 1}), (std::array<bool, 4>{}));
+// Only a match the game could have played is filed: 1 to 100 rounds, and
+// each total between 0 and 285 points a round. An edited saved game that
+// wins at once with a huge total, or in round -2147483648, takes nothing.
+TEST(HighScores, AnImpossibleMatchTakesNothing) {
+  const struct {
+    const char* name;
+    MatchResult match;
+    bool filed;
+  } cases[] = {
+      {"ordinary win", {"X", 120, 80, 5}, true},
+      {"all a round can score", {"X", 285, 0, 1}, true},
+      {"all a hundred rounds can score", {"X", 28500, 27000, 100}, true},
+      {"one point more than a round can score", {"X", 286, 0, 1}, false},
+      {"computer beyond its rounds", {"X", 10, 571, 2}, false},
+      {"largest totals", {"X", 2147483647, -2147483647 - 1, 1}, false},
+      {"negative total", {"X", 120, -1, 5}, false},
+      {"round 0", {"X", 120, 80, 0}, false},
+      {"round 101", {"X", 120, 80, 101}, false},
+      {"lowest round number", {"X", 120, 80, -2147483647 - 1}, false},
+      {"highest round number", {"X", 120, 80, 2147483647}, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsPossibleMatch(c.match), c.filed) << c.name;
+    for (const int target : {0, 1, 3}) {
+      HighScoreTable table = DefaultHighScores();
+      const HighScoreBytes before = EncodeHighScores(table);
+      const std::array<bool, 4> beaten = ApplyMatch(table, target, c.match);
+      const bool any = beaten[0] || beaten[1] || beaten[2] || beaten[3];
+      EXPECT_EQ(any, c.filed && target != 0) << c.name << ", target " << target;
+      if (!any) {
+        EXPECT_EQ(EncodeHighScores(table), before) << c.name << ", target " << target;
+      }
+    }
+  }
 }
 
 TEST(HighScores, TargetIndexComesFromTheChosenTarget) {

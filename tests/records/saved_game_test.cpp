@@ -416,32 +416,53 @@ TEST(SavedGameCheck, EveryMomentTheGameCanSaveIsPlayable) {
   EXPECT_GT(moments, 1000);
 }
 
-// Plays a loaded record on by the game's own rules, the player always taking
-// his first card, until the match is over or for 400 moves. True when the
-// game gets stuck: the player is to move in a round that has not ended and
-// cannot play, because his hand is empty or the table has no room.
-bool GetsStuck(const SavedGameRecord& record) {
+// Counts the "BUG!!!" messages; draws, waits and plays nothing.
+class BugCountingScreen : public SilentScreen {
+ public:
+  void ShowBugMessage() override { ++bugs; }
+  int bugs = 0;
+};
+
+// Plays a loaded record on by the game's own rules, the player's cards
+// chosen at random, until the match is over or for 400 moves, and saves it
+// at every moment the player could. The first thing that goes wrong, or
+// nullopt: the player is to move in a round that has not ended and cannot
+// play (his hand is empty or the table has no room), he would play while it
+// is the computer's turn, so that his card counts as the computer's, the
+// game shows "BUG!!!", or a save is a file the game refuses to load.
+std::optional<std::string> TroubleAhead(const SavedGameRecord& record, unsigned seed) {
   GameState s = StartUpState();
   s.cardBack = kFirstBackDesign;
   ApplyRecord(record, s);
-  SilentScreen screen;
-  SeededRandom random(5);
+  BugCountingScreen screen;
+  SeededRandom random(seed);
   Game game(s, screen, random);
-  const auto firstCard = [&] {
+  std::mt19937 rng(seed);
+  const auto heldSlots = [&] {
+    std::vector<int> slots;
     for (int i = 0; i < kHandSize; ++i) {
-      if (IsCard(s.playerHand[i])) return i + 1;
+      if (IsCard(s.playerHand[i])) slots.push_back(i + 1);
     }
-    return 0;
+    return slots;
   };
-  bool anyCard = firstCard() != 0;
+  const auto savedAgain = [&]() -> std::optional<std::string> {
+    const SavedGameBytes bytes = EncodeSavedGame(RecordFromState(s));
+    const std::optional<std::string> why = CheckRecord(*DecodeSavedGame(bytes.data(), bytes.size()));
+    if (why) return "a save after round " + std::to_string(s.roundNumber) + " is refused: " + *why;
+    return std::nullopt;
+  };
+  bool anyCard = !heldSlots().empty();
   for (const CardNumber c : s.computerHand) anyCard = anyCard || IsCard(c);
-  if (!anyCard && s.stockCount <= 0) return false;  // a finished match
+  if (!anyCard && s.stockCount <= 0) return savedAgain();  // a finished match
   for (int move = 0; move < 400 && s.gameInProgress; ++move) {
-    const int n = firstCard();
-    if (n == 0 || s.tableCount < 0 || s.tableCount >= kDeckSize) return true;
-    game.PlayCard(n);
+    if (const auto why = savedAgain()) return why;
+    const std::vector<int> slots = heldSlots();
+    if (slots.empty() || s.tableCount < 0 || s.tableCount >= kDeckSize) return std::string("stuck");
+    if (s.turn == kComputer) return std::string("the player's card counts as the computer's");
+    game.PlayCard(slots[std::uniform_int_distribution<std::size_t>(0, slots.size() - 1)(rng)]);
+    if (screen.bugs > 0) return std::string("BUG!!!");
   }
-  return false;
+  return savedAgain();
 }
 
 // Every card dealt as a round starts: four to each hand, four on the table,
@@ -460,6 +481,26 @@ SavedGameRecord FullDeal(std::int32_t roundNumber) {
   s.roundNumber = roundNumber;
   s.targetPoints = 101;
   s.chosenTarget = 101;
+  return RecordFromState(s);
+}
+
+// A round 1 of 101 points with these hands, table and stock, the given side
+// to move.
+SavedGameRecord Hands(std::vector<CardNumber> player, std::vector<CardNumber> computer,
+                      std::vector<CardNumber> table, std::vector<CardNumber> stock, std::int32_t stockCount,
+                      std::int32_t turn = kPlayer) {
+  GameState s = StartUpState();
+  std::copy(player.begin(), player.end(), s.playerHand.begin());
+  std::copy(computer.begin(), computer.end(), s.computerHand.begin());
+  std::copy(table.begin(), table.end(), s.tableCards.begin());
+  std::copy(stock.begin(), stock.end(), s.stock.begin());
+  s.tableCount = static_cast<std::int32_t>(table.size());
+  s.stockCount = stockCount;
+  s.turn = turn;
+  s.roundNumber = 1;
+  s.targetPoints = 101;
+  s.chosenTarget = 101;
+  s.gameInProgress = true;
   return RecordFromState(s);
 }
 
@@ -534,21 +575,14 @@ TEST(SavedGameCheck, RefusedOnlyWhereItWouldFail) {
       {"taken count of 53", mid, [](SavedGameRecord& r) { r.computerTakenCount = 53; }, "ComputerTakenSum"},
       {"negative taken count", mid, [](SavedGameRecord& r) { r.playerTakenCount = -1; }, "PlayerTakenSum"},
       // Still refused: the game would get stuck with the player to move.
-      {"computer to move after the player's lead", FullDeal(1),
-       [](SavedGameRecord& r) {
-         r.tableCards[r.tableCount++] = r.playerHand[0];
-         r.playerHand[0] = kNoCard;
-         r.turn = kComputer;
-       },
-       "without a card"},
-      {"a full deal with the computer to move", FullDeal(1),
-       [](SavedGameRecord& r) { r.turn = kComputer; }, "without a card"},
       {"player's hand empty", mid, [](SavedGameRecord& r) { MovePlayerCardsToTaken(r, 0); },
-       "without a card"},
+       "player would be left without a card"},
       {"player holds fewer cards than the computer", FullDeal(1),
-       [](SavedGameRecord& r) { MovePlayerCardsToTaken(r, 3); }, "without a card"},
+       [](SavedGameRecord& r) { MovePlayerCardsToTaken(r, 3); }, "player would be left without a card"},
+      // The deals of empty slots leave the computer, who leads them, with
+      // nothing to play first.
       {"a stock count above what the stock holds", mid, [](SavedGameRecord& r) { r.stockCount = 48; },
-       "without a card"},
+       "computer would be asked to move without a card"},
       {"stock not a multiple of 8", mid,
        [](SavedGameRecord& r) {
          for (int i = 0; i < 4; ++i) {
@@ -556,9 +590,41 @@ TEST(SavedGameCheck, RefusedOnlyWhereItWouldFail) {
            r.stock[r.stockCount] = kNoCard;
          }
        },
-       "without a card"},
+       "player would be left without a card"},
       {"table full with the player to move", mid, [](SavedGameRecord& r) { r.tableCount = 52; },
        "no room"},
+      // Refused: the round table has rounds 1 to 100 only.
+      {"round 101", mid, [](SavedGameRecord& r) { r.roundNumber = 101; }, "outside 0..100"},
+      {"round 500", mid, [](SavedGameRecord& r) { r.roundNumber = 500; }, "outside 0..100"},
+      {"lowest round number", mid, [](SavedGameRecord& r) { r.roundNumber = -2147483647 - 1; },
+       "outside 0..100"},
+      {"idle with turn 3 in round -1", RecordFromState(StartUpState()),
+       [](SavedGameRecord& r) {
+         r.turn = 3;
+         r.roundNumber = -1;
+       },
+       "outside 0..100"},
+      // Refused: a card of the player's would count as the computer's.
+      {"computer to move after the player's lead", FullDeal(1),
+       [](SavedGameRecord& r) {
+         r.tableCards[r.tableCount++] = r.playerHand[0];
+         r.playerHand[0] = kNoCard;
+         r.turn = kComputer;
+       },
+       "count as the computer's"},
+      {"a full deal with the computer to move", FullDeal(1),
+       [](SavedGameRecord& r) { r.turn = kComputer; }, "count as the computer's"},
+      {"computer to move when the player holds one card more", mid,
+       [](SavedGameRecord& r) { r.turn = kComputer; }, "count as the computer's"},
+      {"the computer's hand runs out before the player's", Hands({0, 1}, {}, {22}, {}, 0),
+       asIs, "computer would be asked to move without a card"},
+      {"a deal that leaves the computer to lead with nothing",
+       Hands({9}, {}, {}, {kNoCard, kNoCard, kNoCard, kNoCard, 5, 6, 7, 8}, 8), asIs,
+       "computer would be asked to move without a card"},
+      // A card missing from the stock: the computer's hand runs out one
+      // card early in the last deal.
+      {"card -2 in the stock", mid, [](SavedGameRecord& r) { r.stock[0] = -2; },
+       "computer would be asked to move without a card"},
       // Loaded as stored.
       {"idle after start-up", RecordFromState(StartUpState()), asIs, nullptr},
       {"mid-round from a real deal", mid, asIs, nullptr},
@@ -579,28 +645,26 @@ TEST(SavedGameCheck, RefusedOnlyWhereItWouldFail) {
       {"round points near the top", mid,
        [](SavedGameRecord& r) { r.computerRoundPoints = r.computerTotal = 2147483647; }, nullptr},
       {"kvip count of 60", mid, [](SavedGameRecord& r) { r.playerKvips = 60; }, nullptr},
-      {"round 500", mid, [](SavedGameRecord& r) { r.roundNumber = 500; }, nullptr},
-      {"lowest round number", mid, [](SavedGameRecord& r) { r.roundNumber = -2147483647 - 1; }, nullptr},
+      {"round 100 under way", mid, [](SavedGameRecord& r) { r.roundNumber = 100; }, nullptr},
       {"turn 7, taken as the player's", mid, [](SavedGameRecord& r) { r.turn = 7; }, nullptr},
-      // The player's next card counts as the computer's; after it the turns
-      // fall back into step, as the player holds one card more.
-      {"computer to move when the player holds one card more", mid,
-       [](SavedGameRecord& r) { r.turn = kComputer; }, nullptr},
+      // The game keeps the counts it writes within 0..52: the stock stops at
+      // 0 and a taken pile at 52, so the save after it loads again.
+      {"stock count 3 with eight cards in the stock", Hands({9}, {}, {}, {0, 1, 2, 3, 4, 5, 6, 7}, 3),
+       asIs, nullptr},
+      {"taken count of 52 before a kvip", Hands({1, 2}, {12}, {0}, {}, 0),
+       [](SavedGameRecord& r) { r.playerTakenCount = 52; }, nullptr},
+      {"taken counts of 52 on both sides", mid,
+       [](SavedGameRecord& r) { r.playerTakenCount = r.computerTakenCount = 52; }, nullptr},
       {"last taker 3", mid, [](SavedGameRecord& r) { r.lastTaker = 3; }, nullptr},
       {"negative target", mid, [](SavedGameRecord& r) { r.targetPoints = -1; }, nullptr},
       {"card 99 in a taken pile", mid, [](SavedGameRecord& r) { r.playerTaken[0] = 99; }, nullptr},
-      {"card -2 in the stock", mid, [](SavedGameRecord& r) { r.stock[0] = -2; }, nullptr},
+
       {"duplicate card", mid, [](SavedGameRecord& r) { r.computerTaken[0] = r.tableCards[0]; }, nullptr},
       {"hole below a taken count", mid, [](SavedGameRecord& r) { r.computerTaken[0] = kNoCard; }, nullptr},
       {"a card missing", mid,
        [](SavedGameRecord& r) { r.computerTaken[--r.computerTakenCount] = kNoCard; }, nullptr},
-      {"idle with turn 3 in round -1", RecordFromState(StartUpState()),
-       [](SavedGameRecord& r) {
-         r.turn = 3;
-         r.roundNumber = -1;
-       },
-       nullptr},
   };
+  unsigned seed = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SavedGameRecord r = c.base;
@@ -608,23 +672,28 @@ TEST(SavedGameCheck, RefusedOnlyWhereItWouldFail) {
     const std::optional<std::string> reason = CheckRecord(r);
     if (c.refusedFor == nullptr) {
       EXPECT_FALSE(reason.has_value()) << *reason;
-      EXPECT_FALSE(GetsStuck(r));
+      // Whatever loads plays on, and every save on the way loads again.
+      for (int game = 0; game < 5; ++game) {
+        const std::optional<std::string> trouble = TroubleAhead(r, ++seed);
+        EXPECT_FALSE(trouble.has_value()) << *trouble;
+      }
       continue;
     }
     ASSERT_TRUE(reason.has_value());
     EXPECT_NE(reason->find(c.refusedFor), std::string::npos) << *reason;
-    // The counts are refused before the game ever uses them; every other
-    // refusal is a game that really gets stuck.
-    if (reason->find("outside 0..52") == std::string::npos) {
-      EXPECT_TRUE(GetsStuck(r));
+    // A count or round outside its table is refused before the game ever
+    // uses it; every other refusal is a game that really goes wrong.
+    if (reason->find("outside") == std::string::npos) {
+      EXPECT_TRUE(TroubleAhead(r, ++seed).has_value());
     }
   }
 }
 
 // Records a hand editor might make from moments of real play, a few fields
-// changed at random: whatever the check lets through plays on without
-// getting stuck, and a hand that would run dry is really refused.
-TEST(SavedGameCheck, WhatLoadsPlaysOnAndWhatRunsDryIsRefused) {
+// changed at random: whatever the check lets through plays on to the end of
+// the match with the player's cards chosen at random, and every save on the
+// way loads again; a hand that would run dry is really refused.
+TEST(SavedGameCheck, WhatLoadsPlaysOnAndSavesAgainAndWhatRunsDryIsRefused) {
   std::vector<SavedGameRecord> moments;
   int seen = 0;
   PlayMatch(3, 201, [&](const GameState& s) {
@@ -645,19 +714,23 @@ TEST(SavedGameCheck, WhatLoadsPlaysOnAndWhatRunsDryIsRefused) {
       [&](SavedGameRecord& r) { r.stockCount = pick(0, 6) * 8 + (pick(0, 3) == 0 ? pick(-3, 3) : 0); },
       [&](SavedGameRecord& r) { r.tableCount = pick(0, 3) == 0 ? pick(44, 52) : pick(0, 52); },
       [&](SavedGameRecord& r) { r.roundNumber = pick(-3, 103); },
+      [&](SavedGameRecord& r) { (pick(0, 1) ? r.playerTakenCount : r.computerTakenCount) = pick(44, 52); },
+      [&](SavedGameRecord& r) { (pick(0, 1) ? r.playerKvips : r.computerKvips) = pick(-5, 60); },
   };
+  constexpr int kChanges = static_cast<int>(sizeof changes / sizeof changes[0]);
   int loaded = 0;
   int ranDry = 0;
   for (int i = 0; i < 3000; ++i) {
     SavedGameRecord r = moments[static_cast<std::size_t>(pick(0, static_cast<int>(moments.size()) - 1))];
-    for (int k = pick(1, 3); k > 0; --k) changes[pick(0, 7)](r);
+    for (int k = pick(1, 3); k > 0; --k) changes[pick(0, kChanges - 1)](r);
     const std::optional<std::string> reason = CheckRecord(r);
     if (!reason) {
       ++loaded;
-      EXPECT_FALSE(GetsStuck(r)) << "record " << i;
+      const std::optional<std::string> trouble = TroubleAhead(r, static_cast<unsigned>(i));
+      EXPECT_FALSE(trouble.has_value()) << "record " << i << ": " << *trouble;
     } else if (reason->find("without a card") != std::string::npos) {
       ++ranDry;
-      EXPECT_TRUE(GetsStuck(r)) << "record " << i << ": " << *reason;
+      EXPECT_TRUE(TroubleAhead(r, static_cast<unsigned>(i)).has_value()) << "record " << i << ": " << *reason;
     }
   }
   // Both answers came up often enough to mean something.

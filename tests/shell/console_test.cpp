@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -25,6 +26,7 @@
 #include <functional>
 #include <ostream>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -240,6 +242,41 @@ TEST_F(StatisticsTest, LoadedRoundNumbersBeyondTheTable) {
     state().roundNumber = roundNumber;
     StatisticsWindow stats(state(), folder.path(), &window());
     EXPECT_EQ(stats.Rows(), rounds + 1) << roundNumber;
+  }
+}
+
+// Points from an edited saved game show whole in their cells, the font
+// shrunk as in the labels; where even the smallest size is too wide beside a
+// trophy, the cell keeps the whole number in its tip.
+TEST_F(StatisticsTest, EditedPointsShowWholeInTheirCells) {
+  constexpr std::int32_t kLowest = -2147483647 - 1;
+  state().gameInProgress = false;
+  state().roundNumber = 3;
+  const std::int32_t points[3][2] = {{kLowest, 0}, {kLowest + 1, kLowest}, {2147483647, 2147483647}};
+  for (int r = 1; r <= 3; ++r) {
+    state().roundScores[RoundScoreIndex(r, kComputer)] = points[r - 1][0];
+    state().roundScores[RoundScoreIndex(r, kPlayer)] = points[r - 1][1];
+  }
+  // The last row shows the points of the round as they stand.
+  state().computerRoundPoints = points[2][0];
+  state().playerRoundPoints = points[2][1];
+  StatisticsWindow stats(state(), folder.path(), &window());
+  stats.show();
+  QTableWidget* table = stats.roundTable;
+  const int margin = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
+  for (int r = 1; r <= 3; ++r) {
+    for (int c = 1; c <= 2; ++c) {
+      SCOPED_TRACE("round " + std::to_string(r) + ", column " + std::to_string(c));
+      const QTableWidgetItem* item = table->item(r - 1, c);
+      const QString number = QString::number(points[r - 1][c - 1]);
+      EXPECT_EQ(item->text(), number);
+      int room = table->visualItemRect(item).width() - 2 * margin;
+      if (!item->icon().isNull()) room -= table->iconSize().width() + 2 * margin;
+      if (QFontMetrics(item->font()).horizontalAdvance(number) > room) {
+        EXPECT_FALSE(item->icon().isNull()) << "only a trophy leaves too little room";
+        EXPECT_EQ(item->toolTip(), number);
+      }
+    }
   }
 }
 
@@ -706,7 +743,14 @@ class PlayerNameTest : public ConsoleTest, public ::testing::WithParamInterface<
       EXPECT_TRUE(field);
       if (field) {
         startedEmpty = field->text().isEmpty();
-        QTest::keyClicks(field, typed);
+        // Test keys stop at ASCII; other letters come in as typed text does.
+        bool ascii = true;
+        for (const QChar ch : typed) ascii = ascii && ch.unicode() < 0x80;
+        if (ascii) {
+          QTest::keyClicks(field, typed);
+        } else {
+          field->insert(typed);
+        }
       }
       auto* buttons = box->findChild<QDialogButtonBox*>();
       EXPECT_TRUE(buttons);
@@ -743,7 +787,10 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"plain", "Mika", true, "Mika"},
                       NameCase{"blanks only", "   ", true, "   "},
                       NameCase{"blanks around", " Zoe ", true, " Zoe "},
-                      NameCase{"markup stays text", "<b>x</b>", true, "<b>x</b>"}),
+                      NameCase{"markup stays text", "<b>x</b>", true, "<b>x</b>"},
+                      // As the settings file and the saved games keep it.
+                      NameCase{"quotes become apostrophes", "Ana \"Bo\"", true, "Ana 'Bo'"},
+                      NameCase{"letters the files lack", "Ωmega SZCZĘŚNIAK", true, "?mega SZCZĘŚNIAK"}),
     [](const auto& info) {
       std::string n = info.param.what;
       for (char& ch : n) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';

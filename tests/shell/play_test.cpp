@@ -6,9 +6,11 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include "shell/statistics_window.h"
 #include "table/notices.h"
 #include "table/playing_surface.h"
 #include "table/sound.h"
@@ -52,6 +54,8 @@ class MatchTest : public ::testing::Test {
   ProgramFolder folder;
   std::unique_ptr<StartedWindow> w;
   ModalHand hand;
+  int statisticsOpened = 0;
+  int handWhenStatisticsOpened = -1;
 };
 
 TEST_F(MatchTest, NewGameWhileIdleAsksNothingAndDealsRoundOne) {
@@ -113,14 +117,21 @@ TEST_F(MatchTest, APressAndAKeyPlayTheirCards) {
   EXPECT_EQ(state().turn, before.turn);
 }
 
-TEST_F(MatchTest, ACloseDuringTheDealWaitsForTheDealToFinish) {
-  state().animDelay = 2000;  // short, but the flights do wait
+// The slowest flights the speed dialog sets take half a minute each, a deal
+// a few minutes. A close asked for while the cards fly ends the deal at
+// once: no card takes off after it, the deal is complete, and the window
+// closes with the settings written.
+TEST_F(MatchTest, ACloseDuringTheDealFinishesTheDealAtOnceAndCloses) {
+  state().animDelay = kSlowestAnimDelay;
   window().show();
+  QSignalSpy cues(&window().sound(), &Sound::cueRequested);
   bool closedEarly = false;
+  int cuesBeforeClose = -1;
   hand.onDialog = [&](QWidget* w) {
     if (!ChooseTarget(1)(w)) return false;
-    // Ask to close while the cards are flying.
+    // Ask to close while the first card is flying.
     QTimer::singleShot(15, &window(), [&] {
+      cuesBeforeClose = cues.count();
       window().close();
       closedEarly = !window().isVisible();
     });
@@ -131,7 +142,47 @@ TEST_F(MatchTest, ACloseDuringTheDealWaitsForTheDealToFinish) {
   EXPECT_FALSE(closedEarly);
   EXPECT_FALSE(window().isVisible());
   EXPECT_EQ(HandCount(), 4);
-  EXPECT_TRUE(folder.Read(QStringLiteral("Quonder.ini")).contains("Dragan"));
+  EXPECT_EQ(state().stockCount, 40);
+  ASSERT_GE(cuesBeforeClose, 1) << "the close came before the first flight";
+  for (int i = cuesBeforeClose; i < cues.count(); ++i) {
+    EXPECT_NE(cues.at(i).at(0).value<Cue>(), Cue::TakeOff) << "a card took off after the close";
+  }
+  EXPECT_EQ(folder.Read(QStringLiteral("Quonder.ini")), "\"5000000\"\r\n\"54\"\r\n\"Dragan\"\r\n\"Engleski\"\r\n");
+}
+
+// Keys the window system hands in while the cards fly wait for the deal to
+// end, then play, shortcuts included.
+TEST_F(MatchTest, KeysDuringTheDealAreHandledAfterIt) {
+  state().animDelay = 20000;  // flights that wait
+  window().show();
+  int handDuringDeal = -1;
+  hand.onDialog = [&](QWidget* w) {
+    if (ChooseTarget(1)(w)) {
+      QTimer::singleShot(15, &window(), [&] {
+        QTest::keyClick(window().windowHandle(), Qt::Key_1);
+        QTest::keyClick(window().windowHandle(), Qt::Key_G, Qt::ControlModifier);
+        handDuringDeal = HandCount();
+      });
+      return true;
+    }
+    if (auto* stats = qobject_cast<StatisticsWindow*>(w)) {
+      ++statisticsOpened;
+      handWhenStatisticsOpened = HandCount();
+      stats->close();
+      return true;
+    }
+    return false;
+  };
+  window().newGameAction->trigger();
+  EXPECT_EQ(handDuringDeal, 0);
+  EXPECT_EQ(HandCount(), 4);
+  EXPECT_EQ(statisticsOpened, 0);
+  for (int i = 0; i < 500 && statisticsOpened == 0; ++i) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  EXPECT_EQ(statisticsOpened, 1);
+  // The card of position 1 was played before the statistics opened.
+  EXPECT_EQ(handWhenStatisticsOpened, 3);
 }
 
 TEST_F(MatchTest, SoundToggleSaysSoAndFlipsTheCheckMark) {

@@ -158,6 +158,48 @@ TEST_F(SaveLoadTest, SavedMatchComesBackWholeInAnotherWindow) {
   EXPECT_EQ(m.roundCaption->text(), QStringLiteral("Round 3"));
 }
 
+// A hand-edited file: numbers at the ends of the 32-bit range show whole in
+// their labels, and a name with a line break, quotes and NUL bytes shows on
+// one line, without the NULs, and reaches the settings file as one line.
+TEST_F(SaveLoadTest, EditedNumbersAndNamesShowWholeOnOneLine) {
+  MidMatch(state(), "Ana");
+  SavedGameRecord edited = RecordFromState(state());
+  edited.computerKvips = -2147483647 - 1;
+  edited.playerKvips = 2147483647;
+  edited.computerTotal = -2147483647 - 1;
+  edited.playerTotal = 2147483647;
+  edited.computerRoundPoints = -2147483647 - 1;
+  edited.playerRoundPoints = 2147483647;
+  edited.roundNumber = 100;
+  const char name[] = "A\n\"Srpski\0\0\"\r\nB";
+  edited.playerName.fill(' ');
+  std::copy(name, name + sizeof name - 1, edited.playerName.begin());
+  folder.Write(QStringLiteral("edited.qnd"), Bytes(edited));
+  InitGameState(state());
+  chosen = folder.file(QStringLiteral("edited.qnd"));
+  window().loadAction->trigger();
+  EXPECT_TRUE(hand.texts.isEmpty()) << hand.texts.join(" | ").toStdString();
+
+  MainWindow& m = window();
+  const std::pair<QLabel*, const char*> shown[] = {
+      {m.computerKvips, "kvip x -2147483648"}, {m.playerKvips, "kvip x 2147483647"},
+      {m.computerTotal, "-2147483648"},        {m.playerTotal, "2147483647"},
+      {m.computerRoundPoints, "-2147483648"},  {m.playerRoundPoints, "2147483647"},
+      {m.roundCaption, "Round 100"},           {m.playerName, "A 'Srpski'  B"},
+  };
+  for (const auto& [label, text] : shown) {
+    SCOPED_TRACE(label->objectName().toStdString());
+    EXPECT_EQ(label->text(), QString::fromLatin1(text));
+    EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->width());
+  }
+
+  m.close();
+  const QByteArray ini = folder.Read(QStringLiteral("Quonder.ini"));
+  EXPECT_EQ(ini.count("\r\n"), 4);
+  EXPECT_EQ(ini.count('\n'), 4);
+  EXPECT_TRUE(ini.endsWith("\"A 'Srpski'  B\"\r\n\"Engleski\"\r\n")) << ini.toStdString();
+}
+
 TEST_F(SaveLoadTest, CheaterCannotSave) {
   MidMatch(state(), "Cheater");
   state().cheaterMode = true;
@@ -227,6 +269,10 @@ TEST_F(SaveLoadTest, UnreadableOrHostileFilesAreRefusedAndChangeNothing) {
   tableFull.tableCount = 52;
   SavedGameRecord stockRunsDry = good;  // a stock count the stock cannot deal
   stockRunsDry.stockCount = 48;
+  SavedGameRecord round101 = good;  // beyond the round table
+  round101.roundNumber = 101;
+  SavedGameRecord computerToMove = good;  // the player's card would be the computer's
+  computerToMove.turn = kComputer;
   const struct {
     const char* name;
     QByteArray bytes;
@@ -237,6 +283,8 @@ TEST_F(SaveLoadTest, UnreadableOrHostileFilesAreRefusedAndChangeNothing) {
       {"hand.qnd", Bytes(emptyHand)},
       {"table.qnd", Bytes(tableFull)},
       {"stock.qnd", Bytes(stockRunsDry)},
+      {"round.qnd", Bytes(round101)},
+      {"turn.qnd", Bytes(computerToMove)},
   };
   QStringList paths;
   for (const auto& f : files) {
@@ -492,12 +540,28 @@ TEST_F(HighScoreUpdateTest, OnlyStrictlyBetterRecordsAreTaken) {
   EXPECT_EQ(Table(File())[4].name, EncodeNameField("Best"));
 }
 
-TEST_F(HighScoreUpdateTest, AnOddTargetFilesNothing) {
-  PlayLastCard({150, 101, 30, 120, 3});
-  EXPECT_EQ(hand.texts, (QStringList{Text(155), QStringLiteral("What the...?!")}));
-  EXPECT_EQ(hand.icons, (QList<QMessageBox::Icon>{QMessageBox::Information, QMessageBox::NoIcon}));
-  EXPECT_TRUE(viewerOpened.isEmpty());
-  EXPECT_EQ(File(), Bytes(DefaultHighScores()));
+// A match from an edited saved game that the table cannot take: begun at
+// another target, or with a total no game of that many rounds could score.
+// The table is made, nothing is filed, and the player is told.
+TEST_F(HighScoreUpdateTest, MatchesTheTableCannotTakeFileNothing) {
+  const struct {
+    const char* name;
+    Finish finish;
+  } cases[] = {
+      {"an odd target", {150, 101, 30, 120, 3}},
+      {"more points than two rounds can score", {101, 101, 30, 2000, 2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(folder.file(QStringLiteral("HighScores.dat")));
+    hand.texts.clear();
+    hand.icons.clear();
+    PlayLastCard(c.finish);
+    EXPECT_EQ(hand.texts, (QStringList{Text(155), QStringLiteral("What the...?!")}));
+    EXPECT_EQ(hand.icons, (QList<QMessageBox::Icon>{QMessageBox::Information, QMessageBox::NoIcon}));
+    EXPECT_TRUE(viewerOpened.isEmpty());
+    EXPECT_EQ(File(), Bytes(DefaultHighScores()));
+  }
 }
 
 TEST_F(HighScoreUpdateTest, UnreadableTableIsReported) {

@@ -78,8 +78,12 @@ INSTANTIATE_TEST_SUITE_P(
                      "Engleski", Ini("0", "0", "Mika", "")},
         SettingsCase{"unknown language", Ini("1", "55", "Ana", "srpski"), 1, 55, "Ana", "Engleski",
                      Ini("1", "55", "Ana", "srpski")},
-        SettingsCase{"UTF-8 name of the last version", Ini("1", "55", "Đorđe Žić", "Srpski"), 1, 55,
-                     "Đorđe Žić", "Srpski", Ini("1", "55", "\xD0or\xF0" "e \x8Ei\xE6", "Srpski")}),
+        SettingsCase{"cp1250 name whose bytes are also UTF-8", Ini("1", "55", "SZCZ\xCA\x8CNIAK \xD0\x8A", "Srpski"),
+                     1, 55, "SZCZĘŚNIAK ĐŠ", "Srpski", Ini("1", "55", "SZCZ\xCA\x8CNIAK \xD0\x8A", "Srpski")},
+        SettingsCase{"delay and back no dialog sets", Ini("2147483647", "99", "Ana", "Srpski"), 50000, 54,
+                     "Ana", "Srpski", Ini("0", "0", "Ana", "Srpski")},
+        SettingsCase{"quote in the name", Ini("5000000", "65", "A\"B", "Srpski"), 5000000, 65, "A'B",
+                     "Srpski", Ini("5000000", "65", "A'B", "Srpski")}),
     [](const auto& info) {
       std::string n = info.param.what;
       for (char& ch : n) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
