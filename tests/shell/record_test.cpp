@@ -416,8 +416,9 @@ TEST_F(RecordTest, TheWindowShowsTheRecordInEitherLanguageAndResetsAfterAsking) 
 
 TEST_F(RecordTest, AMatchInPlaySurvivesACloseAndComesBackOnce) {
   // A name longer than the file's 20 characters comes back whole.
+  // The settings file keeps the name in cp1250.
   folder.Write(QStringLiteral("Quonder.ini"),
-               "\"0\"\r\n\"54\"\r\n\"Đorđe Ćosić-Žakulović\"\r\n\"Engleski\"\r\n");
+               "\"0\"\r\n\"54\"\r\n\"\xD0or\xF0" "e \xC6osi\xE6-\x8E" "akulovi\xE6\"\r\n\"Engleski\"\r\n");
   Start();
   window().newGameAction->trigger();
   QTest::keyClick(window().surface, Qt::Key_2);

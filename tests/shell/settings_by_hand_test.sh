@@ -56,6 +56,9 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 # close and waits up to 20 seconds for the program to end. Its standard
 # error goes to $work/stderr.
 run_game() {
+  # Each start begins with an empty table: a match kept by the last close
+  # would come back and ask before a new one.
+  rm -f "$game/KeptGame.qnd"
   "$game/quonder" 2>"$work/stderr" &
   game_pid=$!
   local window
