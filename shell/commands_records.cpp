@@ -10,6 +10,7 @@
 #include "records/windows/saved_game_file.h"
 #include "shell/language.h"
 #include "shell/main_window.h"
+#include "table/playing_surface.h"
 
 namespace quonder {
 namespace {
@@ -92,7 +93,9 @@ void MainWindow::LoadGame() {
     Plain(this, "Error reading game file.");
     return;
   }
+  surface->ClearHint();
   ApplyRecord(*record, s_);
+  TakeChosenOpponent();
   ShowLoadedScoreLabels();
   // Play resumes with the player's next card; the computer does not move.
   RepaintTable();
