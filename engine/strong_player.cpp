@@ -1,5 +1,6 @@
 #include "engine/strong_player.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <unordered_map>
@@ -57,6 +58,35 @@ std::uint64_t VisibleKey(const GameState& s, std::int32_t side) {
   add(s.turn);
   return h;
 }
+
+// The ranks the other side, playing the standard rule, cannot hold now,
+// read from the table: plays alternate, so the top card is the other
+// side's last, the one two below its play before, and so on; those of the
+// current deal (it has played 4 less what it holds) that did not take the
+// table show that it held no card of the rank below them, nor a Jack when
+// four or more cards lay there. What it holds now it held then.
+}  // namespace
+
+std::array<bool, 13> RanksRuledOut(const GameState& s, std::int32_t side) {
+  std::array<bool, 13> out{};
+  const Hand& other = side == kComputer ? s.playerHand : s.computerHand;
+  int holds = 0;
+  for (CardNumber c : other) holds += IsCard(c) ? 1 : 0;
+  const int count = PileCount(s.tableCount);
+  // The four cards dealt face up stay at the bottom until the first capture.
+  const bool dealtBelow = s.computerTakenCount == 0 && s.playerTakenCount == 0;
+  const int firstPlayed = dealtBelow ? std::min(4, count) : 0;
+  for (int j = 0; j < kHandSize - holds; ++j) {
+    const int at = count - 1 - 2 * j;
+    if (at < firstPlayed || at < 1) break;
+    const CardNumber below = s.tableCards[at - 1];
+    if (IsCard(below)) out[static_cast<std::size_t>(Rank(below))] = true;
+    if (at >= 4) out[kJackRank] = true;
+  }
+  return out;
+}
+
+namespace {
 
 // The side's best margin in `pos`: its own cards searched to the end of the
 // current deal, the other side answering by the standard rule; past the
@@ -209,11 +239,28 @@ StrongChoice StrongPlayer::Choose(const GameState& state, std::int32_t side) con
   const int stockCards = std::min<int>(PileCount(state.stockCount),
                                        static_cast<int>(unseen.size()) - handCards);
 
-  SplitMix random(seed_ ^ VisibleKey(state, side));
+  // Facing the standard rule, the other hand holds only cards that rule
+  // could still hold; they are dealt to it from the front.
+  int allowedCount = static_cast<int>(unseen.size());
+  if (options_.facingStandard) {
+    const std::array<bool, 13> ruledOut = RanksRuledOut(state, side);
+    const auto allowed = std::stable_partition(unseen.begin(), unseen.end(), [&](std::int8_t c) {
+      return !ruledOut[static_cast<std::size_t>(Rank(c))];
+    });
+    // Should the table say more than the cards allow (a position set up
+    // by hand), the reading is dropped.
+    if (allowed - unseen.begin() >= handCards)
+      allowedCount = static_cast<int>(allowed - unseen.begin());
+  }
+
+  SplitMix random(options_.seed ^ VisibleKey(state, side));
   std::array<double, kHandSize> totals{};
-  for (int n = 0; n < deals_; ++n) {
-    for (int i = static_cast<int>(unseen.size()) - 1; i > 0; --i)
-      std::swap(unseen[i], unseen[random.Below(i + 1)]);
+  for (int n = 0; n < options_.deals; ++n) {
+    // The other hand from the cards it may hold, then the rest at random.
+    for (int i = 0; i < handCards; ++i)
+      std::swap(unseen[i], unseen[i + random.Below(allowedCount - i)]);
+    for (int i = static_cast<int>(unseen.size()) - 1; i > handCards; --i)
+      std::swap(unseen[i], unseen[handCards + random.Below(i - handCards + 1)]);
     RoundSim world = base;
     world.hands[other].fill(-1);
     for (int i = 0; i < handCards; ++i) world.hands[other][otherSlots[i]] = unseen[i];
@@ -227,7 +274,7 @@ StrongChoice StrongPlayer::Choose(const GameState& state, std::int32_t side) con
       totals[slot] += SearchDeal(next, me);
     }
   }
-  return Best(own, totals, deals_);
+  return Best(own, totals, options_.deals);
 }
 
 StrongChoice ChooseSeeingAll(const GameState& state, std::int32_t side) {

@@ -14,7 +14,11 @@
 // only to the end of the deal keeps it from trusting cards it merely
 // guessed; the same deals serve every candidate, so their comparison is
 // fair; and the guesses are drawn from a seed mixed with what the side
-// sees, so the choice is a function of the visible position alone.
+// sees, so the choice is a function of the visible position alone. Facing
+// the standard computer it also reads the table as that rule wrote it: a
+// card the computer laid on the table this deal without taking it says the
+// computer held nothing of the rank it covered (nor a Jack, on a table of
+// four or more), so its hand is only dealt cards it can still hold.
 #pragma once
 
 #include <array>
@@ -33,7 +37,14 @@ struct StrongChoice {
 
 class StrongPlayer {
  public:
-  explicit StrongPlayer(std::uint64_t seed = 0x51u, int deals = 160) : seed_(seed), deals_(deals) {}
+  struct Options {
+    std::uint64_t seed = 0x51u;
+    int deals = 160;  // random deals of the unseen cards per choice
+    // The other side plays the standard computer's rule.
+    bool facingStandard = false;
+  };
+  StrongPlayer() : StrongPlayer(Options()) {}
+  explicit StrongPlayer(const Options& options) : options_(options) {}
 
   // The card for `side` (kComputer or kPlayer), which must hold one. Reads
   // that side's hand, the table, both taken piles and the counts; never the
@@ -41,9 +52,12 @@ class StrongPlayer {
   StrongChoice Choose(const GameState& state, std::int32_t side) const;
 
  private:
-  std::uint64_t seed_;
-  int deals_;
+  Options options_;
 };
+
+// The ranks the other side cannot hold if it plays the standard rule, as
+// `side` reads them from the table (indexed by rank).
+std::array<bool, 13> RanksRuledOut(const GameState& state, std::int32_t side);
 
 // The same search with every card in view: the other hand and the stock
 // are read from the state, and the rest of the round is searched card by

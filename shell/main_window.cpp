@@ -429,7 +429,7 @@ void MainWindow::TakeChosenOpponent() {
   // The debug console shows the strong computer's own reckoning over its
   // cards: the round's final point margin it expects after each.
   game_->SetComputerChooser([this](const GameState& state) {
-    const StrongChoice strong = strong_.Choose(state, kComputer);
+    const StrongChoice strong = strongComputer_.Choose(state, kComputer);
     ComputerChoice choice;
     choice.slot = strong.slot;
     choice.discardScores = strong.margins;
@@ -437,12 +437,18 @@ void MainWindow::TakeChosenOpponent() {
   });
 }
 
+StrongPlayer MainWindow::HintPlayer(Opponent computer) {
+  StrongPlayer::Options options;
+  options.facingStandard = computer == Opponent::Standard;
+  return StrongPlayer(options);
+}
+
 void MainWindow::ShowHint() {
   if (busy_ > 0 || !s_.gameInProgress || s_.turn != kPlayer) return;
   bool holding = false;
   for (CardNumber c : s_.playerHand) holding = holding || IsCard(c);
   if (!holding) return;
-  surface->MarkHint(strong_.Choose(s_, kPlayer).slot);
+  surface->MarkHint(HintPlayer(matchOpponent_).Choose(s_, kPlayer).slot);
   surface->setFocus();
 }
 

@@ -83,6 +83,9 @@ class MainWindow : public QMainWindow {
   // and the one chosen for the next.
   Opponent opponent() const { return matchOpponent_; }
   Opponent chosenOpponent() const { return chosenOpponent_; }
+  // The player that gives the hints against a computer: facing the
+  // standard one it knows the rule it plays by.
+  static StrongPlayer HintPlayer(Opponent computer);
 
   GameState& state() { return s_; }
   Game& game() { return *game_; }
@@ -184,9 +187,9 @@ class MainWindow : public QMainWindow {
   bool painted_ = false;
   QString gameFileName_;  // the file dialog's file name: the path chosen last
   QPointer<DebugConsole> console_;
-  // Plays the strong computer's cards and gives the hints; its choices
-  // depend on the position alone.
-  StrongPlayer strong_;
+  // Plays the strong computer's cards; its choices depend on the position
+  // alone.
+  StrongPlayer strongComputer_;
   Opponent chosenOpponent_ = Opponent::Standard;
   Opponent matchOpponent_ = Opponent::Standard;
 };

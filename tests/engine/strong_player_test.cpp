@@ -145,8 +145,14 @@ GameState HiddenCardsShuffled(const GameState& s, std::int32_t side, std::mt1993
   return t;
 }
 
-TEST(StrongPlayerTest, SeesNoHiddenCardAndPlaysOnlyItsOwn) {
-  const StrongPlayer strong(12345);
+// With or without reading the standard rule's plays from the table.
+class HiddenCardTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(HiddenCardTest, SeesNoHiddenCardAndPlaysOnlyItsOwn) {
+  StrongPlayer::Options options;
+  options.seed = 12345;
+  options.facingStandard = GetParam();
+  const StrongPlayer strong(options);
   std::mt19937 rng(99);
   int positions = 0;
   int visits = 0;
@@ -169,6 +175,36 @@ TEST(StrongPlayerTest, SeesNoHiddenCardAndPlaysOnlyItsOwn) {
     }
   });
   EXPECT_GT(positions, 20);
+}
+INSTANTIATE_TEST_SUITE_P(BothReadings, HiddenCardTest, ::testing::Bool());
+
+// Both sides by the standard rule: what the player reads from the table
+// is never in the computer's hand, and the table often says something.
+TEST(StrongPlayerTest, TableReadsOnlyWhatTheStandardRuleCannotHold) {
+  GameState s;
+  InitGameState(s);
+  s.cardBack = kFirstBackDesign;
+  SilentScreen screen;
+  SeededRandom shuffles(4);
+  Game game(s, screen, shuffles);
+  int positions = 0;
+  int readings = 0;
+  for (; positions < 3000 && !::testing::Test::HasFailure(); ++positions) {
+    if (!s.gameInProgress) {
+      game.ResetMatch();
+      game.SetTarget(501);
+      game.StartRound();
+    }
+    const std::array<bool, 13> out = RanksRuledOut(s, kPlayer);
+    for (CardNumber c : s.computerHand) {
+      if (IsCard(c)) {
+        EXPECT_FALSE(out[quonder::Rank(c)]) << "card " << c << ", position " << positions;
+      }
+    }
+    readings += std::count(out.begin(), out.end(), true) > 0 ? 1 : 0;
+    game.PlayCard(StandardChoiceFor(s, kPlayer).slot + 1);
+  }
+  EXPECT_GT(readings, positions / 4);
 }
 
 TEST(StrongPlayerTest, PerfectPlayerPlaysOnlyItsOwnCards) {

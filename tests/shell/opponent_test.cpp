@@ -159,7 +159,7 @@ TEST_F(OpponentTest, HintFramesTheStrongCardUntilThePlayerPlays) {
   EXPECT_EQ(surface->hintedHand(), -1);
   window().hintAction->trigger();
   const int hinted = surface->hintedHand();
-  ASSERT_EQ(hinted, StrongPlayer().Choose(state(), kPlayer).slot);
+  ASSERT_EQ(hinted, MainWindow::HintPlayer(Opponent::Standard).Choose(state(), kPlayer).slot);
   EXPECT_FALSE(state().cheaterMode);
   EXPECT_EQ(state().playerName, "Ana");
 

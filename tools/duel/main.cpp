@@ -49,8 +49,14 @@ double CpuMs() {
 // of the time it took.
 class Contestant {
  public:
-  Contestant(std::string name, std::uint64_t seed) : name_(std::move(name)), seed_(seed) {
-    if (name_ == "strong") strong_ = std::make_unique<StrongPlayer>(Mix(seed));
+  // The strong player knows when it faces the standard rule, as the hint
+  // in the game does.
+  Contestant(std::string name, const std::string& against, std::uint64_t seed)
+      : name_(std::move(name)), seed_(seed) {
+    StrongPlayer::Options options;
+    options.seed = Mix(seed);
+    options.facingStandard = against == "standard";
+    if (name_ == "strong") strong_ = std::make_unique<StrongPlayer>(options);
   }
   bool Known() const {
     return name_ == "standard" || name_ == "strong" || name_ == "random" || name_ == "perfect" ||
@@ -157,8 +163,8 @@ int main(int argc, char** argv) {
     }
   }
   if (named != 2) return Usage();
-  Contestant player(names[0], Mix(seed) ^ 1);
-  Contestant opponent(names[1], Mix(seed) ^ 2);
+  Contestant player(names[0], names[1], Mix(seed) ^ 1);
+  Contestant opponent(names[1], names[0], Mix(seed) ^ 2);
   if (!player.Known() || !opponent.Known()) return Usage();
 
   // Seat 0 sits in the player's seat (leads odd rounds), seat 1 in the
