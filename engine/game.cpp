@@ -223,10 +223,10 @@ void Game::PlayCard(int n) {
 
 void Game::ComputerMove() {
   s_.discardScores.fill(0);
-  const ComputerChoice choice = ChooseComputerSlot(s_);
+  const ComputerChoice choice = chooser_ ? chooser_(s_) : ChooseComputerSlot(s_);
   s_.discardScores = choice.discardScores;
   const int slot = choice.slot;
-  const CardNumber c = s_.computerHand[slot];
+  const CardNumber c = slot >= 0 && slot < kHandSize ? s_.computerHand[slot] : kNoCard;
   if (!IsCard(c) || !TableHasRoom(s_)) {
     screen_.ShowBugMessage();
     return;

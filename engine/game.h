@@ -1,7 +1,11 @@
 // The rules of Kvip over a GameState it does not own.
 #pragma once
 
+#include <functional>
+#include <utility>
+
 #include "game_state.h"
+#include "rules.h"
 #include "random_source.h"
 #include "screen.h"
 
@@ -33,10 +37,16 @@ class Game {
   void ResolveTable();
   void ComputerMove();
 
+  // Chooses the computer's cards in place of the standard rule; left empty
+  // (as it starts), the standard rule plays.
+  using ComputerChooser = std::function<ComputerChoice(const GameState&)>;
+  void SetComputerChooser(ComputerChooser chooser) { chooser_ = std::move(chooser); }
+
  private:
   GameState& s_;
   Screen& screen_;
   RandomSource& random_;
+  ComputerChooser chooser_;
 };
 
 }  // namespace quonder

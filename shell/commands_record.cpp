@@ -41,7 +41,9 @@ std::optional<PlayerRecord> OpenRecord(const GameState& s, const QString& path, 
 
 // The one place that names the opponent of the match: the usual computer
 // until the player can choose another.
-std::string MainWindow::RecordOpponent() const { return kStandardOpponent; }
+std::string MainWindow::RecordOpponent() const {
+  return opponent() == Opponent::Strong ? kStrongOpponent : kStandardOpponent;
+}
 
 void MainWindow::CountFinishedMatch() {
   if (s_.cheaterMode) return;
@@ -97,6 +99,7 @@ void MainWindow::RestoreKeptMatch() {
   const std::string wholeName = s_.playerName;
   ApplyRecord(*record, s_);
   if (EncodeNameField(wholeName) == record->playerName) s_.playerName = wholeName;
+  TakeChosenOpponent();
   ShowLoadedScoreLabels();
   // The leader in round points shows in red, as after every card.
   screen_->SetLabelRed(ScoreLabel::ComputerRoundPoints, s_.computerRoundPoints > s_.playerRoundPoints);

@@ -12,6 +12,7 @@
 #include "shell/language.h"
 #include "shell/main_window.h"
 #include "table/fonts.h"
+#include "table/playing_surface.h"
 
 namespace quonder {
 namespace {
@@ -95,7 +96,9 @@ void MainWindow::LoadGame() {
     return;
   }
   if (s_.gameInProgress) CountGivenUpMatch();
+  surface->ClearHint();
   ApplyRecord(*record, s_);
+  TakeChosenOpponent();
   ShowLoadedScoreLabels();
   // Play resumes with the player's next card; the computer does not move.
   RepaintTable();

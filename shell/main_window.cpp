@@ -1,6 +1,7 @@
 #include "shell/main_window.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
@@ -14,6 +15,7 @@
 
 #include <cstdio>
 
+#include "resources/opponent_texts.h"
 #include "resources/pictures.h"
 #include "resources/record_texts.h"
 #include "shell/debug_console.h"
@@ -201,6 +203,8 @@ void MainWindow::BuildMenus() {
   saveAction = action(gameMenu, "saveAction", "&Save", "Ctrl+S");
   gameMenu->addSeparator();
   exitAction = action(gameMenu, "exitAction", "E&xit", "Ctrl+Q");
+  gameMenu->addSeparator();
+  hintAction = action(gameMenu, "hintAction", "&Hint", "H");
 
   statsMenu = menu("statsMenu", QStringLiteral("&Stats"));
   statisticsAction = action(statsMenu, "statisticsAction", "&Game statistics", "Ctrl+G");
@@ -220,6 +224,20 @@ void MainWindow::BuildMenus() {
   animationSpeedAction =
       action(settingsMenu, "animationSpeedAction", "&Animation speed", "Ctrl+A");
   cardBackAction = action(settingsMenu, "cardBackAction", "&Deck background", "Ctrl+D");
+  opponentMenu = settingsMenu->addMenu(QStringLiteral("&Opponent"));
+  opponentMenu->setObjectName(QStringLiteral("opponentMenu"));
+  standardOpponentAction = action(opponentMenu, "standardOpponentAction", "&Standard", nullptr);
+  strongOpponentAction = action(opponentMenu, "strongOpponentAction", "S&trong", nullptr);
+  auto* opponents = new QActionGroup(this);
+  for (QAction* a : {standardOpponentAction, strongOpponentAction}) {
+    a->setCheckable(true);
+    opponents->addAction(a);
+  }
+  standardOpponentAction->setChecked(true);
+  connect(standardOpponentAction, &QAction::triggered, this,
+          [this] { ChooseOpponent(Opponent::Standard); });
+  connect(strongOpponentAction, &QAction::triggered, this,
+          [this] { ChooseOpponent(Opponent::Strong); });
 
   helpMenu = menu("helpMenu", QStringLiteral("&Help"));
   helpContentsAction = action(helpMenu, "helpContentsAction", "&Help contents", nullptr);
@@ -241,6 +259,7 @@ void MainWindow::BuildMenus() {
       {cardBackAction, &MainWindow::ShowDeckBackground},
       {helpContentsAction, &MainWindow::ShowHelp},
       {aboutAction, &MainWindow::ShowAbout},
+      {hintAction, &MainWindow::ShowHint},
   };
   for (const auto& [a, slot] : commands) connect(a, &QAction::triggered, this, slot);
   // The Language item stays hidden, and a hidden item's shortcut is dead:
@@ -256,6 +275,9 @@ void MainWindow::Start() {
   if (s_.cardBack == 0) s_.cardBack = kFirstBackDesign;
   if (s_.playerName.empty()) s_.playerName = "Player";
   if (s_.languageName.empty()) s_.languageName = "Engleski";
+  chosenOpponent_ = LoadOpponentSetting();
+  (chosenOpponent_ == Opponent::Strong ? strongOpponentAction : standardOpponentAction)
+      ->setChecked(true);
   languageSelector->addItem(QStringLiteral("English"));
   languageSelector->addItem(QStringLiteral("Srpski"));
   ApplyLanguage();
@@ -323,6 +345,13 @@ void MainWindow::ApplyLanguage() {
       {helpContentsAction, 17},   {aboutAction, 18}};
   for (const auto& [a, n] : actions) a->setText(LoadText(s_, n));
   recordAction->setText(QString::fromLatin1(RecordTextFor(s_.stringBase, RecordText::MenuCaption)));
+  auto text = [this](OpponentText t) {
+    return QString::fromLatin1(OpponentTextFor(s_.stringBase, t));
+  };
+  hintAction->setText(text(OpponentText::Hint));
+  opponentMenu->setTitle(text(OpponentText::OpponentMenu));
+  standardOpponentAction->setText(text(OpponentText::Standard));
+  strongOpponentAction->setText(text(OpponentText::Strong));
   SetFittedText(roundCaption, LoadText(s_, 19) + QLatin1Char(' ') +
                                  QString::number(s_.roundNumber == 0 ? 1 : s_.roundNumber));
 }
@@ -373,6 +402,7 @@ void MainWindow::RunMove(F&& step) {
 
 void MainWindow::PlayHand(int n) {
   if (busy_ > 0) return;
+  surface->ClearHint();
   RunMove([&] {
     const bool inProgress = s_.gameInProgress;
     game_->PlayCard(n);
@@ -408,9 +438,49 @@ void MainWindow::NewGame() {
     activateWindow();
     surface->setFocus();
     game_->SetTarget(target);
+    surface->ClearHint();
+    TakeChosenOpponent();
     game_->StartRound();
   });
   surface->Describe();
+}
+
+void MainWindow::ChooseOpponent(Opponent opponent) {
+  chosenOpponent_ = opponent;
+  (opponent == Opponent::Strong ? strongOpponentAction : standardOpponentAction)->setChecked(true);
+  SaveOpponentSetting(opponent);
+}
+
+void MainWindow::TakeChosenOpponent() {
+  matchOpponent_ = chosenOpponent_;
+  if (matchOpponent_ == Opponent::Standard) {
+    game_->SetComputerChooser(nullptr);
+    return;
+  }
+  // The debug console shows the strong computer's own reckoning over its
+  // cards: the round's final point margin it expects after each.
+  game_->SetComputerChooser([this](const GameState& state) {
+    const StrongChoice strong = strongComputer_.Choose(state, kComputer);
+    ComputerChoice choice;
+    choice.slot = strong.slot;
+    choice.discardScores = strong.margins;
+    return choice;
+  });
+}
+
+StrongPlayer MainWindow::HintPlayer(Opponent computer) {
+  StrongPlayer::Options options;
+  options.facingStandard = computer == Opponent::Standard;
+  return StrongPlayer(options);
+}
+
+void MainWindow::ShowHint() {
+  if (busy_ > 0 || !s_.gameInProgress || s_.turn != kPlayer) return;
+  bool holding = false;
+  for (CardNumber c : s_.playerHand) holding = holding || IsCard(c);
+  if (!holding) return;
+  surface->MarkHint(HintPlayer(matchOpponent_).Choose(s_, kPlayer).slot);
+  surface->setFocus();
 }
 
 void MainWindow::ToggleSound() {

@@ -13,6 +13,8 @@
 #include "engine/game.h"
 #include "engine/game_state.h"
 #include "engine/random_source.h"
+#include "engine/strong_player.h"
+#include "shell/opponent_setting.h"
 #include "shell/settings_store.h"
 #include "table/card_library.h"
 
@@ -74,6 +76,20 @@ class MainWindow : public QMainWindow {
   void ShowAbout();
   void ShowHelp();
   void ShowLanguageWindow();
+  // Frames the card the strong player would play in the player's place.
+  // Free: it does not make a cheater.
+  void ShowHint();
+  // The Settings menu's choice of computer; it plays from the next match
+  // on (New game or Load).
+  void ChooseOpponent(Opponent opponent);
+
+  // The computer of the match in play (what a record of the match names),
+  // and the one chosen for the next.
+  Opponent opponent() const { return matchOpponent_; }
+  Opponent chosenOpponent() const { return chosenOpponent_; }
+  // The player that gives the hints against a computer: facing the
+  // standard one it knows the rule it plays by.
+  static StrongPlayer HintPlayer(Opponent computer);
 
   GameState& state() { return s_; }
   Game& game() { return *game_; }
@@ -106,6 +122,7 @@ class MainWindow : public QMainWindow {
   QAction* loadAction = nullptr;
   QAction* saveAction = nullptr;
   QAction* exitAction = nullptr;
+  QAction* hintAction = nullptr;
   QMenu* statsMenu = nullptr;
   QAction* statisticsAction = nullptr;
   QAction* highScoresAction = nullptr;
@@ -117,6 +134,9 @@ class MainWindow : public QMainWindow {
   QAction* languageAction = nullptr;
   QAction* animationSpeedAction = nullptr;
   QAction* cardBackAction = nullptr;
+  QMenu* opponentMenu = nullptr;
+  QAction* standardOpponentAction = nullptr;
+  QAction* strongOpponentAction = nullptr;
   QMenu* helpMenu = nullptr;
   QAction* helpContentsAction = nullptr;
   QAction* aboutAction = nullptr;
@@ -165,6 +185,8 @@ class MainWindow : public QMainWindow {
   // folder; at the start: back on the table.
   void KeepMatch();
   void RestoreKeptMatch();
+  // A match starts (New game or Load) against the computer chosen now.
+  void TakeChosenOpponent();
 
   GameState& s_;
   QString programDir_;
@@ -182,6 +204,11 @@ class MainWindow : public QMainWindow {
   bool painted_ = false;
   QString gameFileName_;  // the file dialog's file name: the path chosen last
   QPointer<DebugConsole> console_;
+  // Plays the strong computer's cards; its choices depend on the position
+  // alone.
+  StrongPlayer strongComputer_;
+  Opponent chosenOpponent_ = Opponent::Standard;
+  Opponent matchOpponent_ = Opponent::Standard;
 };
 
 }  // namespace quonder

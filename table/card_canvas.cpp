@@ -174,6 +174,20 @@ void CardCanvas::DrawCard(int x, int y, int card, int mode) {
   Show(DeviceRect(x, y));
 }
 
+void CardCanvas::FrameCard(int x, int y, QColor colour) {
+  EnsurePixelRatio();
+  {
+    QPainter p(&surface_);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPen pen(colour, 3);
+    pen.setJoinStyle(Qt::RoundJoin);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(x + 1.5, y + 1.5, kCardWidth - 3, kCardHeight - 3), 3, 3);
+  }
+  Show(DeviceRect(x, y));
+}
+
 void CardCanvas::Fly(float x1, float y1, float x2, float y2, bool faceUp, int card, int steps,
                      int delay, const std::function<void(Cue)>& cue) {
   EnsurePixelRatio();

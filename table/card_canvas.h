@@ -33,6 +33,9 @@ class CardCanvas : public QWidget {
   void WipeCardRect(int x, int y);
   // Draws a face (mode 0) or a back design (mode 1) at a surface position.
   void DrawCard(int x, int y, int card, int mode);
+  // Draws a frame just inside the edge of the card at a surface position;
+  // drawing the card again, or wiping its rectangle, takes the frame away.
+  void FrameCard(int x, int y, QColor colour);
 
   // A card flies in `steps` steps from (x1, y1) to (x2, y2), waiting
   // `delay` iterations between frames; cues go through `cue` when given.

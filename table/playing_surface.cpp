@@ -48,9 +48,31 @@ void PlayingSurface::RedrawTable() {
   for (int i = 0; i < kHandSize; ++i) {
     if (s.playerHand[i] >= 0) at(kFirstPlayerSlot + i, s.playerHand[i], 0);
   }
+  DrawHintFrame();
   if (s.stock[0] >= 0) at(kStockSlot, s.cardBack, 1);
   if (s.computerTaken[0] >= 0) at(kComputerTakenSlot, s.cardBack, 1);
   if (s.playerTaken[0] >= 0) at(kPlayerTakenSlot, s.cardBack, 1);
+}
+
+void PlayingSurface::MarkHint(int i) {
+  ClearHint();
+  if (i < 0 || i >= kHandSize || !IsCard(state_.playerHand[i])) return;
+  hinted_ = i;
+  DrawHintFrame();
+}
+
+void PlayingSurface::ClearHint() {
+  const int i = hinted_;
+  hinted_ = -1;
+  if (i < 0 || !IsCard(state_.playerHand[i])) return;
+  const int slot = kFirstPlayerSlot + i;
+  DrawCard(state_.boardX[slot], state_.boardY[slot], state_.playerHand[i], 0);
+}
+
+void PlayingSurface::DrawHintFrame() {
+  if (hinted_ < 0 || !IsCard(state_.playerHand[hinted_])) return;
+  const int slot = kFirstPlayerSlot + hinted_;
+  FrameCard(state_.boardX[slot], state_.boardY[slot], QColor(255, 200, 0));
 }
 
 void PlayingSurface::ClearSlot(int slot) { WipeCardRect(state_.boardX[slot], state_.boardY[slot]); }

@@ -23,6 +23,13 @@ class PlayingSurface : public CardCanvas {
                 const std::function<void(Cue)>& cue);
   // Tells assistive technology what the table shows now.
   void Describe();
+  // Frames the player's card at hand index i (0 to 3) as the hint, until
+  // ClearHint; a redraw of the table keeps the frame.
+  void MarkHint(int i);
+  // Takes the frame away, drawing the card plain again.
+  void ClearHint();
+  // The hand index framed as the hint, -1 for none.
+  int hintedHand() const { return hinted_; }
 
  signals:
   // The player chose hand position n (1 to 4) with a press or a key.
@@ -33,7 +40,10 @@ class PlayingSurface : public CardCanvas {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  void DrawHintFrame();
+
   const GameState& state_;
+  int hinted_ = -1;
 };
 
 }  // namespace quonder

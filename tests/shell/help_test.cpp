@@ -139,20 +139,23 @@ TEST(HelpFilesTest, EveryMenuAndShortcutNamedMatchesTheMenus) {
     // in the text ("<b>Item</b> (Ctrl+N)").
     int checked = 0;
     QSet<QString> inTable;
-    const QString row = QStringLiteral("<td>(Ctrl\\+\\w+)</td><td>") + path;
+    // A key of its own is one capital letter (the hint's H).
+    const QString key = QStringLiteral("(Ctrl\\+\\w+|[A-Z])");
+    const QString row = QStringLiteral("<td>") + key + QStringLiteral("</td><td>") + path;
     for (const auto& m : QRegularExpression(row).globalMatch(html)) {
       const MenuCommand* c = find(m.captured(2), m.captured(3));
       ASSERT_NE(c, nullptr) << m.captured(0).toStdString();
       EXPECT_EQ(c->shortcut, m.captured(1)) << m.captured(0).toStdString();
       inTable.insert(m.captured(1));
-      ++checked;
+      checked += m.captured(1).startsWith(QStringLiteral("Ctrl+")) ? 1 : 0;
     }
     for (const auto& m :
-         QRegularExpression(QStringLiteral("<b>([^<]+)</b>\\s+\\((Ctrl\\+\\w+)\\)")).globalMatch(html)) {
+         QRegularExpression(QStringLiteral("<b>([^<]+)</b>\\s+\\(") + key + QStringLiteral("\\)"))
+             .globalMatch(html)) {
       const MenuCommand* c = find(QString(), m.captured(1));
       ASSERT_NE(c, nullptr) << m.captured(0).toStdString();
       EXPECT_EQ(c->shortcut, m.captured(2)) << m.captured(0).toStdString();
-      ++checked;
+      checked += m.captured(2).startsWith(QStringLiteral("Ctrl+")) ? 1 : 0;
     }
     // Any other Ctrl key named anywhere would go unchecked. Ctrl+Tab is the
     // high-score table's own key for its next tab, not a menu's.

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,11 @@ StartedWindow::StartedWindow(const ProgramFolder& folder, bool start)
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  // The platform's settings of these windows stay in a folder of their own,
+  // empty at the start: the player's own choices neither leak in nor change.
+  QTemporaryDir settings;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
   quonder::RegisterWineFonts();
   QApplication::setFont(quonder::TahomaFont(8.25));
   ::testing::InitGoogleTest(&argc, argv);

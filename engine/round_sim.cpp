@@ -1,0 +1,129 @@
+#include "engine/round_sim.h"
+
+#include "engine/rules.h"
+
+namespace quonder {
+
+RoundSim RoundSim::FromState(const GameState& s) {
+  RoundSim r;
+  for (int i = 0; i < kHandSize; ++i) {
+    r.hands[0][i] = static_cast<std::int8_t>(IsCard(s.computerHand[i]) ? s.computerHand[i] : -1);
+    r.hands[1][i] = static_cast<std::int8_t>(IsCard(s.playerHand[i]) ? s.playerHand[i] : -1);
+  }
+  auto taken = [&](int seat, const Pile& pile, std::int32_t count, std::int32_t kvips) {
+    const int n = PileCount(count);
+    r.takenCount[seat] = n;
+    r.cardPoints[seat] = PilePoints(pile, n);
+    r.kvips[seat] = kvips;
+    for (int i = 0; i < n; ++i)
+      if (IsCard(pile[i])) ++r.openRanks[Rank(pile[i])];
+  };
+  taken(0, s.computerTaken, s.computerTakenCount, s.computerKvips);
+  taken(1, s.playerTaken, s.playerTakenCount, s.playerKvips);
+  r.tableCount = PileCount(s.tableCount);
+  for (int i = 0; i < r.tableCount; ++i) {
+    if (!IsCard(s.tableCards[i])) continue;
+    ++r.openRanks[Rank(s.tableCards[i])];
+    r.tablePoints += CardPoints(s.tableCards[i]);
+  }
+  r.tableTop = r.tableCount > 0 ? s.tableCards[r.tableCount - 1] : kNoCard;
+  r.stockEnd = 0;
+  for (int i = 0; i < PileCount(s.stockCount); ++i)
+    if (IsCard(s.stock[i])) r.stock[r.stockEnd++] = static_cast<std::int8_t>(s.stock[i]);
+  r.toMove = SeatOf(s.turn);
+  r.lastTaker = s.lastTaker == kComputer ? 0 : s.lastTaker == kPlayer ? 1 : -1;
+  return r;
+}
+
+int RoundSim::CardsIn(int seat) const {
+  int n = 0;
+  for (std::int8_t c : hands[seat]) n += c >= 0 ? 1 : 0;
+  return n;
+}
+
+void RoundSim::Play(int slot) {
+  const int me = toMove;
+  const int c = hands[me][slot];
+  hands[me][slot] = -1;
+  ++openRanks[Rank(c)];
+  const int n = tableCount + 1;
+  // As ClassifyTable: a match or a Jack takes a pile of two or more; a
+  // match on a lone card is a kvip, a Jack on a lone Jack two.
+  const bool match = n >= 2 && SameRank(c, tableTop);
+  const bool capture = n >= 2 && (match || IsJack(c));
+  if (capture) {
+    takenCount[me] += n;
+    cardPoints[me] += tablePoints + CardPoints(c);
+    if (match && n == 2) kvips[me] += IsJack(c) ? 2 : 1;
+    lastTaker = me;
+    tableTop = kNoCard;
+    tableCount = 0;
+    tablePoints = 0;
+  } else {
+    tableTop = c;
+    tableCount = n;
+    tablePoints += CardPoints(c);
+  }
+  toMove = 1 - me;
+  if (CardsIn(toMove) > 0) return;
+  if (CardsIn(me) > 0) {
+    // Only a doctored position leaves one hand short: the other side goes on.
+    toMove = me;
+    return;
+  }
+  if (stockEnd - stockNext >= 2 * kHandSize) {
+    for (int i = 0; i < kHandSize; ++i) {
+      hands[0][i] = stock[stockNext + i];
+      hands[1][i] = stock[stockNext + kHandSize + i];
+    }
+    stockNext += 2 * kHandSize;
+    ++deals;
+    return;
+  }
+  // The end of the round.
+  if (lastTaker >= 0 && tableCount > 0) {
+    takenCount[lastTaker] += tableCount;
+    cardPoints[lastTaker] += tablePoints;
+    tableTop = kNoCard;
+    tableCount = 0;
+    tablePoints = 0;
+  }
+  if (takenCount[0] > takenCount[1]) bonus[0] = 3;
+  if (takenCount[1] > takenCount[0]) bonus[1] = 3;
+  over = true;
+}
+
+int RoundSim::StandardSlot() const {
+  // The same choice as ChooseComputerSlot, for whichever side is to move.
+  const Cards& hand = hands[toMove];
+  int slot = -1;
+  if (tableCount > 0) {
+    for (int i = 0; i < kHandSize; ++i)
+      if (SameRank(hand[i], tableTop)) slot = i;
+    if (slot < 0 && tableCount >= 4)
+      for (int i = 0; i < kHandSize; ++i)
+        if (IsJack(hand[i])) slot = i;
+  }
+  if (slot >= 0) return slot;
+  std::array<int, 13> seen{};
+  for (int r = 0; r < 13; ++r) seen[r] = openRanks[r];
+  for (std::int8_t c : hand)
+    if (c >= 0) ++seen[Rank(c)];
+  int best = -1;
+  slot = 0;
+  for (int i = 0; i < kHandSize; ++i) {
+    int score = 0;
+    if (hand[i] >= 0) score = seen[Rank(hand[i])] + (IsJack(hand[i]) ? 0 : 10);
+    if (score >= best) {
+      slot = i;
+      best = score;
+    }
+  }
+  return slot;
+}
+
+void RoundSim::PlayOut() {
+  while (!over) Play(StandardSlot());
+}
+
+}  // namespace quonder
