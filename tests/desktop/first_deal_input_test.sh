@@ -28,20 +28,9 @@ cp -r "$program" "$work/game"
 # No sound server: the game plays silently, as it does on a machine without one.
 export PULSE_SERVER="unix:$work/no-server"
 
-# A display number of our own: the first free one from a random start.
-display=''
-for _ in $(seq 1 50); do
-  n=$((200 + RANDOM % 300))
-  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || { display=:$n; break; }
-done
-[ -n "$display" ] || { echo "FAIL: no free display number"; exit 1; }
-Xvfb "$display" -screen 0 800x700x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display QT_QPA_PLATFORM=xcb
-for _ in $(seq 1 100); do
-  xdotool getdisplaygeometry >/dev/null 2>&1 && break
-  sleep 0.1
-done
+source "$(dirname "$0")/../x_server.sh"
+start_xvfb 800x700
+export QT_QPA_PLATFORM=xcb
 
 # Where a window's inside lies on the screen: X Y WIDTH HEIGHT. (xdotool's
 # own answer is off by the title bar under some window managers.)

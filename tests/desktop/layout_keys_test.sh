@@ -20,20 +20,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display number of our own: the first free one from a random start.
-display=''
-for _ in $(seq 1 50); do
-  n=$((200 + RANDOM % 300))
-  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || { display=:$n; break; }
-done
-[ -n "$display" ] || { echo "FAIL: no free display number"; exit 1; }
-Xvfb "$display" -screen 0 640x600x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display QT_QPA_PLATFORM=xcb
-for _ in $(seq 1 100); do
-  xdotool getdisplaygeometry >/dev/null 2>&1 && break
-  sleep 0.1
-done
+source "$(dirname "$0")/../x_server.sh"
+start_xvfb 640x600
+export QT_QPA_PLATFORM=xcb
 
 "$probe" "$program" >"$work/keys.txt" 2>"$work/probe.log" &
 probe_pid=$!

@@ -19,20 +19,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display number of our own: the first free one from a random start.
-display=''
-for _ in $(seq 1 50); do
-  n=$((200 + RANDOM % 300))
-  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || { display=:$n; break; }
-done
-[ -n "$display" ] || { echo "FAIL: no free display number"; exit 1; }
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
-for _ in $(seq 1 100); do
-  xdpyinfo >/dev/null 2>&1 && break
-  sleep 0.1
-done
+source "$(dirname "$0")/../x_server.sh"
+start_xvfb 1024x768
 mkdir -p "$work/home"
 HOME=$work/home openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm_pid=$!
