@@ -283,6 +283,19 @@ TEST_F(RecordTest, EveryEndingCountsAsItShould) {
   }
 }
 
+TEST_F(RecordTest, AMatchAgainstTheStrongComputerCountsApart) {
+  window().ChooseOpponent(Opponent::Strong);
+  window().newGameAction->trigger();  // the match takes the computer chosen now
+  window().ChooseOpponent(Opponent::Standard);  // a later choice leaves it alone
+  LastCardOfARound(state(), 4);
+  state().roundScores[RoundScoreIndex(1, kPlayer)] = 110;
+  window().PlayHand(1);
+  const std::optional<PlayerRecord> record = RecordIn(folder);
+  ASSERT_TRUE(record.has_value());
+  ASSERT_EQ(record->opponents.size(), 1u);
+  EXPECT_EQ(record->opponents.at(kStrongOpponent)[3], (RecordCounts{1, 1, 0, 1, 1, 0, 0}));
+}
+
 TEST_F(RecordTest, ADamagedRecordIsSetAsideWithOneMessage) {
   const QByteArray damaged = "Quonder record 1\nstandard 101 1 5 0 0 0 0 0\n";
   folder.Write(kRecordFile, damaged);
