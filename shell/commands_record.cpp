@@ -12,6 +12,7 @@
 #include "records/windows/record_window.h"
 #include "resources/record_texts.h"
 #include "shell/main_window.h"
+#include "shell/opponent_setting.h"
 #include "shell/table_screen.h"
 
 namespace quonder {
@@ -88,6 +89,7 @@ void MainWindow::KeepMatch() {
   const SavedGameRecord record = RecordFromState(s_);
   // Only what the next start would take back is kept.
   if (CheckRecord(record)) return;
+  SaveKeptMatchOpponent(matchOpponent_);
   if (!WriteKeptGame(KeptGamePath(dataDir_), record)) Warn(this, Text(s_, RecordText::MatchNotKept));
 }
 
@@ -99,7 +101,8 @@ void MainWindow::RestoreKeptMatch() {
   const std::string wholeName = s_.playerName;
   ApplyRecord(*record, s_);
   if (EncodeNameField(wholeName) == record->playerName) s_.playerName = wholeName;
-  TakeChosenOpponent();
+  // It goes on against the computer it was played against.
+  TakeOpponent(TakeKeptMatchOpponent(chosenOpponent_));
   ShowLoadedScoreLabels();
   // The leader in round points shows in red, as after every card.
   screen_->SetLabelRed(ScoreLabel::ComputerRoundPoints, s_.computerRoundPoints > s_.playerRoundPoints);

@@ -451,8 +451,10 @@ void MainWindow::ChooseOpponent(Opponent opponent) {
   SaveOpponentSetting(opponent);
 }
 
-void MainWindow::TakeChosenOpponent() {
-  matchOpponent_ = chosenOpponent_;
+void MainWindow::TakeChosenOpponent() { TakeOpponent(chosenOpponent_); }
+
+void MainWindow::TakeOpponent(Opponent opponent) {
+  matchOpponent_ = opponent;
   if (matchOpponent_ == Opponent::Standard) {
     game_->SetComputerChooser(nullptr);
     return;

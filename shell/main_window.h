@@ -187,6 +187,7 @@ class MainWindow : public QMainWindow {
   void RestoreKeptMatch();
   // A match starts (New game or Load) against the computer chosen now.
   void TakeChosenOpponent();
+  void TakeOpponent(Opponent opponent);
 
   GameState& s_;
   QString programDir_;

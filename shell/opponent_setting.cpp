@@ -7,8 +7,13 @@ namespace quonder {
 namespace {
 
 constexpr char kKey[] = "opponent";
+constexpr char kKeptKey[] = "keptMatchOpponent";
 
 QSettings Store() { return QSettings(QStringLiteral("Quonder"), QStringLiteral("Quonder")); }
+
+QString Name(Opponent opponent) {
+  return opponent == Opponent::Strong ? QStringLiteral("strong") : QStringLiteral("standard");
+}
 
 }  // namespace
 
@@ -17,9 +22,17 @@ Opponent LoadOpponentSetting() {
   return value == QLatin1String("strong") ? Opponent::Strong : Opponent::Standard;
 }
 
-void SaveOpponentSetting(Opponent opponent) {
-  Store().setValue(QLatin1String(kKey), opponent == Opponent::Strong ? QStringLiteral("strong")
-                                                                     : QStringLiteral("standard"));
+void SaveOpponentSetting(Opponent opponent) { Store().setValue(QLatin1String(kKey), Name(opponent)); }
+
+void SaveKeptMatchOpponent(Opponent opponent) { Store().setValue(QLatin1String(kKeptKey), Name(opponent)); }
+
+Opponent TakeKeptMatchOpponent(Opponent otherwise) {
+  QSettings store = Store();
+  const QString value = store.value(QLatin1String(kKeptKey)).toString();
+  store.remove(QLatin1String(kKeptKey));
+  if (value == Name(Opponent::Strong)) return Opponent::Strong;
+  if (value == Name(Opponent::Standard)) return Opponent::Standard;
+  return otherwise;
 }
 
 }  // namespace quonder

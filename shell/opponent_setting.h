@@ -12,4 +12,10 @@ enum class Opponent { Standard, Strong };
 Opponent LoadOpponentSetting();
 void SaveOpponentSetting(Opponent opponent);
 
+// The computer of the match kept over a close (key "keptMatchOpponent"),
+// which the kept file's layout has no room for. Taking it removes it; with
+// none stored, `otherwise` is the answer.
+void SaveKeptMatchOpponent(Opponent opponent);
+Opponent TakeKeptMatchOpponent(Opponent otherwise);
+
 }  // namespace quonder

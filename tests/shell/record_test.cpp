@@ -472,6 +472,26 @@ TEST_F(RecordTest, AMatchInPlaySurvivesACloseAndComesBackOnce) {
   EXPECT_EQ(state().roundNumber, 0);
 }
 
+TEST_F(RecordTest, AKeptMatchGoesOnAgainstItsOwnComputer) {
+  for (const Opponent opponent : {Opponent::Strong, Opponent::Standard}) {
+    const Opponent other = opponent == Opponent::Strong ? Opponent::Standard : Opponent::Strong;
+    Start();
+    window().ChooseOpponent(opponent);
+    window().newGameAction->trigger();
+    QTest::keyClick(window().surface, Qt::Key_2);
+    window().ChooseOpponent(other);  // for the next match, not this one
+    window().show();
+    window().close();
+    Start();
+    ASSERT_TRUE(state().gameInProgress);
+    EXPECT_EQ(window().opponent(), opponent);
+    hand.answers = {QMessageBox::Yes};
+    window().newGameAction->trigger();
+    EXPECT_EQ(window().opponent(), other);
+  }
+  window().ChooseOpponent(Opponent::Standard);
+}
+
 TEST_F(RecordTest, NothingIsKeptWithoutAMatchInCheaterModeOrAtExit) {
   const struct {
     const char* name;
