@@ -368,17 +368,10 @@ QImage TableBackground(qreal dpr) {
 
 namespace {
 
-// Relative luminance and contrast ratio as the usual accessibility rules
-// define them.
+// Relative luminance as the usual accessibility rules define it.
 double Luminance(const QColor& c) {
   auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
   return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-}
-
-double Contrast(const QColor& a, const QColor& b) {
-  const double la = Luminance(a);
-  const double lb = Luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 // The suit's ink as it is when it stands out from the window by 3 to 1,
@@ -651,6 +644,12 @@ QImage TrophyImage(int size) {
   p.scale(size / 32.0, size / 32.0);
   DrawTrophy(p);
   return image;
+}
+
+double Contrast(const QColor& a, const QColor& b) {
+  const double la = Luminance(a);
+  const double lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 }  // namespace quonder

@@ -7,6 +7,10 @@
 namespace quonder {
 
 // The playing surface's background, 469 x 481 logical pixels.
+// The contrast ratio of two colours, 1 to 21, as the usual accessibility
+// rules define it.
+double Contrast(const QColor& a, const QColor& b);
+
 QImage TableBackground(qreal dpr);
 // The decorative strip under the surface, 381 x 30, for a light window.
 QImage DecorativeStrip(qreal dpr);

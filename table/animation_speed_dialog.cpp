@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "resources/pictures.h"
 #include "resources/string_table.h"
 #include "table/card_canvas.h"
 #include "table/fonts.h"
@@ -26,17 +27,6 @@ constexpr int kFastest = 100;
 // The sample flight: the Ace of diamonds face up along the top of the box.
 constexpr int kSampleCard = 1;
 constexpr float kSampleFromX = 2, kSampleToX = 338, kSampleY = 2;
-
-double Luminance(const QColor& c) {
-  auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-  return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-}
-
-double Contrast(const QColor& a, const QColor& b) {
-  const double la = Luminance(a);
-  const double lb = Luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 // A slider whose tick marks stand out from the window: some styles draw
 // them in a shade of the window colour that a dark theme all but hides.
