@@ -4,8 +4,6 @@
 #include <QMessageBox>
 #include <QWidget>
 
-#include <utility>
-
 #include "shell/language.h"
 #include "table/fonts.h"
 #include "table/frame_wait.h"
@@ -17,13 +15,8 @@
 namespace quonder {
 
 TableScreen::TableScreen(GameState& state, QWidget& window, PlayingSurface& surface, Sound& sound,
-                         const ScorePanel& panel, std::function<void()> updateHighScores)
-    : s_(state),
-      window_(window),
-      surface_(surface),
-      sound_(sound),
-      panel_(panel),
-      updateHighScores_(std::move(updateHighScores)) {}
+                         const ScorePanel& panel)
+    : s_(state), window_(window), surface_(surface), sound_(sound), panel_(panel) {}
 
 void TableScreen::FlyCard(int fromSlot, int toSlot, bool faceUp, int card) {
   if (hurry_) return;
@@ -73,6 +66,22 @@ void TableScreen::SetLabelRed(ScoreLabel label, bool red) {
   LabelFor(label)->setPalette(pal);
 }
 
+void TableScreen::ShowScores() {
+  // Edited files may hold any number: each label shrinks its text to fit.
+  SetFittedText(panel_.computerTotal, QString::number(s_.computerTotal));
+  SetFittedText(panel_.playerTotal, QString::number(s_.playerTotal));
+  SetFittedText(panel_.computerRoundPoints, QString::number(s_.computerRoundPoints));
+  SetFittedText(panel_.playerRoundPoints, QString::number(s_.playerRoundPoints));
+  SetFittedText(panel_.computerKvips, QStringLiteral("kvip x ") + QString::number(s_.computerKvips));
+  SetFittedText(panel_.playerKvips, QStringLiteral("kvip x ") + QString::number(s_.playerKvips));
+  ShowRoundCaption(s_.roundNumber);
+}
+
+void TableScreen::ShowRoundLeader() {
+  SetLabelRed(ScoreLabel::ComputerRoundPoints, s_.computerRoundPoints > s_.playerRoundPoints);
+  SetLabelRed(ScoreLabel::PlayerRoundPoints, s_.playerRoundPoints > s_.computerRoundPoints);
+}
+
 void TableScreen::ShowRoundCaption(int roundNumber) {
   SetFittedText(panel_.roundCaption, LoadText(s_, 19) + QLatin1Char(' ') + QString::number(roundNumber));
 }
@@ -106,7 +115,5 @@ void TableScreen::ShowBugMessage() {
                   QMessageBox::Ok, &window_);
   box.exec();
 }
-
-void TableScreen::UpdateHighScores() { updateHighScores_(); }
 
 }  // namespace quonder
