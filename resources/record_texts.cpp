@@ -40,9 +40,21 @@ constexpr Pair kTexts[] = {
      "Datoteka sa ucinkom je bila ostecena. Sklonjena je kao \"%1\" i zapocet je novi ucinak."},
     {"The match in play could not be kept for the next start.",
      "Tekuca partija nije mogla biti sacuvana za sljedece pokretanje."},
+    {"The kept match is back on the table. Its file KeptGame.qnd could not be changed, so it "
+     "will not come back again.",
+     "Sacuvana partija je vracena na sto. Njena datoteka KeptGame.qnd nije mogla biti "
+     "promijenjena, pa se vise nece vracati."},
+    {"The match kept in KeptGame.qnd cannot be taken back: the file cannot be changed. Open it "
+     "with Game > Load.",
+     "Partija sacuvana u KeptGame.qnd ne moze biti vracena: datoteka ne moze biti promijenjena. "
+     "Otvorite je sa Igra > Ucitaj."},
+    {"Another copy of Quonder has kept its match in KeptGame.qnd. This match is kept in \"%1\" "
+     "beside it; open it with Game > Load.",
+     "Druga kopija igre Quonder je sacuvala svoju partiju u KeptGame.qnd. Ova partija je "
+     "sacuvana pored nje u \"%1\"; otvorite je sa Igra > Ucitaj."},
 };
 static_assert(sizeof(kTexts) / sizeof(kTexts[0]) ==
-              static_cast<std::size_t>(RecordText::MatchNotKept) + 1);
+              static_cast<std::size_t>(RecordText::MatchKeptAside) + 1);
 
 }  // namespace
 

@@ -27,6 +27,9 @@ enum class RecordText {
   ResetQuestion,     // asked before the record is reset
   DamagedRecord,     // "%1": the name the damaged file was set aside as
   MatchNotKept,      // the match in play could not be kept at a close
+  KeptMatchBackOnce, // restored, but its file could be neither removed nor changed
+  KeptMatchStuck,    // not restored: its file can be neither changed nor remembered
+  MatchKeptAside,    // "%1": the name the match was kept under, another copy's being there
 };
 
 // The text in the language of stringBase (200 Serbian, else English).

@@ -1,5 +1,6 @@
 #include "shell/match.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 
 #include "records/codepage.h"
@@ -75,11 +76,8 @@ void Match::Begin(int target) {
   game_.StartRound();
 }
 
-void Match::PlayCard(int n) {
-  const bool inProgress = s_.gameInProgress;
-  game_.PlayCard(n);
-  if (inProgress && !s_.gameInProgress) CountFinishedMatch();
-}
+// A match that ends is counted as its notice closes (MatchScreen).
+void Match::PlayCard(int n) { game_.PlayCard(n); }
 
 bool Match::Save(const QString& path) const {
   return WriteSavedGameFile(path, RecordFromState(s_));
@@ -99,26 +97,86 @@ bool Match::Load(const QString& path) {
 
 void Match::Exit() { CountGivenUpMatch(); }
 
+namespace {
+
+// A loaded file may hold a match with every card played: nothing to go on.
+bool CardsLeft(const GameState& state) {
+  for (const auto* hand : {&state.computerHand, &state.playerHand}) {
+    for (CardNumber c : *hand) {
+      if (IsCard(c)) return true;
+    }
+  }
+  return state.stockCount > 0;
+}
+
+QByteArray Fingerprint(const QByteArray& bytes) {
+  return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+// Whether the record holds a match that would be under way once loaded.
+bool HoldsMatchUnderWay(const SavedGameRecord& record, GameState probe) {
+  ApplyRecord(record, probe);
+  return CardsLeft(probe);
+}
+
+}  // namespace
+
+bool Match::underWay() const { return s_.gameInProgress && CardsLeft(s_); }
+
 void Match::Keep() {
-  // A match is in play from its first deal until its end.
-  if (!s_.gameInProgress || s_.roundNumber < 1 || s_.cheaterMode || !s_.cardsReady) return;
+  if (!underWay() || s_.cheaterMode || !s_.cardsReady) return;
   const SavedGameRecord record = RecordFromState(s_);
   // Only what the next start would take back is kept.
   if (CheckRecord(record)) return;
+  QString path = KeptGamePath(dataDir_);
+  // A match under way there that this run did not take back was kept by
+  // another copy of the game since this one started: it is not written over.
+  const KeptGame there = ReadKeptGame(path, false);
+  const bool aside = there.record && Fingerprint(there.bytes) != takenKept_ &&
+                     HoldsMatchUnderWay(*there.record, s_);
+  if (aside) path = FreeKeptGamePath(dataDir_);
+  if (!WriteKeptGame(path, record)) {
+    voice_.MatchNotKept();
+    return;
+  }
+  if (aside) {
+    voice_.MatchKeptAside(QFileInfo(path).fileName());
+    return;
+  }
   SaveKeptMatchOpponent(matchOpponent_);
-  if (!WriteKeptGame(KeptGamePath(dataDir_), record)) voice_.MatchNotKept();
+  // A match kept anew comes back at the next start, whatever came before.
+  ForgetTakenKeptMatch();
 }
 
 bool Match::RestoreKept() {
-  const std::optional<SavedGameRecord> record = TakeKeptGame(KeptGamePath(dataDir_));
-  if (!record) return false;
+  const QString path = KeptGamePath(dataDir_);
+  const KeptGame kept = ReadKeptGame(path, true);
+  if (!kept.record) return false;
+  const QByteArray print = Fingerprint(kept.bytes);
+  // Only a match under way comes back; a finished one is taken out of the
+  // way all the same.
+  const bool underWay = HoldsMatchUnderWay(*kept.record, s_);
+  bool sayOnce = false;
+  if (!MarkKeptGameTaken(path)) {
+    // The file stays as it is: the settings remember that its match came
+    // back, so that it comes back once.
+    if (!underWay || TakenKeptMatch() == print) return false;
+    if (!SaveTakenKeptMatch(print)) {
+      voice_.KeptMatchStuck();
+      return false;
+    }
+    sayOnce = true;
+  }
+  takenKept_ = print;
+  if (!underWay) return false;
   // The file holds the name cut to 20 code-page characters; the settings
   // hold it whole.
   const std::string wholeName = s_.playerName;
-  ApplyRecord(*record, s_);
-  if (EncodeNameField(wholeName) == record->playerName) s_.playerName = wholeName;
+  ApplyRecord(*kept.record, s_);
+  if (EncodeNameField(wholeName) == kept.record->playerName) s_.playerName = wholeName;
   // It goes on against the computer it was played against.
   TakeOpponent(TakeKeptMatchOpponent(chosenOpponent_));
+  if (sayOnce) voice_.KeptMatchBackOnce();
   return true;
 }
 
@@ -141,7 +199,7 @@ void Match::CountFinishedMatch() {
 }
 
 void Match::CountGivenUpMatch() {
-  if (!s_.gameInProgress || s_.cheaterMode || !AnyCardPlayed(s_)) return;
+  if (!underWay() || s_.cheaterMode || !AnyCardPlayed(s_)) return;
   CountInRecord(MatchEnding::GivenUp);
 }
 

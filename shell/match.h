@@ -4,6 +4,7 @@
 // shows what it says; a test can drive it with a silent screen.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <array>
@@ -29,6 +30,15 @@ class MatchVoice {
   virtual void RecordSetAside(const QString& fileName) = 0;
   // The match could not be kept over the close.
   virtual void MatchNotKept() = 0;
+  // The kept match is back, but its file could be neither removed nor
+  // written over: it will not come back again (said once).
+  virtual void KeptMatchBackOnce() = 0;
+  // The kept match stays where it is: neither its file nor the settings
+  // could be changed to make sure it comes back only once.
+  virtual void KeptMatchStuck() = 0;
+  // Another copy of the game has kept its match in the data folder: this
+  // match is kept beside it, in the file of this name.
+  virtual void MatchKeptAside(const QString& fileName) = 0;
   // There was no high-score table: a new one was made.
   virtual void HighScoreTableMade() = 0;
   // The high-score table could not be read, written or given this match.
@@ -57,7 +67,9 @@ class Match {
   // or Load), and it is stored at once.
   void ChooseOpponent(Opponent opponent);
 
-  bool underWay() const { return s_.gameInProgress; }
+  // In play, with a card left to play: what a close keeps and what leaving
+  // it gives up.
+  bool underWay() const;
   Game& game() { return game_; }
 
   // New game: the match under way, which the player agreed to leave, is
@@ -79,7 +91,9 @@ class Match {
   // Exit keeps nothing: the match under way is given up.
   void Exit();
   // At a close: the match under way, outside cheater mode, into the data
-  // folder; at the start: back on the table. True when one came back.
+  // folder (beside the one another copy of the game kept there, never over
+  // it); at the start: back on the table, once whatever the folder allows.
+  // True when one came back.
   void Keep();
   bool RestoreKept();
   // The window closes during a move: the match ends it without a word.
@@ -111,7 +125,12 @@ class Match {
     void SetScoreLabel(ScoreLabel l, const std::string& t) override { shown_.SetScoreLabel(l, t); }
     void SetLabelRed(ScoreLabel l, bool red) override { shown_.SetLabelRed(l, red); }
     void ShowRoundCaption(int n) override { shown_.ShowRoundCaption(n); }
-    void ShowNotice(Notice notice) override { shown_.ShowNotice(notice); }
+    // The record is written as the match-over notice closes, before any
+    // high-score message.
+    void ShowNotice(Notice notice) override {
+      shown_.ShowNotice(notice);
+      if (notice == Notice::MatchOver) match_.CountFinishedMatch();
+    }
     void ShowBugMessage() override { shown_.ShowBugMessage(); }
     void UpdateHighScores() override { match_.UpdateHighScores(); }
 
@@ -140,6 +159,9 @@ class Match {
   ClockRandom random_;
   Game game_;
   bool hurried_ = false;
+  // The fingerprint of the kept file this run took back: a kept file that
+  // still holds it is this run's own to write over.
+  QByteArray takenKept_;
   // Plays the strong computer's cards; its choices depend on the position
   // alone.
   StrongPlayer strongComputer_;

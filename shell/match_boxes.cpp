@@ -27,6 +27,21 @@ void MatchBoxes::MatchNotKept() {
       QString::fromLatin1(RecordTextFor(s_.stringBase, RecordText::MatchNotKept)));
 }
 
+void MatchBoxes::KeptMatchBackOnce() {
+  Box(parent_, QMessageBox::Warning,
+      QString::fromLatin1(RecordTextFor(s_.stringBase, RecordText::KeptMatchBackOnce)));
+}
+
+void MatchBoxes::KeptMatchStuck() {
+  Box(parent_, QMessageBox::Warning,
+      QString::fromLatin1(RecordTextFor(s_.stringBase, RecordText::KeptMatchStuck)));
+}
+
+void MatchBoxes::MatchKeptAside(const QString& fileName) {
+  Box(parent_, QMessageBox::Information,
+      QString::fromLatin1(RecordTextFor(s_.stringBase, RecordText::MatchKeptAside)).arg(fileName));
+}
+
 void MatchBoxes::HighScoreTableMade() { Box(parent_, QMessageBox::Information, LoadText(s_, 55)); }
 
 void MatchBoxes::HighScoreFailure() { ShowHighScoreFailure(parent_); }

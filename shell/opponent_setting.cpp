@@ -8,6 +8,7 @@ namespace {
 
 constexpr char kKey[] = "opponent";
 constexpr char kKeptKey[] = "keptMatchOpponent";
+constexpr char kTakenKey[] = "keptMatchTaken";
 
 QSettings Store() { return QSettings(QStringLiteral("Quonder"), QStringLiteral("Quonder")); }
 
@@ -33,6 +34,23 @@ Opponent TakeKeptMatchOpponent(Opponent otherwise) {
   if (value == Name(Opponent::Strong)) return Opponent::Strong;
   if (value == Name(Opponent::Standard)) return Opponent::Standard;
   return otherwise;
+}
+
+QByteArray TakenKeptMatch() { return Store().value(QLatin1String(kTakenKey)).toByteArray(); }
+
+bool SaveTakenKeptMatch(const QByteArray& fingerprint) {
+  QSettings store = Store();
+  store.setValue(QLatin1String(kTakenKey), fingerprint);
+  store.sync();
+  if (store.status() == QSettings::NoError) return true;
+  // Not remembered in this run either: the next start behaves as this one.
+  store.remove(QLatin1String(kTakenKey));
+  return false;
+}
+
+void ForgetTakenKeptMatch() {
+  QSettings store = Store();
+  if (store.contains(QLatin1String(kTakenKey))) store.remove(QLatin1String(kTakenKey));
 }
 
 }  // namespace quonder

@@ -4,6 +4,8 @@
 // never in Quonder.ini.
 #pragma once
 
+#include <QByteArray>
+
 namespace quonder {
 
 enum class Opponent { Standard, Strong };
@@ -17,5 +19,13 @@ void SaveOpponentSetting(Opponent opponent);
 // none stored, `otherwise` is the answer.
 void SaveKeptMatchOpponent(Opponent opponent);
 Opponent TakeKeptMatchOpponent(Opponent otherwise);
+
+// The fingerprint of a kept match taken back while its file could be
+// neither removed nor written over (key "keptMatchTaken"): that match does
+// not come back again. Saving answers false when the settings cannot be
+// written; a match kept anew forgets it.
+QByteArray TakenKeptMatch();
+bool SaveTakenKeptMatch(const QByteArray& fingerprint);
+void ForgetTakenKeptMatch();
 
 }  // namespace quonder

@@ -68,21 +68,34 @@ bool WriteKeptGame(const QString& path, const SavedGameRecord& record) {
   return WriteFileAtomically(Native(path), bytes.data(), bytes.size(), OldTail::Drop).ok();
 }
 
-std::optional<SavedGameRecord> TakeKeptGame(const QString& path) {
+KeptGame ReadKeptGame(const QString& path, bool setAside) {
   const QFileInfo info(path);
-  if (!info.exists() && !info.isSymLink()) return std::nullopt;
+  if (!info.exists() && !info.isSymLink()) return {};
   const std::optional<QByteArray> bytes = ReadStart(path, static_cast<qint64>(kSavedGameSize));
+  if (bytes && *bytes == QByteArray(kKeptGameTaken)) return {};
   std::optional<SavedGameRecord> record;
   if (bytes) {
     record = DecodeSavedGame(reinterpret_cast<const std::uint8_t*>(bytes->constData()),
                              static_cast<std::size_t>(bytes->size()));
   }
   if (!record || CheckRecord(*record)) {
-    SetFileAside(path);
-    return std::nullopt;
+    if (setAside) SetFileAside(path);
+    return {};
   }
-  QFile::remove(path);
-  return record;
+  return {record, *bytes};
+}
+
+bool MarkKeptGameTaken(const QString& path) {
+  if (!QFileInfo(path).isSymLink() && QFile::remove(path)) return true;
+  const std::string mark = kKeptGameTaken;
+  return WriteFileAtomically(Native(path), mark.data(), mark.size(), OldTail::Drop).ok();
+}
+
+QString FreeKeptGamePath(const QString& dataDir) {
+  for (int n = 2;; ++n) {
+    const QString path = QDir(dataDir).filePath(QStringLiteral("KeptGame-%1.qnd").arg(n));
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) return path;
+  }
 }
 
 }  // namespace quonder

@@ -40,9 +40,26 @@ bool WriteRecordFile(const QString& path, const PlayerRecord& record);
 // Writes the kept match; false on failure, the old file intact.
 bool WriteKeptGame(const QString& path, const SavedGameRecord& record);
 
-// The kept match, if there is one the game can play on; the file is gone
-// from its place afterwards: removed once read, or set aside when it is
-// short, unreadable or fails the load check.
-std::optional<SavedGameRecord> TakeKeptGame(const QString& path);
+// What a kept file holds: a match the game can play on, with the bytes it
+// was read from, or nothing (no file, or one already taken back).
+struct KeptGame {
+  std::optional<SavedGameRecord> record;
+  QByteArray bytes;
+};
+// A file that is short, unreadable or fails the load check holds nothing;
+// with setAside it is renamed out of the way as well.
+KeptGame ReadKeptGame(const QString& path, bool setAside);
+
+// What a kept file holds once its match has been taken back, where the file
+// cannot simply go: a link (it stays a link) or a folder that keeps its
+// files (read-only, the file writable).
+inline constexpr char kKeptGameTaken[] = "Quonder: the match kept here has been taken back.\n";
+// Takes the kept file out of the way, so that its match comes back once:
+// removed, or written over with the mark above through the one writer.
+// False when neither can be done.
+bool MarkKeptGameTaken(const QString& path);
+
+// The first free "KeptGame-2.qnd", "KeptGame-3.qnd", ... in the data folder.
+QString FreeKeptGamePath(const QString& dataDir);
 
 }  // namespace quonder
