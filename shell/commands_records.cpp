@@ -24,14 +24,22 @@ void Plain(QWidget* parent, const char* text) {
 
 }  // namespace
 
+std::optional<QString> MainWindow::ChooseGameFileAndComeBack(bool save) {
+  std::optional<QString> path = ChooseGameFile ? ChooseGameFile(save) : fileDialog_->Choose(save);
+  // The hidden dialog keeps neither the focus nor the active window, also on
+  // a desktop that does not hand them back by itself.
+  activateWindow();
+  surface->setFocus();
+  return path;
+}
+
 void MainWindow::SaveGame() {
   if (busy_ > 0) return;
   if (!match_->maySave()) {
     ShowBox(this, QMessageBox::Warning, LoadText(s_, 46), LoadText(s_, 47));
     return;
   }
-  const std::optional<QString> path =
-      ChooseGameFile ? ChooseGameFile(true) : fileDialog_->Choose(true);
+  const std::optional<QString> path = ChooseGameFileAndComeBack(true);
   if (!path || path->isEmpty()) {
     Plain(this, "Open canceled.");
     return;
@@ -47,8 +55,7 @@ void MainWindow::LoadGame() {
               QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
     return;
   }
-  const std::optional<QString> path =
-      ChooseGameFile ? ChooseGameFile(false) : fileDialog_->Choose(false);
+  const std::optional<QString> path = ChooseGameFileAndComeBack(false);
   if (!path || path->isEmpty()) {
     Plain(this, "Open canceled.");
     return;
@@ -59,6 +66,8 @@ void MainWindow::LoadGame() {
   }
   surface->ClearHint();
   screen_->ShowScores();
+  // The leader in round points shows in red, as after every card.
+  screen_->ShowRoundLeader();
   SetPlayerNameLabel();
   RepaintTable();
 }

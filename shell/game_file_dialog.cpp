@@ -1,5 +1,7 @@
 #include "shell/game_file_dialog.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QFileDialog>
 
 namespace quonder {
@@ -18,7 +20,14 @@ std::optional<QString> GameFileDialog::Choose(bool save) {
   // No suffix is ever added: the path is used as the player typed it.
   dialog.setDefaultSuffix(QString());
   if (!fileName_.isEmpty()) dialog.selectFile(fileName_);
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const int answer = dialog.exec();
+  // Return taken while the file name completer offered names leaves its
+  // popup on screen, over the table, until the next click: it goes with
+  // the dialog.
+  for (QCompleter* completer : dialog.findChildren<QCompleter*>()) {
+    if (QAbstractItemView* popup = completer->popup()) popup->hide();
+  }
+  if (answer != QDialog::Accepted) return std::nullopt;
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty() || chosen.first().isEmpty()) return std::nullopt;
   fileName_ = chosen.first();

@@ -109,6 +109,8 @@ class MainWindow : public QMainWindow {
   void AfterFirstPaint();
   void SetPlayerNameLabel();
   void LanguageChosen(int index);
+  // ChooseGameFile, or the window's file dialog; the table has the keys after.
+  std::optional<QString> ChooseGameFileAndComeBack(bool save);
   // Runs an engine step; a close asked for meanwhile happens afterwards.
   template <typename F> void RunMove(F&& step);
 

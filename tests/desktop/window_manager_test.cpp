@@ -6,10 +6,15 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QDialog>
+#include <QFile>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -20,6 +25,7 @@
 #include <cstring>
 #include <vector>
 
+#include "table/target_dialog.h"
 #include "widget_test_support.h"
 
 namespace quonder::testing {
@@ -188,10 +194,10 @@ TEST(UnderAWindowManager, DialogsAskForNoMinimiseOrMaximiseAndComeBackWhenMinimi
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   Inspector inspector(&window);
 
-  for (QAction* a : {Controls(window).newGameAction, Controls(window).soundAction, Controls(window).aboutAction,
-                     Controls(window).animationSpeedAction, Controls(window).cardBackAction, Controls(window).statisticsAction,
-                     Controls(window).highScoresAction, Controls(window).playerNameAction, Controls(window).languageAction,
-                     Controls(window).debugConsoleAction}) {
+  const WindowControls c(window);
+  for (QAction* a : {c.newGameAction, c.soundAction, c.aboutAction, c.animationSpeedAction,
+                     c.cardBackAction, c.statisticsAction, c.highScoresAction, c.playerNameAction,
+                     c.languageAction, c.debugConsoleAction}) {
     a->trigger();
   }
   QTest::qWait(300);
@@ -243,6 +249,66 @@ TEST(UnderAWindowManager, DialogsAskForNoMinimiseOrMaximiseAndComeBackWhenMinimi
         "QInputDialog", "quonder::LanguageWindow", "quonder::DebugConsole",
         "quonder::ScoreNotice"}) {
     EXPECT_TRUE(names.contains(QLatin1String(expected))) << expected;
+  }
+}
+
+// A path typed into the open dialog and taken with Return: the dialog's
+// completer popup is gone with it, nothing of the dialog stays over the
+// table, and the table takes the keys again. Run with and without openbox.
+TEST(GameFileDialogOnX, LoadLeavesNoPopupOverTheTableAndGivesTheTableTheKeys) {
+  if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
+    GTEST_SKIP() << "needs an X server";
+  }
+  ProgramFolder folder;
+  StartedWindow w(folder);
+  MainWindow& window = *w.window;
+  w.state.animDelay = 0;
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  // Two saved games whose names share a start, so that the completer offers
+  // both while the path is typed.
+  ModalHand hand;
+  hand.onDialog = [](QWidget* d) {
+    auto* target = qobject_cast<TargetDialog*>(d);
+    if (target) target->okButton->click();
+    return target != nullptr;
+  };
+  Controls(window).newGameAction->trigger();  // a match to save
+  const QString first = folder.file(QStringLiteral("match-one.qnd"));
+  window.ChooseGameFile = [&](bool) { return std::optional<QString>(first); };
+  Controls(window).saveAction->trigger();
+  ASSERT_TRUE(QFile::copy(first, folder.file(QStringLiteral("match-two.qnd"))));
+  window.ChooseGameFile = nullptr;
+
+  bool typed = false;
+  QTimer::singleShot(300, &window, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    auto* line = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!line) return;
+    line->setFocus();
+    line->clear();
+    QTest::keyClicks(line, folder.file(QStringLiteral("match-")));
+    QTest::qWait(500);  // the folder is read in the background
+    QTest::keyClicks(line, QStringLiteral("one.qnd"));
+    QTest::qWait(300);
+    typed = true;
+    QTest::keyClick(line, Qt::Key_Return);
+  });
+  hand.texts.clear();
+  hand.answers = {QMessageBox::Yes};  // to the question about the match in play
+  Controls(window).loadAction->trigger();
+  ASSERT_TRUE(typed) << "the open dialog did not come";
+  QTest::qWait(300);
+  EXPECT_EQ(hand.texts.size(), 1) << hand.texts.join(" | ").toStdString();
+  QStringList left;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top != &window && top->isVisible()) left << top->metaObject()->className();
+  }
+  EXPECT_TRUE(left.isEmpty()) << left.join(", ").toStdString();
+  EXPECT_EQ(QApplication::focusWidget(), Controls(window).surface);
+  if (std::getenv("QUONDER_WM")) {
+    EXPECT_EQ(QApplication::activeWindow(), &window);
   }
 }
 

@@ -21,6 +21,8 @@ trap cleanup EXIT
 
 source "$(dirname "$0")/../x_server.sh"
 start_xvfb 1024x768
+# Without a window manager first: nothing but the game hands the focus back.
+QT_QPA_PLATFORM=xcb "$tests" --gtest_brief=1 --gtest_filter='GameFileDialogOnX.*'
 mkdir -p "$work/home"
 HOME=$work/home openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm_pid=$!

@@ -158,6 +158,33 @@ TEST_F(SaveLoadTest, SavedMatchComesBackWholeInAnotherWindow) {
   EXPECT_EQ(Controls(m).roundCaption->text(), QStringLiteral("Round 3"));
 }
 
+// Load colours the round points from the loaded match: the leader red, the
+// other (and both when even) in the window's text colour.
+TEST_F(SaveLoadTest, LoadShowsTheLoadedRoundLeaderInRed) {
+  const struct {
+    std::int32_t computer, player;
+    bool computerRed, playerRed;
+  } cases[] = {{4, 9, false, true}, {12, 3, true, false}, {5, 5, false, false}, {0, 7, false, true}};
+  const QColor red(255, 0, 0);
+  MainWindow& m = window();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.computer << " to " << c.player);
+    GameState file;
+    InitGameState(file);
+    MidMatch(file, "Ana");
+    file.computerRoundPoints = c.computer;
+    file.playerRoundPoints = c.player;
+    folder.Write(QStringLiteral("lead.qnd"), Bytes(RecordFromState(file)));
+    chosen = folder.file(QStringLiteral("lead.qnd"));
+    hand.answers = {QMessageBox::Yes};
+    Controls(m).loadAction->trigger();
+    EXPECT_EQ(Controls(m).computerRoundPoints->palette().color(QPalette::WindowText) == red,
+              c.computerRed);
+    EXPECT_EQ(Controls(m).playerRoundPoints->palette().color(QPalette::WindowText) == red,
+              c.playerRed);
+  }
+}
+
 // A hand-edited file: numbers at the ends of the 32-bit range show whole in
 // their labels, and a name with a line break, quotes and NUL bytes shows on
 // one line, without the NULs, and reaches the settings file as one line.
