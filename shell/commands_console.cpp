@@ -30,7 +30,10 @@ void MainWindow::OpenDebugConsole() {
     s_.playerName = LoadText(s_, 20).toStdString();
     SetPlayerNameLabel();
   }
-  if (!console_) console_ = new DebugConsole(s_, cards_, this);
+  if (!console_) {
+    console_ = new DebugConsole(s_, cards_, this);
+    console_->ShowZeroForEmptySlots([this] { return match_->opponent() == Opponent::Strong; });
+  }
   // The surface is untouched: the console is a window of its own.
   console_->Open();
 }

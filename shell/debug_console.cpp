@@ -184,8 +184,11 @@ void DebugConsole::Tick() {
   for (const auto& [l, text] : counters) {
     SetFittedText(l, QString::fromLatin1(text.first) + QString::number(text.second));
   }
+  const bool zeroForEmpty = zeroForEmpty_ && zeroForEmpty_();
   for (int i = 0; i < kHandSize; ++i) {
-    SetFittedText(discardScores[static_cast<std::size_t>(i)], QString::number(s_.discardScores[i]));
+    const bool empty = !IsCard(s_.computerHand[static_cast<std::size_t>(i)]);
+    const std::int32_t score = zeroForEmpty && empty ? 0 : s_.discardScores[i];
+    SetFittedText(discardScores[static_cast<std::size_t>(i)], QString::number(score));
   }
 
   shown_ = ConsoleCards(s_);

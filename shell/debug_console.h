@@ -8,6 +8,8 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "engine/game_state.h"
@@ -58,6 +60,11 @@ class DebugConsole : public QWidget {
   void HoldTicks();
   void ReleaseTicks();
 
+  // While `when` answers true (the match is against the strong computer,
+  // whose numbers are a reckoning over the cards it holds), an empty hand
+  // slot shows 0 rather than the number of the card that left it.
+  void ShowZeroForEmptySlots(std::function<bool()> when) { zeroForEmpty_ = std::move(when); }
+
   // What the last tick drew (nothing before the first tick).
   const std::vector<ConsoleCard>& shownCards() const { return shown_; }
 
@@ -99,6 +106,7 @@ class DebugConsole : public QWidget {
   int held_ = 0;
   QPointer<QWidget> holdingModal_;  // the modal window in front when the hold began
   bool tickDue_ = false;
+  std::function<bool()> zeroForEmpty_;
 };
 
 }  // namespace quonder

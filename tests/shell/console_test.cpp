@@ -496,6 +496,37 @@ TEST_F(DebugConsoleTest, DesignTextsUntilTheFirstTickThenTheState) {
   EXPECT_EQ(Inner(after, {57, 420}), Inner(Rendered(43, 0), {0, 0}));
 }
 
+// Against the strong computer the numbers are its reckoning over the cards
+// it holds: an empty place shows 0. The standard computer's scores of its
+// last move stay as they were, the played slot's among them.
+TEST_F(DebugConsoleTest, AnEmptySlotShowsZeroAgainstTheStrongComputer) {
+  hand.onDialog = [](QWidget* d) {
+    auto* target = qobject_cast<TargetDialog*>(d);
+    if (target) target->okButton->click();
+    return target != nullptr;
+  };
+  for (const Opponent opponent : {Opponent::Strong, Opponent::Standard}) {
+    SCOPED_TRACE(opponent == Opponent::Strong ? "strong" : "standard");
+    window().ChooseOpponent(opponent);
+    hand.answers = {QMessageBox::Yes};
+    Controls(window()).newGameAction->trigger();
+    ASSERT_EQ(window().match().opponent(), opponent);
+    state().cheaterMode = true;  // no question
+    Controls(window()).debugConsoleAction->trigger();
+    ASSERT_TRUE(ConsoleShown());
+    state().computerHand = {8, -1, 41, -1};
+    state().discardScores = {3, 2, -4, 0};
+    console()->Tick();
+    const QStringList expected = opponent == Opponent::Strong
+                                     ? QStringList{"3", "0", "-4", "0"}
+                                     : QStringList{"3", "2", "-4", "0"};
+    QStringList shown;
+    for (QLabel* label : console()->discardScores) shown << label->text();
+    EXPECT_EQ(shown, expected);
+    window().CloseDebugConsole();
+  }
+}
+
 TEST_F(DebugConsoleTest, OpensBesideTheMainWindowAndOnScreen) {
   state().cheaterMode = true;
   window().show();
