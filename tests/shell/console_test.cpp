@@ -640,12 +640,16 @@ TEST_F(DebugConsoleTest, AHeldTickIsDrawnAsTheNoticeOpens) {
   const int before = static_cast<int>(ticks.count());
   // Read at the notice's first turn of its event loop: by then the held
   // tick has been drawn, and no timer has had its turn yet.
+  // The state is read there too: once the notice closes, the next round
+  // is dealt and the captured piles start again from nothing.
   int ticksAsItOpened = -1;
   std::string shownAsItOpened;
+  int takenAsItOpened = -1;
   NoticeShown shown([&](QWidget* notice) {
     QTimer::singleShot(0, notice, [&] {
       ticksAsItOpened = static_cast<int>(ticks.count()) - before;
       shownAsItOpened = Str(console()->playerCapturedCount->text());
+      takenAsItOpened = state().playerTakenCount;
     });
   });
   hand.onDialog = [&](QWidget* d) {
@@ -658,7 +662,7 @@ TEST_F(DebugConsoleTest, AHeldTickIsDrawnAsTheNoticeOpens) {
   window().PlayHand(1);
   ASSERT_GE(clock.elapsed(), 700) << "the move's flights outlast a tick's interval";
   EXPECT_EQ(ticksAsItOpened, 1);
-  EXPECT_EQ(shownAsItOpened, "PlayerTakenSum: " + std::to_string(state().playerTakenCount));
+  EXPECT_EQ(shownAsItOpened, "PlayerTakenSum: " + std::to_string(takenAsItOpened));
 }
 
 // The speed dialog's sample flight holds the console still like a move's
