@@ -72,6 +72,7 @@ int main(int argc, char** argv) {
   // The platform's settings of these windows stay in a folder of their own,
   // empty at the start: the player's own choices neither leak in nor change.
   QTemporaryDir settings;
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
   quonder::RegisterWineFonts();
