@@ -8,7 +8,7 @@ int main(int argc, char** argv) {
   // Painting needs an application object, not a screen.
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
-  quonder::testing::FailOnPaintingWarnings();
+  quonder::painting::FailOnPaintingWarnings();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

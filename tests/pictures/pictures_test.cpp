@@ -151,7 +151,7 @@ TEST(PicturesTest, DISABLED_WritePreviews) {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
-  quonder::testing::FailOnPaintingWarnings();
+  quonder::painting::FailOnPaintingWarnings();
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

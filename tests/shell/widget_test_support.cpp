@@ -68,7 +68,7 @@ StartedWindow::StartedWindow(const ProgramFolder& folder, bool start)
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  quonder::testing::FailOnPaintingWarnings();
+  quonder::painting::FailOnPaintingWarnings();
   // The platform's settings of these windows stay in a folder of their own,
   // empty at the start: the player's own choices neither leak in nor change.
   QTemporaryDir settings;

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace quonder::testing {
+namespace quonder::painting {
 
 inline bool IsPaintingWarning(const QString& message) {
   static const char* const kMarks[] = {"QPainter::", "QPaintDevice", "QPaintEngine", "QBackingStore",
@@ -37,4 +37,4 @@ inline void FailOnPaintingWarnings() {
   EarlierMessageHandler() = qInstallMessageHandler(FailOnPaintingWarning);
 }
 
-}  // namespace quonder::testing
+}  // namespace quonder::painting
