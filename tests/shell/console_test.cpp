@@ -1,5 +1,7 @@
 // The statistics window, the debug console with cheater mode, and the
 // player's name, driven through the main window's commands.
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -33,6 +35,7 @@
 #include "shell/debug_console.h"
 #include "shell/statistics_window.h"
 #include "table/animation_speed_dialog.h"
+#include "tests/support/pipe_rescue.h"
 #include "table/notices.h"
 #include "table/playing_surface.h"
 #include "table/target_dialog.h"
@@ -318,6 +321,23 @@ TEST_P(StatisticsWithoutTrophy, TableStaysWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MissingOrBroken, StatisticsWithoutTrophy, ::testing::Bool());
+
+// A named pipe in the trophy's place, which nobody writes to: the window
+// opens without a trophy and without waiting on it.
+TEST_F(StatisticsTest, ATrophyThatIsAPipeIsNotWaitedOn) {
+  const QString trophy = folder.file(kTrophy);
+  QFile::remove(trophy);
+  ASSERT_EQ(::mkfifo(QFile::encodeName(trophy).constData(), 0644), 0);
+  PipeRescue rescue({QFile::encodeName(trophy).toStdString()});
+  state().roundNumber = 2;
+  state().roundScores[RoundScoreIndex(1, kComputer)] = 7;
+  state().computerRoundPoints = 0;
+  state().playerRoundPoints = 3;
+  const Seen seen = Open();
+  EXPECT_FALSE(rescue.End()) << "the window waited on the pipe";
+  ASSERT_EQ(seen.rows, 3);
+  EXPECT_TRUE(seen.trophies.empty());
+}
 
 // ---------------------------------------------------------------- console
 
