@@ -1,5 +1,7 @@
 #include "shell/settings_store.h"
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 
@@ -8,6 +10,7 @@
 #include <string>
 
 #include "records/io/atomic_file.h"
+#include "records/io/plain_file.h"
 #include "records/settings_file.h"
 
 namespace quonder {
@@ -16,8 +19,8 @@ namespace {
 constexpr int kLines = 4;
 // More than a line's value ever holds: the read keeps this much of a line.
 constexpr qint64 kLineStart = 8192;
-// A file that is one endless line (a link to /dev/zero, say) is read this
-// far and no further.
+// A file of one enormous line is read this far and no further (a device
+// that never ends, /dev/zero say, is not read at all).
 constexpr qint64 kMostBytesRead = qint64{64} << 20;
 
 const char* StepName(WriteStep step) {
@@ -41,8 +44,16 @@ const char* StepName(WriteStep step) {
 QString SettingsStore::path() const { return QDir(folder_).filePath(QStringLiteral("Quonder.ini")); }
 
 std::optional<std::string> ReadSettingsLines(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  // A pipe, a device or a folder in its place is an unreadable file, and
+  // is never waited on.
+  ReadOutcome outcome;
+  const int fd = OpenPlainFile(QFile::encodeName(path).toStdString(), outcome);
+  if (fd < 0) return std::nullopt;
+  QFile file;
+  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    return std::nullopt;
+  }
   std::string lines;
   qint64 read = 0;
   for (int line = 0; line < kLines && read < kMostBytesRead; ++line) {

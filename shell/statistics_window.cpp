@@ -1,6 +1,9 @@
 #include "shell/statistics_window.h"
 
+#include <unistd.h>
+
 #include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -11,6 +14,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "records/io/plain_file.h"
 #include "resources/pictures.h"
 #include "shell/language.h"
 #include "table/fonts.h"
@@ -177,8 +181,13 @@ void StatisticsWindow::SetNumber(int row, int col, int value) {
 }
 
 // The file is read again for every cell: a trophy that cannot be read is
-// simply not shown.
+// simply not shown, nor one that is no plain file (a pipe would hold the
+// window until some other program wrote to it).
 void StatisticsWindow::GiveTrophy(int row, int col) {
+  ReadOutcome outcome;
+  const int fd = OpenPlainFile(QFile::encodeName(trophyFile_).toStdString(), outcome);
+  if (fd < 0) return;
+  ::close(fd);
   const QIcon trophy(trophyFile_);
   if (trophy.isNull() || trophy.availableSizes().isEmpty()) return;
   roundTable->item(row - 1, col)->setIcon(trophy);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "engine/game_state.h"
 #include "table/card_library.h"
@@ -202,9 +203,12 @@ void CardCanvas::Fly(float x1, float y1, float x2, float y2, bool faceUp, int ca
   QRect saved;  // where the buffer's table came from
   const auto step = DelayToTime(delay);
   const auto start = Clock::now();
-  // One painter for the whole flight: opening one a frame cost more than
-  // the card itself.
-  QPainter painter(&surface_);
+  // One painter for the frames drawn between two waits: opening one a frame
+  // cost more than the card itself. None stays open while a wait handles
+  // events: whatever draws on the surface meanwhile (the table redrawn as a
+  // dialog closes, say) opens its own, and a table laid afresh gives the
+  // surface new pixels that a painter begun before would not know of.
+  std::optional<QPainter> painter;
   flying_ = true;
   const auto refresh = RefreshInterval();
   int shownFrame = 0;  // the next frame the screen shows
@@ -216,6 +220,7 @@ void CardCanvas::Fly(float x1, float y1, float x2, float y2, bool faceUp, int ca
       // time, unseen. The flight wakes once a refresh, not once a frame.
       shownFrame = i;
       while (shownFrame < steps - 1 && start + step * shownFrame < lastPresent_ + refresh) ++shownFrame;
+      painter.reset();
       WaitUntil(start + step * shownFrame);
     }
     if (prevX != -1.0f) {
@@ -227,7 +232,8 @@ void CardCanvas::Fly(float x1, float y1, float x2, float y2, bool faceUp, int ca
     const int cy = RoundHalfEven(path.y());
     saved = DeviceRect(cx, cy);
     CopyRect(surface_, saved.topLeft(), buffer_, QPoint(0, 0), saved.size());
-    cards_.Draw(painter, cx, cy, card, mode);
+    if (!painter) painter.emplace(&surface_);
+    cards_.Draw(*painter, cx, cy, card, mode);
     Show(saved);
     if ((step.count() == 0 || i == shownFrame) && Clock::now() >= lastPresent_ + refresh) Present();
   }
@@ -237,8 +243,9 @@ void CardCanvas::Fly(float x1, float y1, float x2, float y2, bool faceUp, int ca
   }
   const int endX = RoundHalfEven(x2);
   const int endY = RoundHalfEven(y2);
-  cards_.Draw(painter, endX, endY, card, mode);
-  painter.end();
+  if (!painter) painter.emplace(&surface_);
+  cards_.Draw(*painter, endX, endY, card, mode);
+  painter.reset();
   flying_ = false;
   Show(DeviceRect(endX, endY));
   if (cue) cue(Cue::Landing);

@@ -91,7 +91,6 @@ class HeldInput : public QObject {
 
  protected:
   bool eventFilter(QObject* receiver, QEvent* event) override {
-    if (replaying_) return false;
     if (event->type() == QEvent::ShortcutOverride) {
       // Taken for the focus widget, so no shortcut fires now: the key
       // press follows to its window and is held with it.
@@ -117,9 +116,9 @@ class HeldInput : public QObject {
     const QWidget* modal = QApplication::activeModalWidget();
     if (modal && modal->windowHandle() != parcel->target) return;
     if (Shortcut(*parcel->target, *parcel->event)) return;
-    replaying_ = true;
+    // No wait runs, so nothing holds this event back; the waits of the move
+    // it starts hold whatever comes meanwhile, as any move's do.
     QCoreApplication::sendEvent(parcel->target, parcel->event.get());
-    replaying_ = false;
   }
 
  private:
@@ -149,7 +148,6 @@ class HeldInput : public QObject {
   }
 
   std::deque<std::unique_ptr<Parcel>> held_;
-  bool replaying_ = false;
 };
 
 // Handles events until the deadline. A timer wakes the loop at the deadline;

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 
 #include "records/io/atomic_file.h"
+#include "records/io/plain_file.h"
 
 namespace quonder {
 namespace {
@@ -30,12 +31,12 @@ bool WriteHighScoreFile(const QString& path, const HighScoreTable& table) {
 }
 
 std::optional<HighScoreTable> ReadHighScoreFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  const QByteArray bytes = file.read(static_cast<qint64>(kHighScoreFileSize));
-  if (file.error() != QFileDevice::NoError) return std::nullopt;
-  return DecodeHighScores(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                          static_cast<std::size_t>(bytes.size()));
+  // What is no plain file cannot be read, and is never waited on.
+  std::string bytes;
+  if (!ReadPlainFile(QFile::encodeName(path).toStdString(), kHighScoreFileSize, bytes).ok()) {
+    return std::nullopt;
+  }
+  return DecodeHighScores(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
 }
 
 std::optional<HighScoreTable> OpenHighScores(const QString& path, const QString& createdText,

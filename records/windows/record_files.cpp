@@ -9,19 +9,20 @@
 #include <variant>
 
 #include "records/io/atomic_file.h"
+#include "records/io/plain_file.h"
 
 namespace quonder {
 namespace {
 
 std::string Native(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
-// The file's first `limit` bytes; nullopt when it cannot be read.
-std::optional<QByteArray> ReadStart(const QString& path, qint64 limit) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  QByteArray bytes = file.read(limit);
-  if (file.error() != QFileDevice::NoError) return std::nullopt;
-  return bytes;
+// The file's first `limit` bytes; nullopt when it cannot be read, `outcome`
+// says why. What is no plain file is never waited on.
+std::optional<QByteArray> ReadStart(const QString& path, std::size_t limit, ReadOutcome& outcome) {
+  std::string bytes;
+  outcome = ReadPlainFile(Native(path), limit, bytes);
+  if (!outcome.ok()) return std::nullopt;
+  return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
 }  // namespace
@@ -46,13 +47,19 @@ QString SetFileAside(const QString& path) {
 }
 
 OpenedRecord OpenRecordFile(const QString& path) {
-  if (!QFileInfo::exists(path)) return {PlayerRecord{}, QString()};
-  const std::optional<QByteArray> bytes =
-      ReadStart(path, static_cast<qint64>(kPlayerRecordMaxSize) + 1);
-  if (!bytes) return {std::nullopt, QString()};
-  auto decoded = DecodePlayerRecord(reinterpret_cast<const std::uint8_t*>(bytes->constData()),
-                                    static_cast<std::size_t>(bytes->size()));
-  if (auto* record = std::get_if<PlayerRecord>(&decoded)) return {*record, QString()};
+  // A link that points nowhere is missing; a new record is written through it.
+  ReadOutcome outcome;
+  const std::optional<QByteArray> bytes = ReadStart(path, kPlayerRecordMaxSize + 1, outcome);
+  if (outcome.step == ReadStep::Missing) return {PlayerRecord{}, QString()};
+  // A pipe, a folder or a device in its place is as damaged as a file that
+  // holds no record: set aside, so that the game neither waits on it nor
+  // loses it. A plain file that cannot be read is left alone.
+  if (!bytes && outcome.step != ReadStep::NotPlain) return {std::nullopt, QString()};
+  if (bytes) {
+    auto decoded = DecodePlayerRecord(reinterpret_cast<const std::uint8_t*>(bytes->constData()),
+                                      static_cast<std::size_t>(bytes->size()));
+    if (auto* record = std::get_if<PlayerRecord>(&decoded)) return {*record, QString()};
+  }
   const QString aside = SetFileAside(path);
   if (aside.isEmpty()) return {std::nullopt, QString()};
   return {PlayerRecord{}, aside};
@@ -71,7 +78,8 @@ bool WriteKeptGame(const QString& path, const SavedGameRecord& record) {
 KeptGame ReadKeptGame(const QString& path, bool setAside) {
   const QFileInfo info(path);
   if (!info.exists() && !info.isSymLink()) return {};
-  const std::optional<QByteArray> bytes = ReadStart(path, static_cast<qint64>(kSavedGameSize));
+  ReadOutcome outcome;
+  const std::optional<QByteArray> bytes = ReadStart(path, kSavedGameSize, outcome);
   if (bytes && *bytes == QByteArray(kKeptGameTaken)) return {};
   std::optional<SavedGameRecord> record;
   if (bytes) {

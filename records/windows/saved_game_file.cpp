@@ -3,16 +3,17 @@
 #include <QFile>
 
 #include "records/io/atomic_file.h"
+#include "records/io/plain_file.h"
 
 namespace quonder {
 
 std::optional<SavedGameRecord> ReadSavedGameFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  const QByteArray bytes = file.read(static_cast<qint64>(kSavedGameSize));
-  if (file.error() != QFileDevice::NoError) return std::nullopt;
-  return DecodeSavedGame(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                         static_cast<std::size_t>(bytes.size()));
+  // A pipe, a device or a folder chosen by name is refused without a wait.
+  std::string bytes;
+  if (!ReadPlainFile(QFile::encodeName(path).toStdString(), kSavedGameSize, bytes).ok()) {
+    return std::nullopt;
+  }
+  return DecodeSavedGame(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
 }
 
 bool WriteSavedGameFile(const QString& path, const SavedGameRecord& record) {

@@ -11,7 +11,8 @@
 namespace quonder {
 
 // The record in the first 1744 bytes of the file; nullopt when the file
-// cannot be opened or read or holds fewer bytes. Later bytes are ignored.
+// cannot be opened or read, is no plain file, or holds fewer bytes. Later
+// bytes are ignored.
 std::optional<SavedGameRecord> ReadSavedGameFile(const QString& path);
 
 // Writes the record over the first 1744 bytes of the file (made when it is

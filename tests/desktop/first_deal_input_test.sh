@@ -16,6 +16,8 @@ done
 work=$(mktemp -d)
 xvfb_pid='' wm_pid='' game_pid=''
 cleanup() {
+  local status=$?
+  ! declare -F xvfb_report >/dev/null || xvfb_report "$status"
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
   [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true

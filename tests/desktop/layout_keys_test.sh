@@ -14,6 +14,8 @@ done
 work=$(mktemp -d)
 xvfb_pid='' probe_pid=''
 cleanup() {
+  local status=$?
+  ! declare -F xvfb_report >/dev/null || xvfb_report "$status"
   [ -n "$probe_pid" ] && kill "$probe_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"

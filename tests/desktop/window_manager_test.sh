@@ -13,6 +13,8 @@ done
 work=$(mktemp -d)
 xvfb_pid='' wm_pid=''
 cleanup() {
+  local status=$?
+  ! declare -F xvfb_report >/dev/null || xvfb_report "$status"
   [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"

@@ -1,4 +1,5 @@
 #include "resources/pictures.h"
+#include "tests/support/painting_warnings.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -150,6 +151,7 @@ TEST(PicturesTest, DISABLED_WritePreviews) {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
+  quonder::painting::FailOnPaintingWarnings();
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

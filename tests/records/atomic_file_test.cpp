@@ -6,7 +6,9 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -101,6 +104,15 @@ TEST_F(AtomicFile, KeepsPermissionsAndWritesThroughALink) {
 TEST_F(AtomicFile, RefusesToReplaceWhatIsNoPlainFile) {
   ASSERT_EQ(::mkdir(Path("folder").c_str(), 0755), 0);
   ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0644), 0);
+  ASSERT_EQ(::symlink("pipe", Path("link to pipe").c_str()), 0);
+  const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = Path("socket");
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::strcpy(address.sun_path, socketPath.c_str());
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
   const struct {
     const char* name;
     std::string path;
@@ -108,6 +120,8 @@ TEST_F(AtomicFile, RefusesToReplaceWhatIsNoPlainFile) {
   } cases[] = {
       {"a folder", Path("folder"), WriteStep::OpenTarget},
       {"a pipe", Path("pipe"), WriteStep::OpenTarget},
+      {"a link to a pipe", Path("link to pipe"), WriteStep::OpenTarget},
+      {"a socket", socketPath, WriteStep::OpenTarget},
       {"a path ending in a slash", Path("folder") + "/", WriteStep::OpenTarget},
       {"a missing folder", Path("missing/file"), WriteStep::CreateTemp},
       {"no path", "", WriteStep::OpenTarget},
@@ -120,6 +134,7 @@ TEST_F(AtomicFile, RefusesToReplaceWhatIsNoPlainFile) {
   ASSERT_EQ(::stat(Path("pipe").c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
   EXPECT_TRUE(fs::is_empty(Path("folder")));
+  ::close(listener);
 }
 
 TEST_F(AtomicFile, ALinkStaysALinkAndItsFileIsWritten) {

@@ -1,5 +1,7 @@
 // The statistics window, the debug console with cheater mode, and the
 // player's name, driven through the main window's commands.
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -33,6 +35,7 @@
 #include "shell/debug_console.h"
 #include "shell/statistics_window.h"
 #include "table/animation_speed_dialog.h"
+#include "tests/support/pipe_rescue.h"
 #include "table/notices.h"
 #include "table/playing_surface.h"
 #include "table/target_dialog.h"
@@ -318,6 +321,23 @@ TEST_P(StatisticsWithoutTrophy, TableStaysWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MissingOrBroken, StatisticsWithoutTrophy, ::testing::Bool());
+
+// A named pipe in the trophy's place, which nobody writes to: the window
+// opens without a trophy and without waiting on it.
+TEST_F(StatisticsTest, ATrophyThatIsAPipeIsNotWaitedOn) {
+  const QString trophy = folder.file(kTrophy);
+  QFile::remove(trophy);
+  ASSERT_EQ(::mkfifo(QFile::encodeName(trophy).constData(), 0644), 0);
+  PipeRescue rescue({QFile::encodeName(trophy).toStdString()});
+  state().roundNumber = 2;
+  state().roundScores[RoundScoreIndex(1, kComputer)] = 7;
+  state().computerRoundPoints = 0;
+  state().playerRoundPoints = 3;
+  const Seen seen = Open();
+  EXPECT_FALSE(rescue.End()) << "the window waited on the pipe";
+  ASSERT_EQ(seen.rows, 3);
+  EXPECT_TRUE(seen.trophies.empty());
+}
 
 // ---------------------------------------------------------------- console
 
@@ -671,12 +691,16 @@ TEST_F(DebugConsoleTest, AHeldTickIsDrawnAsTheNoticeOpens) {
   const int before = static_cast<int>(ticks.count());
   // Read at the notice's first turn of its event loop: by then the held
   // tick has been drawn, and no timer has had its turn yet.
+  // The state is read there too: once the notice closes, the next round
+  // is dealt and the captured piles start again from nothing.
   int ticksAsItOpened = -1;
   std::string shownAsItOpened;
+  int takenAsItOpened = -1;
   NoticeShown shown([&](QWidget* notice) {
     QTimer::singleShot(0, notice, [&] {
       ticksAsItOpened = static_cast<int>(ticks.count()) - before;
       shownAsItOpened = Str(console()->playerCapturedCount->text());
+      takenAsItOpened = state().playerTakenCount;
     });
   });
   hand.onDialog = [&](QWidget* d) {
@@ -689,7 +713,7 @@ TEST_F(DebugConsoleTest, AHeldTickIsDrawnAsTheNoticeOpens) {
   window().PlayHand(1);
   ASSERT_GE(clock.elapsed(), 700) << "the move's flights outlast a tick's interval";
   EXPECT_EQ(ticksAsItOpened, 1);
-  EXPECT_EQ(shownAsItOpened, "PlayerTakenSum: " + std::to_string(state().playerTakenCount));
+  EXPECT_EQ(shownAsItOpened, "PlayerTakenSum: " + std::to_string(takenAsItOpened));
 }
 
 // The speed dialog's sample flight holds the console still like a move's

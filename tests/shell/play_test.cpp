@@ -1,6 +1,7 @@
 // A match through the window: New game, the target dialog, playing by
 // press and key, the notices, the Sound toggle.
 #include <QAction>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -183,6 +184,63 @@ TEST_F(MatchTest, KeysDuringTheDealAreHandledAfterIt) {
   EXPECT_EQ(statisticsOpened, 1);
   // The card of position 1 was played before the statistics opened.
   EXPECT_EQ(handWhenStatisticsOpened, 3);
+}
+
+// Calls back when a key press reaches a widget, before the widget sees it.
+class KeyReached : public QObject {
+ public:
+  KeyReached(QObject* watched, Qt::Key key, std::function<void()> reached)
+      : key_(key), reached_(std::move(reached)) {
+    watched->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == key_) reached_();
+    return false;
+  }
+
+ private:
+  Qt::Key key_;
+  std::function<void()> reached_;
+};
+
+// A key held back during the deal plays its card once the deal is over; the
+// keys pressed while that card and the answer fly are held back in turn. A
+// shortcut let through there would open a dialog in mid-flight, whose close
+// redraws the table under the flying card.
+TEST_F(MatchTest, KeysDuringAMoveAHeldKeyStartedAreHeldToo) {
+  state().animDelay = 20000;  // flights that wait
+  window().show();
+  int computerWhenStatisticsOpened = -1;
+  hand.onDialog = [&](QWidget* w) {
+    if (ChooseTarget(1)(w)) {
+      QTimer::singleShot(15, &window(), [&] { QTest::keyClick(window().windowHandle(), Qt::Key_1); });
+      return true;
+    }
+    if (auto* stats = qobject_cast<StatisticsWindow*>(w)) {
+      ++statisticsOpened;
+      handWhenStatisticsOpened = HandCount();
+      computerWhenStatisticsOpened = 0;
+      for (int c : state().computerHand) computerWhenStatisticsOpened += c >= 0;
+      stats->close();
+      return true;
+    }
+    return false;
+  };
+  KeyReached replayed(window().surface, Qt::Key_1, [&] {
+    QTimer::singleShot(15, &window(), [&] {
+      QTest::keyClick(window().windowHandle(), Qt::Key_G, Qt::ControlModifier);
+    });
+  });
+  window().newGameAction->trigger();
+  for (int i = 0; i < 500 && statisticsOpened == 0; ++i) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  EXPECT_EQ(statisticsOpened, 1);
+  // Both cards of the move had landed.
+  EXPECT_EQ(handWhenStatisticsOpened, 3);
+  EXPECT_EQ(computerWhenStatisticsOpened, 3);
 }
 
 TEST_F(MatchTest, SoundToggleSaysSoAndFlipsTheCheckMark) {

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,33 @@ TEST_F(SurfaceTest, AFlightOverTheTablePileLeavesItIntact) {
     expected = other.surface();
   }
   EXPECT_EQ(surface->surface(), expected);
+}
+
+// The table is drawn afresh while a card flies (a dialog closed during the
+// flight's wait redraws it): the flight holds no painter on the surface
+// meanwhile, so neither painter warns of the other, the surface is not
+// pulled from under the flight, and the card lands on the new table.
+TEST_F(SurfaceTest, TheTableRedrawnMidFlightTakesTheCardOnLanding) {
+  state.tableCards[0] = 17;
+  state.playerHand = {3, 12, kNoCard, kNoCard};
+  surface->RedrawTable();
+  state.animDelay = 40000;  // a few hundred milliseconds of waits
+  int redraws = 0;
+  QTimer redraw;
+  QObject::connect(&redraw, &QTimer::timeout, [&] {
+    surface->ResetSurface();
+    surface->RedrawTable();
+    ++redraws;
+  });
+  redraw.start(20);
+  surface->FlyCard(370.f, 200.f, 20.f, 20.f, 0, 54, nullptr);
+  redraw.stop();
+  ASSERT_GE(redraws, 2) << "the table was redrawn during the flight";
+  PlayingSurface other(state, cards);
+  other.ResetSurface();
+  other.RedrawTable();
+  other.DrawCard(20, 20, 54, 1);
+  EXPECT_EQ(surface->surface(), other.surface());
 }
 
 // Run by ctest once for each pixel ratio (1, 1.25, 1.5, 1.75 and 2, set

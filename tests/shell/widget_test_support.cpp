@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "table/fonts.h"
+#include "tests/support/painting_warnings.h"
 
 namespace quonder::testing {
 
@@ -119,9 +120,11 @@ StartedWindow::StartedWindow(const ProgramFolder& folder, bool start)
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  quonder::painting::FailOnPaintingWarnings();
   // The platform's settings of these windows stay in a folder of their own,
   // empty at the start: the player's own choices neither leak in nor change.
   QTemporaryDir settings;
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
   quonder::RegisterWineFonts();

@@ -9,6 +9,7 @@
 #include <QtEndian>
 
 #include "table/sound_engine/wave.h"
+#include "tests/support/painting_warnings.h"
 
 #include <gtest/gtest.h>
 
@@ -292,6 +293,7 @@ INSTANTIATE_TEST_SUITE_P(Cues, WaveFileTest,
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  quonder::painting::FailOnPaintingWarnings();
   testing::InitGoogleTest(&argc, argv);
   const int result = RUN_ALL_TESTS();
   // Cues load on Qt's worker thread and hand their leftovers back through
