@@ -65,7 +65,8 @@ int main(int argc, char** argv) {
   QStringList paths;
   for (const char* name : kCueFiles) paths << QDir(folder).filePath(QString::fromLatin1(name));
   std::unique_ptr<quonder::SoundEngine> engine(create(paths));
-  if (!engine->HasOutput(5000)) {
+  while (engine->CurrentOutput(5000) == quonder::SoundEngine::Output::Looking) Sleep(5);
+  if (engine->CurrentOutput(5000) != quonder::SoundEngine::Output::Found) {
     std::fprintf(stderr, "cue_start_bench: no sound server\n");
     return 1;
   }
