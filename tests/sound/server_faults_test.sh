@@ -6,9 +6,9 @@
 # after cues it played or tried to play, and a close ends the program
 # promptly. Once the killed server is back, the cues are heard again.
 #
-#   server_faults_test.sh PROGRAM_FOLDER CLOSE_WINDOW
+#   server_faults_test.sh PROGRAM_FOLDER CLOSE_WINDOW MAP_TIME
 set -euo pipefail
-program=$(cd "$1" && pwd) close_window=$2
+program=$(cd "$1" && pwd) close_window=$2 map_time=$3
 
 for tool in Xvfb xdotool pulseaudio pactl parec od; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
@@ -66,19 +66,21 @@ start_game() {
 focus() { xdotool windowfocus --sync "$window" 2>/dev/null || true; }
 
 # The window answers a key: Ctrl+G opens the statistics window, which must
-# show within half a second; Escape closes it again.
+# be mapped within half a second (map_time watches for it); Escape closes
+# it again.
 answers_key() {
   local when=$1 asked shown='' took
   focus
-  asked=$(now_ms)
-  xdotool key ctrl+g
+  "$map_time" Statistics 5000 >"$work/map_time" &
+  local watcher=$!
   for _ in $(seq 1 500); do
-    if xdotool search --onlyvisible --name '^Statistics$' >/dev/null 2>&1; then
-      shown=$(now_ms)
-      break
-    fi
+    [ -s "$work/map_time" ] && break
     sleep 0.01
   done
+  asked=$(now_ms)
+  xdotool key ctrl+g
+  wait "$watcher" || true
+  shown=$(sed -n 2p "$work/map_time")
   if [ -z "$shown" ]; then
     fail "$when: the window did not answer a key within 5 s"
     return
