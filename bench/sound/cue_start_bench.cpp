@@ -274,6 +274,7 @@ struct Start {
   double serverMs;        // the engine's own figure; -1 when it never came
   double sinkLatencyMs;   // how far ahead of its device the sink mixed meanwhile
   std::optional<double> recordedMs;  // from the recording, when found there
+  std::optional<double> marredMs;    // found with its opening marred, placed by what follows
 };
 
 // Waits for the engine to time the cue's start; -1 when it never says.
@@ -286,25 +287,19 @@ double ServerMs(const SoundEngine& engine) {
   return -1;
 }
 
-// Where the cue begins in the recording: the first place from a little
-// before the request on, and before the next request, where the recording
-// is the cue's opening 20 ms, at the best fit there. A cue whose opening is
-// not there whole (cut short, or late past the next request) is not found.
-std::optional<double> RecordedMs(const Recorder& recorder, const std::vector<float>& cue,
-                                 Clock::time_point asked, Clock::time_point next) {
-  const std::vector<float>& rec = recorder.samples();
-  const size_t n = std::min<size_t>(cue.size(), kRate / 50);
+// Where cue[skip, skip + count) lies in the recording between from and to:
+// the first place where it fits closely, at the best fit there.
+std::optional<size_t> Find(const std::vector<float>& rec, const std::vector<float>& cue, size_t skip, size_t count,
+                           size_t from, size_t to) {
+  if (skip + count > cue.size() || rec.size() < count) return std::nullopt;
   double cueEnergy = 0;
-  for (size_t k = 0; k < n; ++k) cueEnergy += double(cue[k]) * cue[k];
-  if (cueEnergy <= 0 || rec.size() < n) return std::nullopt;
-  const size_t from = recorder.SampleAt(asked - std::chrono::milliseconds(5));
-  // A sample is placed up to the sink's latency early: the next cue's
-  // opening could seem to come a little before it was asked for.
-  const size_t to = std::min(rec.size() - n, recorder.SampleAt(next - std::chrono::milliseconds(20)));
+  for (size_t k = 0; k < count; ++k) cueEnergy += double(cue[skip + k]) * cue[skip + k];
+  if (cueEnergy <= 0) return std::nullopt;
+  to = std::min(to, rec.size() - count);
   auto fit = [&](size_t at) {
     double cross = 0, energy = 0;
-    for (size_t k = 0; k < n; ++k) {
-      cross += double(rec[at + k]) * cue[k];
+    for (size_t k = 0; k < count; ++k) {
+      cross += double(rec[at + k]) * cue[skip + k];
       energy += double(rec[at + k]) * rec[at + k];
     }
     return energy > 0 ? cross / std::sqrt(energy * cueEnergy) : 0.0;
@@ -320,9 +315,31 @@ std::optional<double> RecordedMs(const Recorder& recorder, const std::vector<flo
         best = near;
       }
     }
-    return MsBetween(asked, recorder.TimeOf(best));
+    return best;
   }
   return std::nullopt;
+}
+
+// Where the cue begins in the recording, from a little before the request
+// on and before the next one: where its opening 20 ms are. A cue whose
+// opening is not there whole is looked for by its next 20 ms; when those
+// are there, the cue played with its opening marred (a gap or a step in
+// it), and it is placed by them.
+void Place(const Recorder& recorder, const std::vector<float>& cue, Start& start, Clock::time_point next) {
+  const std::vector<float>& rec = recorder.samples();
+  const size_t n = kRate / 50;
+  // A sample is placed up to the sink's latency early (10 ms here): a cue's
+  // opening can seem to come a little before it was asked for, and so can
+  // the next cue's.
+  const size_t from = recorder.SampleAt(start.asked - std::chrono::milliseconds(20));
+  const size_t to = recorder.SampleAt(next - std::chrono::milliseconds(20));
+  if (const std::optional<size_t> at = Find(rec, cue, 0, n, from, to)) {
+    start.recordedMs = MsBetween(start.asked, recorder.TimeOf(*at));
+    return;
+  }
+  const std::optional<size_t> later = Find(rec, cue, n, n, from, to);
+  if (!later || *later < n) return;
+  start.marredMs = MsBetween(start.asked, recorder.TimeOf(*later - n));
 }
 
 void Report(const char* what, const std::vector<Start>& starts, bool goal) {
@@ -341,6 +358,15 @@ void Report(const char* what, const std::vector<Start>& starts, bool goal) {
       const auto within = std::count_if(recorded.begin(), recorded.end(), [](double ms) { return ms <= kGoalMs; });
       std::printf("  (%td within %.0f ms)", within, kGoalMs);
     }
+  }
+  std::vector<double> marred;
+  for (const Start& s : starts) {
+    if (s.marredMs) marred.push_back(*s.marredMs + s.sinkLatencyMs);
+  }
+  if (!marred.empty()) {
+    std::sort(marred.begin(), marred.end());
+    std::printf("\n  %-32s %zu more with their opening 20 ms marred, starting %.1f to %.1f ms", "", marred.size(),
+                marred.front(), marred.back());
   }
   std::sort(ahead.begin(), ahead.end());
   std::printf("\n  %-32s the sink mixed %.1f ms ahead (median, counted in); the server timed %zu", "",
@@ -391,7 +417,7 @@ int main(int argc, char** argv) {
   // Every request, so that a cue is looked for only until the next one.
   std::vector<Clock::time_point> requests;
   auto play = [&](int cue) {
-    Start s{cue, Clock::now(), -1, 0, std::nullopt};
+    Start s{cue, Clock::now(), -1, 0, std::nullopt, std::nullopt};
     requests.push_back(s.asked);
     engine->Play(cue);
     s.serverMs = ServerMs(*engine);
@@ -405,8 +431,7 @@ int main(int argc, char** argv) {
   auto find = [&](std::vector<Start>& starts) {
     for (Start& s : starts) {
       const auto next = std::upper_bound(requests.begin(), requests.end(), s.asked);
-      s.recordedMs = RecordedMs(*recorder, cues[s.cue], s.asked,
-                                next == requests.end() ? s.asked + std::chrono::seconds(3) : *next);
+      Place(*recorder, cues[s.cue], s, next == requests.end() ? s.asked + std::chrono::seconds(3) : *next);
     }
   };
 
