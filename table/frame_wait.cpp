@@ -184,6 +184,7 @@ QTimer* MakeTimer() {
 // Set from an event the wait under way is handling, so that wait sees the
 // flag as soon as the event is done.
 void SetWaitsEnded(bool ended) { g_waitsEnded = ended; }
+bool WaitsEnded() { return g_waitsEnded; }
 
 void WaitUntil(Clock::time_point deadline) {
   // One timer serves every wait; a flight waits some six hundred times a

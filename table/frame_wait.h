@@ -17,6 +17,7 @@ void WaitUntil(Clock::time_point deadline);
 // so does every later one, so whatever moves on the table ends without
 // delay.
 void SetWaitsEnded(bool ended);
+bool WaitsEnded();
 
 inline void WaitFor(std::chrono::nanoseconds duration) {
   if (duration.count() > 0) WaitUntil(Clock::now() + duration);

@@ -20,9 +20,14 @@ constexpr int kCueCount = 6;
 // must not hold the game up.
 constexpr qint64 kLongestWaitMs = 5000;
 
-// How long a waiting cue may wait for the engine to learn whether there is
-// an output device at all (it normally knows long before the first cue).
+// How long the engine may look for the sound server, at start or after
+// losing it, before a waiting cue goes on as if there were none (it
+// normally knows long before the first cue). Counted from when it began
+// looking: a server that never answers holds no cue after that.
 constexpr int kOutputSearchMs = 2000;
+
+// How often a cue that waits for the engine to find the server looks again.
+constexpr auto kLookAgainEvery = std::chrono::milliseconds(5);
 
 }  // namespace
 
@@ -88,7 +93,16 @@ bool Sound::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-bool Sound::HasOutput(int timeoutMs) const { return engine_ && engine_->HasOutput(timeoutMs); }
+bool Sound::HasOutput(int timeoutMs) const { return engine_ && OutputFound(timeoutMs); }
+
+bool Sound::OutputFound(int searchLimitMs) const {
+  for (;;) {
+    const SoundEngine::Output output = engine_->CurrentOutput(searchLimitMs);
+    if (output != SoundEngine::Output::Looking) return output == SoundEngine::Output::Found;
+    if (WaitsEnded()) return false;
+    WaitFor(kLookAgainEvery);
+  }
+}
 
 void Sound::PlayCue(Cue cue, bool wait) {
   if (!soundOn_) return;
@@ -103,7 +117,7 @@ void Sound::PlayCue(Cue cue, bool wait) {
   // Never wait on a cue nobody can hear; otherwise wait its own length and
   // no more.
   const qint64 lengthMs = std::min(engine_->CueLengthMs(index), kLongestWaitMs);
-  if (!wait || lengthMs <= 0 || !engine_->HasOutput(kOutputSearchMs)) return;
+  if (!wait || lengthMs <= 0 || !OutputFound(kOutputSearchMs)) return;
   // Paint and timers go on; the player's clicks and keys wait their turn.
   // A close of the window ends the wait at once.
   WaitFor(std::chrono::milliseconds(lengthMs));

@@ -42,8 +42,9 @@ class Sound : public QObject {
   // cannot play; user input is held back meanwhile.
   void PlayCue(Cue cue, bool wait);
 
-  // Whether cues can be heard: the engine is started and has opened an
-  // output device. Waits at most timeoutMs for the engine to find out.
+  // Whether cues can be heard: the engine is started and has reached a
+  // sound server. Waits at most timeoutMs for the engine to find out,
+  // handling events as a waiting cue does.
   bool HasOutput(int timeoutMs = 0) const;
 
  signals:
@@ -54,6 +55,11 @@ class Sound : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Whether the engine has found the server, waiting while it still looks
+  // (but no longer than searchLimitMs after it began): the window goes on
+  // meanwhile, its input held back.
+  bool OutputFound(int searchLimitMs) const;
+
   QString folder_;
   QString engineFolder_;
   const bool& soundOn_;

@@ -10,7 +10,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <future>
 #include <optional>
 #include <vector>
 
@@ -37,6 +36,18 @@ constexpr pa_usec_t kMixAheadUs = 15'000;
 // closing: what the server still mixes ahead, and a margin.
 constexpr pa_usec_t kCloseAfterUs = kMixAheadUs + 60'000;
 
+// With no server to be reached, a cue tries again, but no sooner than this
+// after the last try.
+constexpr auto kConnectAgainAfter = std::chrono::seconds(1);
+
+// Hands an operation back to the library; false when there was none, which
+// the library returns when the stream cannot do what was asked.
+bool Forget(pa_operation* operation) {
+  if (!operation) return false;
+  pa_operation_unref(operation);
+  return true;
+}
+
 class PulseEngine : public SoundEngine {
  public:
   explicit PulseEngine(const QStringList& cuePaths) {
@@ -52,20 +63,23 @@ class PulseEngine : public SoundEngine {
       rendered_.push_back(wave ? RenderWave(*wave, kRate, 1, SampleKind::Int16) : QByteArray());
       largest_ = std::max<size_t>(largest_, static_cast<size_t>(rendered_.back().size()));
     }
-    hasOutput_ = found_.get_future().share();
+    StartLooking();
     loop_ = pa_threaded_mainloop_new();
     if (!loop_ || pa_threaded_mainloop_start(loop_) < 0) {
+      if (loop_) pa_threaded_mainloop_free(loop_);
+      loop_ = nullptr;
       NoServer();
       return;
     }
     pa_threaded_mainloop_lock(loop_);
-    Connect();
+    AskToConnect();
     pa_threaded_mainloop_unlock(loop_);
   }
 
   ~PulseEngine() override {
     if (!loop_) return;
     pa_threaded_mainloop_lock(loop_);
+    closing_ = true;
     CloseStream();
     if (context_) {
       pa_context_set_state_callback(context_, nullptr, nullptr);
@@ -82,9 +96,11 @@ class PulseEngine : public SoundEngine {
     return cue >= 0 && cue < static_cast<int>(lengthsMs_.size()) ? lengthsMs_[cue] : 0;
   }
 
-  bool HasOutput(int timeoutMs) const override {
-    return hasOutput_.wait_for(std::chrono::milliseconds(timeoutMs)) == std::future_status::ready &&
-           hasOutput_.get();
+  Output CurrentOutput(int searchLimitMs) const override {
+    const auto output = static_cast<Output>(output_.load());
+    if (output != Output::Looking) return output;
+    const Clock::time_point since{Clock::duration(lookingSince_.load())};
+    return Clock::now() - since < std::chrono::milliseconds(searchLimitMs) ? Output::Looking : Output::None;
   }
 
   void Play(int cue) override {
@@ -95,12 +111,20 @@ class PulseEngine : public SoundEngine {
     lastStartUs_ = -1;
     askedAt_ = Clock::now();
     pending_ = playable ? cue : -1;
-    // The server went away after it had played for us: try again, for the
-    // next cue.
-    if (!context_ && everReady_) Connect();
+    if (!context_) {
+      // The server that played for us went away: look for it afresh. With
+      // none found yet, try again now and then.
+      if (lookAgain_) {
+        lookAgain_ = false;
+        StartLooking();
+        AskToConnect();
+      } else if (Clock::now() - lastConnect_ >= kConnectAgainAfter) {
+        AskToConnect();
+      }
+    }
     if (!playable) {
       // A cue that cannot play still cuts the one playing off.
-      if (streamReady_) pa_operation_unref(pa_stream_flush(stream_, nullptr, nullptr));
+      if (streamReady_ && !Forget(pa_stream_flush(stream_, nullptr, nullptr))) CloseStream();
     } else if (streamReady_) {
       StartPending();
     } else if (!stream_ && contextReady_) {
@@ -115,6 +139,23 @@ class PulseEngine : public SoundEngine {
   // Everything below runs with the main loop locked: called from Play or
   // the destructor, or as a callback on the main loop's own thread.
 
+  // The connection is made on the main loop's own thread, never on the
+  // caller's: whatever the library does to reach a server (reading its
+  // settings, asking the X server where the sound server is) holds up no
+  // window.
+  void AskToConnect() {
+    if (connectAsked_ || context_) return;
+    connectAsked_ = true;
+    lastConnect_ = Clock::now();
+    pa_mainloop_api_once(pa_threaded_mainloop_get_api(loop_), &PulseEngine::ConnectNow, this);
+  }
+
+  static void ConnectNow(pa_mainloop_api*, void* self) {
+    auto* engine = static_cast<PulseEngine*>(self);
+    engine->connectAsked_ = false;
+    if (!engine->closing_ && !engine->context_) engine->Connect();
+  }
+
   void Connect() {
     pa_proplist* props = pa_proplist_new();
     pa_proplist_sets(props, PA_PROP_APPLICATION_NAME, "Quonder");
@@ -127,7 +168,9 @@ class PulseEngine : public SoundEngine {
       return;
     }
     pa_context_set_state_callback(context_, &PulseEngine::ContextChanged, this);
-    if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0) ContextGone();
+    // Never a server of our own: started by the library for a user who has
+    // none, it would be waited for inside this call.
+    if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) ContextGone();
   }
 
   static void ContextChanged(pa_context* context, void* self) {
@@ -135,8 +178,8 @@ class PulseEngine : public SoundEngine {
     switch (pa_context_get_state(context)) {
       case PA_CONTEXT_READY:
         engine->contextReady_ = true;
-        engine->everReady_ = true;
-        engine->Found(true);
+        engine->lookAgain_ = false;
+        engine->output_ = static_cast<int>(Output::Found);
         if (engine->pending_ >= 0 && !engine->stream_) engine->OpenStream();
         break;
       case PA_CONTEXT_FAILED:
@@ -157,20 +200,22 @@ class PulseEngine : public SoundEngine {
       pa_context_unref(context_);
       context_ = nullptr;
     }
+    // Lost after it had played for us: the next cue looks for it afresh.
+    if (contextReady_) lookAgain_ = true;
     contextReady_ = false;
-    if (!foundSet_) NoServer();
+    NoServer();
+  }
+
+  void StartLooking() {
+    lookingSince_ = Clock::now().time_since_epoch().count();
+    output_ = static_cast<int>(Output::Looking);
   }
 
   void NoServer() {
-    if (foundSet_) return;
+    output_ = static_cast<int>(Output::None);
+    if (toldNoServer_ || lookAgain_) return;
+    toldNoServer_ = true;
     std::fprintf(stderr, "Quonder: no audio output device; the game plays without sound.\n");
-    Found(false);
-  }
-
-  void Found(bool output) {
-    if (foundSet_) return;
-    foundSet_ = true;
-    found_.set_value(output);
   }
 
   void OpenStream() {
@@ -213,16 +258,21 @@ class PulseEngine : public SoundEngine {
   }
 
   // The asked-for cue replaces whatever the stream still holds and plays
-  // at once.
+  // at once. A stream that refuses any step is given up, and the cue with
+  // it; the next cue opens a new one.
   void StartPending() {
     const QByteArray& cue = rendered_[pending_];
     pending_ = -1;
-    pa_operation_unref(pa_stream_flush(stream_, nullptr, nullptr));
-    pa_stream_write(stream_, cue.constData(), static_cast<size_t>(cue.size()), nullptr, 0, PA_SEEK_RELATIVE);
-    pa_operation_unref(pa_stream_trigger(stream_, nullptr, nullptr));
+    if (!Forget(pa_stream_flush(stream_, nullptr, nullptr)) ||
+        pa_stream_write(stream_, cue.constData(), static_cast<size_t>(cue.size()), nullptr, 0,
+                        PA_SEEK_RELATIVE) < 0 ||
+        !Forget(pa_stream_trigger(stream_, nullptr, nullptr))) {
+      CloseStream();
+      return;
+    }
     measuring_ = generation_;
     // A stream that plays on is not started again: its timing says when.
-    pa_operation_unref(pa_stream_update_timing_info(stream_, &PulseEngine::PlayingOn, this));
+    Forget(pa_stream_update_timing_info(stream_, &PulseEngine::PlayingOn, this));
     ScheduleClose(pa_bytes_to_usec(static_cast<uint64_t>(cue.size()), &spec_) + kCloseAfterUs);
   }
 
@@ -264,7 +314,9 @@ class PulseEngine : public SoundEngine {
     auto* engine = static_cast<PulseEngine*>(self);
     if (!engine->streamReady_) return;
     engine->checking_ = engine->generation_;
-    pa_operation_unref(pa_stream_update_timing_info(engine->stream_, &PulseEngine::TimingKnown, engine));
+    if (!Forget(pa_stream_update_timing_info(engine->stream_, &PulseEngine::TimingKnown, engine))) {
+      engine->CloseStream();
+    }
   }
 
   static void TimingKnown(pa_stream* stream, int success, void* self) {
@@ -306,7 +358,11 @@ class PulseEngine : public SoundEngine {
   pa_threaded_mainloop* loop_ = nullptr;
   pa_context* context_ = nullptr;
   bool contextReady_ = false;
-  bool everReady_ = false;
+  bool connectAsked_ = false;  // a connection is to be made on the loop's thread
+  bool lookAgain_ = false;     // the server that played for us went away
+  bool toldNoServer_ = false;
+  bool closing_ = false;
+  Clock::time_point lastConnect_;
   pa_stream* stream_ = nullptr;
   bool streamReady_ = false;
   pa_time_event* closeTimer_ = nullptr;
@@ -318,9 +374,9 @@ class PulseEngine : public SoundEngine {
   Clock::time_point askedAt_;
   std::atomic<qint64> lastStartUs_{-1};
 
-  std::promise<bool> found_;
-  bool foundSet_ = false;
-  std::shared_future<bool> hasOutput_;
+  // Read without the lock: whether the game waits for a cue hangs on them.
+  std::atomic<int> output_{static_cast<int>(Output::Looking)};
+  std::atomic<Clock::rep> lookingSince_{0};
 };
 
 }  // namespace

@@ -18,9 +18,12 @@ class SoundEngine {
   // Playing time of cue i in milliseconds; 0 when it cannot play (a missing
   // or unreadable file).
   virtual qint64 CueLengthMs(int cue) const = 0;
-  // Whether cues can be heard: an output device was found and opened. Waits
-  // at most timeoutMs for the engine to find out; false when it has not.
-  virtual bool HasOutput(int timeoutMs) const = 0;
+  // What the engine knows of the output device; it never waits. Looking
+  // while it is still reaching the sound server, at start or after losing
+  // one that played for it, but for no more than searchLimitMs: after that,
+  // or when no server could be reached, None until a server answers.
+  enum class Output { Looking, Found, None };
+  virtual Output CurrentOutput(int searchLimitMs) const = 0;
   // Starts cue i at once; it cuts off the cue still playing.
   virtual void Play(int cue) = 0;
   // For measuring: how long the last cue took from Play to its first

@@ -19,34 +19,14 @@ work=$(mktemp -d)
 pulse_pid='' rec_pid=''
 cleanup() {
   [ -n "$rec_pid" ] && kill "$rec_pid" 2>/dev/null || true
-  [ -n "$pulse_pid" ] && kill "$pulse_pid" 2>/dev/null || true
-  [ -n "$pulse_pid" ] && wait "$pulse_pid" 2>/dev/null || true
+  stop_pulse
   [ -n "${QUONDER_KEEP:-}" ] && cp -r "$work" "$QUONDER_KEEP"; rm -rf "$work"
 }
 trap cleanup EXIT
 
-# Everything the daemon and its clients keep goes into our own folder, so
-# this runs beside other tests and any desktop sound server.
-mkdir -p "$work/run" "$work/home"
-chmod 700 "$work/run"
-export HOME=$work/home XDG_RUNTIME_DIR=$work/run PULSE_RUNTIME_PATH=$work/run
-export PULSE_STATE_PATH=$work/home PULSE_SERVER=unix:$work/run/quonder-test
+source "$(dirname "$0")/pulse_server.sh"
+start_pulse
 unset DISPLAY WAYLAND_DISPLAY
-
-# As root the daemon warns that it is not meant for root, then runs.
-pulseaudio -n --daemonize=no --system=false --exit-idle-time=-1 --use-pid-file=no \
-  --disallow-module-loading=no --log-target=stderr --log-level=error \
-  --load="module-native-protocol-unix socket=$work/run/quonder-test auth-anonymous=1" \
-  --load="module-null-sink sink_name=quonder_test rate=44100 channels=2 norewinds=1" \
-  --load="module-suspend-on-idle timeout=1" \
-  2>"$work/pulse.log" &
-pulse_pid=$!
-for _ in $(seq 1 100); do
-  pactl info >/dev/null 2>&1 && break
-  kill -0 "$pulse_pid" 2>/dev/null || { cat "$work/pulse.log"; echo "FAIL: the sound server did not start"; exit 1; }
-  sleep 0.1
-done
-pactl set-default-sink quonder_test
 
 rec_start=$(date +%s%6N)
 parec -d quonder_test.monitor --format=s16le --rate=44100 --channels=1 --raw --latency-msec=10 \

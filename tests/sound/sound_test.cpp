@@ -1,20 +1,28 @@
 #include "table/sound.h"
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 #include <QtEndian>
 
+#include "table/frame_wait.h"
 #include "table/sound_engine/wave.h"
 #include "tests/support/painting_warnings.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <initializer_list>
 #include <ostream>
@@ -129,6 +137,95 @@ TEST(SoundTest, TheEngineLoadsJustAfterTheWindowsFirstPaint) {
   }
   EXPECT_TRUE(Mapped("libquonder_sound"));
   EXPECT_TRUE(Mapped("libpulse"));
+}
+
+// A sound server that never answers, as one stopped with SIGSTOP is to its
+// clients: it listens, the connection is made, and nothing comes back.
+// PULSE_SERVER names it while it lives.
+class SilentServer {
+ public:
+  SilentServer() {
+    EXPECT_TRUE(folder_.isValid());
+    const QByteArray path = QDir(folder_.path()).filePath(QStringLiteral("native")).toLocal8Bit();
+    socket_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.constData(), sizeof(address.sun_path) - 1);
+    listening_ = socket_ >= 0 && ::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+                 ::listen(socket_, 8) == 0;
+    EXPECT_TRUE(listening_) << std::strerror(errno);
+    saved_ = qgetenv("PULSE_SERVER");
+    hadServer_ = qEnvironmentVariableIsSet("PULSE_SERVER");
+    qputenv("PULSE_SERVER", "unix:" + path);
+  }
+  ~SilentServer() {
+    if (hadServer_) qputenv("PULSE_SERVER", saved_); else qunsetenv("PULSE_SERVER");
+    if (socket_ >= 0) ::close(socket_);
+  }
+  bool listening() const { return listening_; }
+
+ private:
+  QTemporaryDir folder_;
+  int socket_ = -1;
+  bool listening_ = false;
+  QByteArray saved_;
+  bool hadServer_ = false;
+};
+
+// The longest the event loop went without handling a timer of 10 ms while
+// `run` ran, and how long it ran, in milliseconds.
+struct Hold {
+  qint64 longestGapMs = 0;
+  qint64 tookMs = 0;
+};
+template <typename Run>
+Hold HoldOf(Run run) {
+  QElapsedTimer clock;
+  clock.start();
+  qint64 last = 0;
+  Hold hold;
+  QTimer ticker;
+  QObject::connect(&ticker, &QTimer::timeout, [&] {
+    hold.longestGapMs = std::max(hold.longestGapMs, clock.elapsed() - last);
+    last = clock.elapsed();
+  });
+  ticker.start(10);
+  run();
+  hold.tookMs = clock.elapsed();
+  hold.longestGapMs = std::max(hold.longestGapMs, hold.tookMs - last);
+  return hold;
+}
+
+// A server that never answers must not freeze the window. A cue that waits
+// (Kvip, Quonder) waits for the engine to reach it with the event loop
+// running, for a bounded time counted from the engine's start, and once
+// that is over no cue waits on that server at all. A close ends the wait
+// at once.
+TEST(SoundServerTest, AServerThatNeverAnswersHoldsNoWindow) {
+  SilentServer server;
+  ASSERT_TRUE(server.listening());
+  bool soundOn = true;
+  {
+    Sound sound(QStringLiteral(QUONDER_PROGRAM_DIR), soundOn);
+    sound.Start();
+    const Hold first = HoldOf([&] { sound.PlayCue(Cue::Kvip, true); });
+    EXPECT_LT(first.longestGapMs, 200) << "the window froze for " << first.longestGapMs << " ms";
+    EXPECT_LT(first.tookMs, 3000);
+    EXPECT_FALSE(sound.HasOutput());
+    const Hold later = HoldOf([&] {
+      sound.PlayCue(Cue::Quonder, true);
+      sound.PlayCue(Cue::Kvip, true);
+    });
+    EXPECT_LT(later.tookMs, 300) << "a cue waited again on a server that never answered";
+  }
+  {
+    Sound sound(QStringLiteral(QUONDER_PROGRAM_DIR), soundOn);
+    sound.Start();
+    QTimer::singleShot(100, [] { SetWaitsEnded(true); });
+    const Hold closing = HoldOf([&] { sound.PlayCue(Cue::Quonder, true); });
+    SetWaitsEnded(false);
+    EXPECT_LT(closing.tookMs, 1000) << "a close did not end the wait";
+  }
 }
 
 // A wave file built in memory: a RIFF header, a format chunk and the data.
