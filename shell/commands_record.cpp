@@ -100,6 +100,7 @@ void MainWindow::RestoreKeptMatch() {
   // hold it whole.
   const std::string wholeName = s_.playerName;
   ApplyRecord(*record, s_);
+  game_->ForgetPlaysSeen();  // none of the kept deal's plays was seen in this run
   if (EncodeNameField(wholeName) == record->playerName) s_.playerName = wholeName;
   // It goes on against the computer it was played against.
   TakeOpponent(TakeKeptMatchOpponent(chosenOpponent_));

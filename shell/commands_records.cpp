@@ -98,6 +98,7 @@ void MainWindow::LoadGame() {
   if (s_.gameInProgress) CountGivenUpMatch();
   surface->ClearHint();
   ApplyRecord(*record, s_);
+  game_->ForgetPlaysSeen();  // none of the loaded deal's plays was seen in this run
   TakeChosenOpponent();
   ShowLoadedScoreLabels();
   // Play resumes with the player's next card; the computer does not move.

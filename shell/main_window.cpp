@@ -461,8 +461,8 @@ void MainWindow::TakeOpponent(Opponent opponent) {
   }
   // The debug console shows the strong computer's own reckoning over its
   // cards: the round's final point margin it expects after each.
-  game_->SetComputerChooser([this](const GameState& state) {
-    const StrongChoice strong = strongComputer_.Choose(state, kComputer);
+  game_->SetComputerChooser([this](const SeatView& view) {
+    const StrongChoice strong = strongComputer_.Choose(view);
     ComputerChoice choice;
     choice.slot = strong.slot;
     choice.discardScores = strong.margins;
@@ -481,7 +481,7 @@ void MainWindow::ShowHint() {
   bool holding = false;
   for (CardNumber c : s_.playerHand) holding = holding || IsCard(c);
   if (!holding) return;
-  surface->MarkHint(HintPlayer(matchOpponent_).Choose(s_, kPlayer).slot);
+  surface->MarkHint(HintPlayer(matchOpponent_).Choose(game_->ViewFor(kPlayer)).slot);
   surface->setFocus();
 }
 
