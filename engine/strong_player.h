@@ -64,7 +64,7 @@ class StrongPlayer {
     Reading reading = Reading::EveryPlay;
     // Points a round that ends the match is worth beyond its margin, won
     // or lost; 0 plays for the margin alone.
-    int matchWeight = 0;
+    int matchWeight = 30;
   };
   // The player as it first shipped: 160 deals, the table tops read, the
   // margin alone. Kept to measure the present one against.
