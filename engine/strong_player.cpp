@@ -282,7 +282,7 @@ class HandGuesser {
 class WorldDealer {
  public:
   WorldDealer(const StrongPlayer::Options& options, const SeatView& view, const RoundSim& base)
-      : options_(options), base_(base), random_(options.seed ^ VisibleKey(view)) {
+      : base_(base), random_(options.seed ^ VisibleKey(view)) {
     me_ = SeatOf(view.side);
     // The cards this side cannot place: not in its hand, on the table or
     // in a taken pile. They lie in the other hand and the stock.
@@ -367,7 +367,6 @@ class WorldDealer {
   }
 
  private:
-  const StrongPlayer::Options& options_;
   const RoundSim& base_;
   SplitMix random_;
   int me_ = 0;
