@@ -125,6 +125,7 @@ void Game::ResetMatch() {
   screen_.SetScoreLabel(ScoreLabel::ComputerTotal, "0");
   screen_.SetScoreLabel(ScoreLabel::PlayerTotal, "0");
   s_.cheaterMode = false;
+  plays_.Clear();
 }
 
 void Game::SetTarget(int target) {
@@ -179,6 +180,7 @@ void Game::Shuffle() {
 
 void Game::Deal() {
   const bool firstDeal = !s_.gameInProgress;
+  plays_.Clear();
   screen_.DrawBack(kStockSlot);
   for (int i = 0; i < kHandSize; ++i) {
     s_.computerHand[i] = s_.stock[i];
@@ -213,6 +215,7 @@ void Game::PlayCard(int n) {
   if (n < 1 || n > kHandSize) return;
   const CardNumber c = s_.playerHand[n - 1];
   if (!IsCard(c) || !TableHasRoom(s_)) return;
+  Played(kPlayer, n - 1, c);
   s_.playerHand[n - 1] = kNoCard;
   s_.tableCards[s_.tableCount] = c;
   ++s_.tableCount;
@@ -223,7 +226,7 @@ void Game::PlayCard(int n) {
 
 void Game::ComputerMove() {
   s_.discardScores.fill(0);
-  const ComputerChoice choice = chooser_ ? chooser_(s_) : ChooseComputerSlot(s_);
+  const ComputerChoice choice = chooser_ ? chooser_(ViewFor(kComputer)) : ChooseComputerSlot(s_);
   s_.discardScores = choice.discardScores;
   const int slot = choice.slot;
   const CardNumber c = slot >= 0 && slot < kHandSize ? s_.computerHand[slot] : kNoCard;
@@ -231,12 +234,23 @@ void Game::ComputerMove() {
     screen_.ShowBugMessage();
     return;
   }
+  Played(kComputer, slot, c);
   s_.computerHand[slot] = kNoCard;
   s_.tableCards[s_.tableCount] = c;
   ++s_.tableCount;
   screen_.ClearSlot(slot);
   screen_.FlyCard(slot, kTableSlot, true, c);
   ResolveTable();
+}
+
+void Game::Played(std::int32_t side, int slot, CardNumber card) {
+  PlaySeen play;
+  play.side = side;
+  play.card = card;
+  play.slot = slot;
+  play.tableBefore = s_.tableCount;
+  play.covered = s_.tableCount > 0 ? s_.tableCards[s_.tableCount - 1] : kNoCard;
+  plays_.Add(play);
 }
 
 void Game::ResolveTable() {
@@ -250,6 +264,7 @@ void Game::ResolveTable() {
     screen_.FlyCard(kTableSlot, mover.takenSlot, true, s_.tableCards[n - 1]);
     screen_.DrawBack(mover.takenSlot);
     AppendToTaken(s_.tableCards, n, mover);
+    plays_.SetTook(n);
     s_.tableCards.fill(kNoCard);
     const int kvips = KvipsOf(outcome);
     if (kvips > 0) {

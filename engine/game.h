@@ -8,6 +8,7 @@
 #include "rules.h"
 #include "random_source.h"
 #include "screen.h"
+#include "seat_view.h"
 
 namespace quonder {
 
@@ -37,16 +38,27 @@ class Game {
   void ResolveTable();
   void ComputerMove();
 
-  // Chooses the computer's cards in place of the standard rule; left empty
-  // (as it starts), the standard rule plays.
-  using ComputerChooser = std::function<ComputerChoice(const GameState&)>;
+  // Chooses the computer's cards in place of the standard rule from what
+  // the computer's seat may see; left empty (as it starts), the standard
+  // rule plays.
+  using ComputerChooser = std::function<ComputerChoice(const SeatView&)>;
   void SetComputerChooser(ComputerChooser chooser) { chooser_ = std::move(chooser); }
 
+  // What `side` may see now, the plays of this deal included.
+  SeatView ViewFor(std::int32_t side) const { return ViewOf(s_, side, plays_); }
+  const PlaysSeen& Plays() const { return plays_; }
+  // The plays of this deal are forgotten at each deal; a state put in place
+  // from outside (a loaded game, a kept match) comes with none seen.
+  void ForgetPlaysSeen() { plays_.Clear(); }
+
  private:
+  void Played(std::int32_t side, int slot, CardNumber card);
+
   GameState& s_;
   Screen& screen_;
   RandomSource& random_;
   ComputerChooser chooser_;
+  PlaysSeen plays_;
 };
 
 }  // namespace quonder

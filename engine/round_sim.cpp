@@ -4,12 +4,14 @@
 
 namespace quonder {
 
-RoundSim RoundSim::FromState(const GameState& s) {
-  RoundSim r;
-  for (int i = 0; i < kHandSize; ++i) {
-    r.hands[0][i] = static_cast<std::int8_t>(IsCard(s.computerHand[i]) ? s.computerHand[i] : -1);
-    r.hands[1][i] = static_cast<std::int8_t>(IsCard(s.playerHand[i]) ? s.playerHand[i] : -1);
-  }
+namespace {
+
+// The face-up part of a round, the same whoever looks: taken piles, kvips,
+// the table and the ranks they show, the turn and the last taker.
+void SetOpenCards(RoundSim& r, const Pile& computerTaken, std::int32_t computerCount,
+                  std::int32_t computerKvips, const Pile& playerTaken, std::int32_t playerCount,
+                  std::int32_t playerKvips, const Pile& table, std::int32_t tableCount,
+                  std::int32_t turn, std::int32_t lastTaker) {
   auto taken = [&](int seat, const Pile& pile, std::int32_t count, std::int32_t kvips) {
     const int n = PileCount(count);
     r.takenCount[seat] = n;
@@ -18,20 +20,44 @@ RoundSim RoundSim::FromState(const GameState& s) {
     for (int i = 0; i < n; ++i)
       if (IsCard(pile[i])) ++r.openRanks[Rank(pile[i])];
   };
-  taken(0, s.computerTaken, s.computerTakenCount, s.computerKvips);
-  taken(1, s.playerTaken, s.playerTakenCount, s.playerKvips);
-  r.tableCount = PileCount(s.tableCount);
+  taken(0, computerTaken, computerCount, computerKvips);
+  taken(1, playerTaken, playerCount, playerKvips);
+  r.tableCount = PileCount(tableCount);
   for (int i = 0; i < r.tableCount; ++i) {
-    if (!IsCard(s.tableCards[i])) continue;
-    ++r.openRanks[Rank(s.tableCards[i])];
-    r.tablePoints += CardPoints(s.tableCards[i]);
+    if (!IsCard(table[i])) continue;
+    ++r.openRanks[Rank(table[i])];
+    r.tablePoints += CardPoints(table[i]);
   }
-  r.tableTop = r.tableCount > 0 ? s.tableCards[r.tableCount - 1] : kNoCard;
+  r.tableTop = r.tableCount > 0 ? table[r.tableCount - 1] : kNoCard;
+  r.toMove = SeatOf(turn);
+  r.lastTaker = lastTaker == kComputer ? 0 : lastTaker == kPlayer ? 1 : -1;
+}
+
+}  // namespace
+
+RoundSim RoundSim::FromState(const GameState& s) {
+  RoundSim r;
+  for (int i = 0; i < kHandSize; ++i) {
+    r.hands[0][i] = static_cast<std::int8_t>(IsCard(s.computerHand[i]) ? s.computerHand[i] : -1);
+    r.hands[1][i] = static_cast<std::int8_t>(IsCard(s.playerHand[i]) ? s.playerHand[i] : -1);
+  }
+  SetOpenCards(r, s.computerTaken, s.computerTakenCount, s.computerKvips, s.playerTaken,
+               s.playerTakenCount, s.playerKvips, s.tableCards, s.tableCount, s.turn, s.lastTaker);
   r.stockEnd = 0;
   for (int i = 0; i < PileCount(s.stockCount); ++i)
     if (IsCard(s.stock[i])) r.stock[r.stockEnd++] = static_cast<std::int8_t>(s.stock[i]);
-  r.toMove = SeatOf(s.turn);
-  r.lastTaker = s.lastTaker == kComputer ? 0 : s.lastTaker == kPlayer ? 1 : -1;
+  return r;
+}
+
+RoundSim RoundSim::FromView(const SeatView& v) {
+  RoundSim r;
+  const int me = SeatOf(v.side);
+  for (int i = 0; i < kHandSize; ++i) {
+    r.hands[me][i] = static_cast<std::int8_t>(IsCard(v.hand[i]) ? v.hand[i] : -1);
+    r.hands[1 - me][i] = -1;
+  }
+  SetOpenCards(r, v.computerTaken, v.computerTakenCount, v.computerKvips, v.playerTaken,
+               v.playerTakenCount, v.playerKvips, v.tableCards, v.tableCount, v.turn, v.lastTaker);
   return r;
 }
 
@@ -93,9 +119,9 @@ void RoundSim::Play(int slot) {
   over = true;
 }
 
-int RoundSim::StandardSlot() const {
-  // The same choice as ChooseComputerSlot, for whichever side is to move.
-  const Cards& hand = hands[toMove];
+int RoundSim::StandardSlotOf(const Cards& hand, int tableTop, int tableCount,
+                             const std::array<std::int8_t, 13>& openRanks) {
+  // The same choice as ChooseComputerSlot, for whichever side holds `hand`.
   int slot = -1;
   if (tableCount > 0) {
     for (int i = 0; i < kHandSize; ++i)

@@ -11,6 +11,7 @@
 
 #include "engine/card.h"
 #include "engine/game_state.h"
+#include "engine/seat_view.h"
 
 namespace quonder {
 
@@ -41,6 +42,9 @@ struct RoundSim {
 
   // The round as the state holds it, every card seen (hands and stock).
   static RoundSim FromState(const GameState& s);
+  // The round as one side sees it: the other hand and the stock are left
+  // empty, for whoever guesses them to fill in.
+  static RoundSim FromView(const SeatView& v);
 
   int Points(int seat) const { return cardPoints[seat] + 10 * kvips[seat] + bonus[seat]; }
   int Margin(int seat) const { return Points(seat) - Points(1 - seat); }
@@ -51,7 +55,10 @@ struct RoundSim {
   // deal when both hands are empty, or the end of the round.
   void Play(int slot);
   // The slot the standard computer's rule picks for the side to move.
-  int StandardSlot() const;
+  int StandardSlot() const { return StandardSlotOf(hands[toMove], tableTop, tableCount, openRanks); }
+  // The same rule for any hand, table top and count, and face-up ranks.
+  static int StandardSlotOf(const Cards& hand, int tableTop, int tableCount,
+                            const std::array<std::int8_t, 13>& openRanks);
   // Both sides by the standard rule to the end of the round.
   void PlayOut();
 };

@@ -1,9 +1,10 @@
 #include "engine/strong_player.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <limits>
-#include <unordered_map>
+#include <optional>
 #include <vector>
 
 #include "engine/round_sim.h"
@@ -31,154 +32,107 @@ class SplitMix {
   std::uint64_t state_;
 };
 
-// Folds everything `side` can see into one number: its own hand, the table
-// and both taken piles in their order, the kvips, which of the other
-// side's slots hold a card, the size of the stock, the last taker and the
-// turn. Nothing hidden goes in.
-std::uint64_t VisibleKey(const GameState& s, std::int32_t side) {
+// Folds the view into one number: its own hand, which of the other side's
+// slots hold a card, the table and both taken piles in their order, the
+// kvips, the size of the stock, the last taker and the turn.
+std::uint64_t VisibleKey(const SeatView& v) {
   std::uint64_t h = 0x9E3779B97F4A7C15ULL;
-  auto add = [&h](std::int64_t v) { h = Mix(h ^ static_cast<std::uint64_t>(v + 0x100)); };
-  const Hand& own = side == kComputer ? s.computerHand : s.playerHand;
-  const Hand& other = side == kComputer ? s.playerHand : s.computerHand;
-  add(side);
-  for (CardNumber c : own) add(IsCard(c) ? c : -1);
-  for (CardNumber c : other) add(IsCard(c) ? 1 : 0);
+  auto add = [&h](std::int64_t x) { h = Mix(h ^ static_cast<std::uint64_t>(x + 0x100)); };
+  add(v.side);
+  for (CardNumber c : v.hand) add(IsCard(c) ? c : -1);
+  for (bool holds : v.otherHolds) add(holds ? 1 : 0);
   auto pile = [&](const Pile& p, std::int32_t count) {
     const int n = PileCount(count);
     add(n);
     for (int i = 0; i < n; ++i) add(p[i]);
   };
-  pile(s.tableCards, s.tableCount);
-  pile(s.computerTaken, s.computerTakenCount);
-  pile(s.playerTaken, s.playerTakenCount);
-  add(s.computerKvips);
-  add(s.playerKvips);
-  add(PileCount(s.stockCount));
-  add(s.lastTaker);
-  add(s.turn);
+  pile(v.tableCards, v.tableCount);
+  pile(v.computerTaken, v.computerTakenCount);
+  pile(v.playerTaken, v.playerTakenCount);
+  add(v.computerKvips);
+  add(v.playerKvips);
+  add(PileCount(v.stockCount));
+  add(v.lastTaker);
+  add(v.turn);
   return h;
 }
 
-// The ranks the other side, playing the standard rule, cannot hold now,
-// read from the table: plays alternate, so the top card is the other
-// side's last, the one two below its play before, and so on; those of the
-// current deal (it has played 4 less what it holds) that did not take the
-// table show that it held no card of the rank below them, nor a Jack when
-// four or more cards lay there. What it holds now it held then.
 }  // namespace
 
-std::array<bool, 13> RanksRuledOut(const GameState& s, std::int32_t side) {
+// Plays alternate, so the top card is the other side's last, the one two
+// below its play before, and so on; those of the current deal (it has
+// played 4 less what it holds) that did not take the table show that it
+// held no card of the rank below them, nor a Jack when four or more cards
+// lay there. What it holds now it held then.
+std::array<bool, 13> RanksRuledOut(const SeatView& v) {
   std::array<bool, 13> out{};
-  const Hand& other = side == kComputer ? s.playerHand : s.computerHand;
   int holds = 0;
-  for (CardNumber c : other) holds += IsCard(c) ? 1 : 0;
-  const int count = PileCount(s.tableCount);
+  for (bool h : v.otherHolds) holds += h ? 1 : 0;
+  const int count = PileCount(v.tableCount);
   // The four cards dealt face up stay at the bottom until the first capture.
-  const bool dealtBelow = s.computerTakenCount == 0 && s.playerTakenCount == 0;
+  const bool dealtBelow = v.computerTakenCount == 0 && v.playerTakenCount == 0;
   const int firstPlayed = dealtBelow ? std::min(4, count) : 0;
   for (int j = 0; j < kHandSize - holds; ++j) {
     const int at = count - 1 - 2 * j;
     if (at < firstPlayed || at < 1) break;
-    const CardNumber below = s.tableCards[at - 1];
+    const CardNumber below = v.tableCards[at - 1];
     if (IsCard(below)) out[static_cast<std::size_t>(Rank(below))] = true;
     if (at >= 4) out[kJackRank] = true;
   }
   return out;
 }
 
+StrongPlayer::Options StrongPlayer::FirstEdition() {
+  Options o;
+  o.minDeals = 160;
+  o.maxDeals = 160;
+  o.reading = Reading::TableTopsFirstEdition;
+  o.matchWeight = 0;
+  return o;
+}
+
 namespace {
 
-// The side's best margin in `pos`: its own cards searched to the end of the
+// What a finished round is worth to `me`: its point margin, and when it
+// ends the match, matchWeight more for a match won and less for one lost.
+struct Aim {
+  int me = 0;
+  int weight = 0;
+  std::int64_t before[2] = {0, 0};  // the totals before this round, by seat
+  std::int64_t target = 0;
+
+  int Value(const RoundSim& r) const {
+    const int margin = r.Margin(me);
+    if (weight == 0) return margin;
+    const std::int64_t mine = before[me] + r.Points(me);
+    const std::int64_t theirs = before[1 - me] + r.Points(1 - me);
+    if ((mine < target && theirs < target) || mine == theirs) return margin;
+    return margin + (mine > theirs ? weight : -weight);
+  }
+};
+
+// The side's best score in `pos`: its own cards searched to the end of the
 // current deal, the other side answering by the standard rule; past the
 // deal both sides play the standard rule.
-int SearchDeal(const RoundSim& pos, int me) {
+int SearchDeal(const RoundSim& pos, const Aim& aim) {
+  const int me = aim.me;
   RoundSim r = pos;
   while (!r.over && r.deals == 0 && r.toMove != me) r.Play(r.StandardSlot());
-  if (r.over) return r.Margin(me);
+  if (r.over) return aim.Value(r);
   if (r.deals > 0) {
     r.PlayOut();
-    return r.Margin(me);
+    return aim.Value(r);
   }
   int best = std::numeric_limits<int>::min();
   for (int slot = 0; slot < kHandSize; ++slot) {
     if (!r.HasCard(me, slot)) continue;
     RoundSim next = r;
     next.Play(slot);
-    const int v = SearchDeal(next, me);
+    const int v = SearchDeal(next, aim);
     if (v > best) best = v;
   }
   return best;
 }
-
-// Exact search of the rest of the round, every card known. What follows a
-// deal depends only on the open cards, the table, the difference in cards
-// taken, the last taker and how far the stock has gone, so positions met
-// again through another order of play are looked up, not searched again.
-class FullSearch {
- public:
-  // Past `deals` later deals both sides play the standard rule.
-  FullSearch(int me, int deals) : me_(me), deals_(deals) {}
-
-  int Value(const RoundSim& pos) {
-    RoundSim r = pos;
-    while (!r.over && r.toMove != me_) r.Play(r.StandardSlot());
-    if (r.over) return r.Margin(me_);
-    if (r.deals > deals_) {
-      r.PlayOut();
-      return r.Margin(me_);
-    }
-    const bool dealStart = r.CardsIn(0) == kHandSize && r.CardsIn(1) == kHandSize;
-    Key key{};
-    if (dealStart) {
-      key = KeyOf(r);
-      const auto found = memo_.find(key);
-      if (found != memo_.end()) return r.Margin(me_) + found->second;
-    }
-    int best = std::numeric_limits<int>::min();
-    for (int slot = 0; slot < kHandSize; ++slot) {
-      if (!r.HasCard(me_, slot)) continue;
-      RoundSim next = r;
-      next.Play(slot);
-      const int v = Value(next);
-      if (v > best) best = v;
-    }
-    if (dealStart) memo_.emplace(key, best - r.Margin(me_));
-    return best;
-  }
-
- private:
-  struct Key {
-    std::uint64_t a;
-    std::uint64_t b;
-    bool operator==(const Key& o) const { return a == o.a && b == o.b; }
-  };
-  struct KeyHash {
-    std::size_t operator()(const Key& k) const {
-      return static_cast<std::size_t>(Mix(k.a ^ Mix(k.b)));
-    }
-  };
-  static Key KeyOf(const RoundSim& r) {
-    std::uint64_t a = 0;
-    for (std::int8_t n : r.openRanks) a = a * 8 + static_cast<std::uint64_t>(n);
-    a = a * 64 + static_cast<std::uint64_t>(r.tableTop + 1);
-    a = a * 64 + static_cast<std::uint64_t>(r.tableCount);
-    std::uint64_t b = static_cast<std::uint64_t>(r.tablePoints);
-    b = b * 64 + static_cast<std::uint64_t>(r.stockNext);
-    b = b * 4 + static_cast<std::uint64_t>(r.lastTaker + 1);
-    b = b * 128 + static_cast<std::uint64_t>(r.takenCount[0] - r.takenCount[1] + 64);
-    b = b * 2 + static_cast<std::uint64_t>(r.toMove);
-    return {a, b};
-  }
-
-  int me_;
-  int deals_;
-  std::unordered_map<Key, int, KeyHash> memo_;
-};
-
-// How many later deals the search with every card in view goes through
-// before the standard rule takes over: the last three deals of a round are
-// searched to the end.
-constexpr int kSeeingAllDeals = 2;
 
 int FirstCardSlot(const RoundSim::Cards& hand) {
   for (int i = 0; i < kHandSize; ++i)
@@ -186,111 +140,340 @@ int FirstCardSlot(const RoundSim::Cards& hand) {
   return 0;
 }
 
-// Picks the best total; ties go to the lower slot.
-StrongChoice Best(const RoundSim::Cards& hand, const std::array<double, kHandSize>& totals,
-                  double per) {
-  StrongChoice choice;
-  choice.slot = FirstCardSlot(hand);
-  double best = -std::numeric_limits<double>::infinity();
-  for (int i = 0; i < kHandSize; ++i) {
-    if (hand[i] < 0) continue;
-    choice.margins[i] = static_cast<std::int32_t>(std::lround(totals[i] / per));
-    if (totals[i] > best) {
-      best = totals[i];
-      choice.slot = i;
+using CardSet = std::uint64_t;
+constexpr CardSet Bit(int card) { return CardSet{1} << card; }
+
+// One play the other side made by the standard rule this deal, with what
+// it saw then.
+struct RulePlay {
+  RoundSim::Cards knownHand;  // the cards it held then that have been played since
+  int slot;
+  int tableTop;
+  int tableCount;
+  std::array<std::int8_t, 13> openRanks;
+};
+
+// Guesses of the other hand that the standard rule's plays of this deal
+// allow. Each held slot draws from the cards it may hold alone (what no
+// play rules out for it); a guess is kept when the rule, given it, makes
+// every play as it was made. When no guess passes in a good many tries
+// (the other side did not play the rule after all), the plays are read
+// slot by slot only.
+class HandGuesser {
+ public:
+  HandGuesser(const SeatView& v, const RoundSim& base, const std::vector<std::int8_t>& unseen,
+              const std::vector<int>& slots, const std::array<bool, 13>& ranksOut)
+      : slots_(slots) {
+    CardSet all = 0;
+    for (std::int8_t c : unseen) all |= Bit(c);
+    CardSet within = all;
+    for (std::int8_t c : unseen)
+      if (ranksOut[static_cast<std::size_t>(Rank(c))]) within &= ~Bit(c);
+    // Should the table say more than the cards allow (a position set up by
+    // hand), the reading is dropped.
+    if (std::bitset<kDeckSize>(within).count() < slots_.size()) within = all;
+    const std::int32_t otherSide = v.side == kComputer ? kPlayer : kComputer;
+    for (std::size_t k = 0; k < slots_.size(); ++k) allowed_[k] = within;
+    for (int t = 0; t < v.plays.count; ++t) {
+      const PlaySeen& p = v.plays.plays[static_cast<std::size_t>(t)];
+      if (p.side != otherSide || !IsCard(p.card) || p.slot < 0 || p.slot >= kHandSize) continue;
+      RulePlay rule;
+      rule.knownHand.fill(-1);
+      rule.openRanks = base.openRanks;
+      for (int u = t; u < v.plays.count; ++u) {
+        const PlaySeen& later = v.plays.plays[static_cast<std::size_t>(u)];
+        if (!IsCard(later.card)) continue;
+        std::int8_t& open = rule.openRanks[static_cast<std::size_t>(Rank(later.card))];
+        if (open > 0) --open;
+        if (later.side == otherSide && later.slot >= 0 && later.slot < kHandSize)
+          rule.knownHand[static_cast<std::size_t>(later.slot)] = static_cast<std::int8_t>(later.card);
+      }
+      rule.slot = p.slot;
+      rule.tableTop = p.tableBefore > 0 ? p.covered : kNoCard;
+      rule.tableCount = p.tableBefore;
+      plays_.push_back(rule);
+      // What each held slot cannot hold, by this play alone: a card the
+      // rule would have played in its place.
+      const bool match = p.tableBefore > 0 && SameRank(p.card, p.covered);
+      const bool jackTake = !match && p.tableBefore >= 4 && IsJack(p.card);
+      for (std::size_t k = 0; k < slots_.size(); ++k) {
+        const bool after = slots_[k] > p.slot;  // the rule takes the last slot that qualifies
+        CardSet out = 0;
+        for (int c = 0; c < kDeckSize; ++c) {
+          const bool matches = p.tableBefore > 0 && SameRank(c, p.covered);
+          if (match ? (after && matches)
+                    : (matches || (p.tableBefore >= 4 && IsJack(c) && (!jackTake || after))))
+            out |= Bit(c);
+        }
+        allowed_[k] &= ~out;
+      }
+    }
+    for (std::size_t k = 0; k < slots_.size(); ++k) {
+      if (allowed_[k] == 0) allowed_[k] = within;  // the plays say more than the cards allow
+      for (int c = 0; c < kDeckSize; ++c)
+        if (allowed_[k] & Bit(c)) lists_[k].push_back(static_cast<std::int8_t>(c));
     }
   }
-  return choice;
-}
+
+  // Fills `hand` (the other hand's slots) with a guess.
+  void Guess(SplitMix& random, RoundSim::Cards& hand) {
+    if (checking_) {
+      for (int attempt = 0; attempt < kTries; ++attempt) {
+        if (Draw(random, hand) && Consistent(hand)) {
+          ++kept_;
+          return;
+        }
+      }
+      if (kept_ == 0) checking_ = false;  // nothing passes: read slot by slot only
+    }
+    for (int attempt = 0; attempt < kTries; ++attempt)
+      if (Draw(random, hand)) return;
+    // Slot by slot, without repeats, from what is left.
+    CardSet used = 0;
+    for (std::size_t k = 0; k < slots_.size(); ++k) {
+      std::int8_t pick = -1;
+      const auto& list = lists_[k];
+      for (int n = 0; n < 4 && pick < 0; ++n) {
+        const std::int8_t c = list[static_cast<std::size_t>(random.Below(static_cast<int>(list.size())))];
+        if (!(used & Bit(c))) pick = c;
+      }
+      for (std::size_t i = 0; pick < 0 && i < list.size(); ++i)
+        if (!(used & Bit(list[i]))) pick = list[i];
+      hand[static_cast<std::size_t>(slots_[k])] = pick;
+      if (pick >= 0) used |= Bit(pick);
+    }
+  }
+
+ private:
+  static constexpr int kTries = 400;
+
+  bool Draw(SplitMix& random, RoundSim::Cards& hand) const {
+    CardSet used = 0;
+    for (std::size_t k = 0; k < slots_.size(); ++k) {
+      const auto& list = lists_[k];
+      const std::int8_t c = list[static_cast<std::size_t>(random.Below(static_cast<int>(list.size())))];
+      if (used & Bit(c)) return false;
+      used |= Bit(c);
+      hand[static_cast<std::size_t>(slots_[k])] = c;
+    }
+    return true;
+  }
+
+  bool Consistent(const RoundSim::Cards& guess) const {
+    for (const RulePlay& p : plays_) {
+      RoundSim::Cards then = p.knownHand;
+      for (int s : slots_) then[static_cast<std::size_t>(s)] = guess[static_cast<std::size_t>(s)];
+      if (RoundSim::StandardSlotOf(then, p.tableTop, p.tableCount, p.openRanks) != p.slot)
+        return false;
+    }
+    return true;
+  }
+
+  std::vector<int> slots_;
+  std::array<CardSet, kHandSize> allowed_{};
+  std::array<std::vector<std::int8_t>, kHandSize> lists_;
+  std::vector<RulePlay> plays_;
+  bool checking_ = true;
+  int kept_ = 0;
+};
+
+// Deals the unseen cards into the other hand and the stock, one world at a
+// time, as the options say.
+class WorldDealer {
+ public:
+  WorldDealer(const StrongPlayer::Options& options, const SeatView& view, const RoundSim& base)
+      : base_(base), random_(options.seed ^ VisibleKey(view)) {
+    me_ = SeatOf(view.side);
+    // The cards this side cannot place: not in its hand, on the table or
+    // in a taken pile. They lie in the other hand and the stock.
+    std::array<bool, kDeckSize> placed{};
+    for (std::int8_t c : base.hands[me_])
+      if (c >= 0) placed[c] = true;
+    auto mark = [&](const Pile& p, std::int32_t count) {
+      for (int i = 0; i < PileCount(count); ++i)
+        if (IsCard(p[i])) placed[p[i]] = true;
+    };
+    mark(view.tableCards, view.tableCount);
+    mark(view.computerTaken, view.computerTakenCount);
+    mark(view.playerTaken, view.playerTakenCount);
+    for (int c = 0; c < kDeckSize; ++c)
+      if (!placed[c]) unseen_.push_back(static_cast<std::int8_t>(c));
+    for (int i = 0; i < kHandSize; ++i)
+      if (view.otherHolds[i]) otherSlots_.push_back(i);
+    // A doctored position may claim more hidden cards than there are: the
+    // other hand is served first, the stock gets what is left.
+    handCards_ = std::min<int>(static_cast<int>(otherSlots_.size()), static_cast<int>(unseen_.size()));
+    otherSlots_.resize(static_cast<std::size_t>(handCards_));
+    stockCards_ = std::min<int>(PileCount(view.stockCount),
+                                static_cast<int>(unseen_.size()) - handCards_);
+    allowedCount_ = static_cast<int>(unseen_.size());
+    if (options.reading == StrongPlayer::Reading::TableTopsFirstEdition) {
+      // Facing the standard rule, the other hand holds only cards that rule
+      // could still hold; they are dealt to it from the front.
+      if (options.facingStandard) {
+        const std::array<bool, 13> ruledOut = RanksRuledOut(view);
+        const auto allowed = std::stable_partition(unseen_.begin(), unseen_.end(), [&](std::int8_t c) {
+          return !ruledOut[static_cast<std::size_t>(Rank(c))];
+        });
+        // Should the table say more than the cards allow (a position set up
+        // by hand), the reading is dropped.
+        if (allowed - unseen_.begin() >= handCards_)
+          allowedCount_ = static_cast<int>(allowed - unseen_.begin());
+      }
+      return;
+    }
+    // Facing anyone else the plays say nothing sure: nothing is read.
+    SeatView read = view;
+    std::array<bool, 13> ranksOut{};
+    if (!options.facingStandard || options.reading == StrongPlayer::Reading::TableTops)
+      read.plays.Clear();
+    if (options.facingStandard && options.reading == StrongPlayer::Reading::TableTops)
+      ranksOut = RanksRuledOut(view);
+    guesser_.emplace(read, base, unseen_, otherSlots_, ranksOut);
+    rest_.resize(unseen_.size());
+  }
+
+  RoundSim Next() {
+    RoundSim world = base_;
+    const int other = 1 - me_;
+    world.hands[other].fill(-1);
+    world.stockNext = 0;
+    if (!guesser_) {
+      // The other hand from the cards it may hold, then the rest at random
+      // (which mixes cards ruled out back among the first: the fault this
+      // edition is kept for).
+      for (int i = 0; i < handCards_; ++i)
+        std::swap(unseen_[i], unseen_[i + random_.Below(allowedCount_ - i)]);
+      for (int i = static_cast<int>(unseen_.size()) - 1; i > handCards_; --i)
+        std::swap(unseen_[i], unseen_[handCards_ + random_.Below(i - handCards_ + 1)]);
+      for (int i = 0; i < handCards_; ++i) world.hands[other][otherSlots_[i]] = unseen_[i];
+      world.stockEnd = stockCards_;
+      for (int i = 0; i < stockCards_; ++i) world.stock[i] = unseen_[handCards_ + i];
+      return world;
+    }
+    guesser_->Guess(random_, world.hands[other]);
+    CardSet inHand = 0;
+    for (std::int8_t c : world.hands[other])
+      if (c >= 0) inHand |= Bit(c);
+    int n = 0;
+    for (std::int8_t c : unseen_)
+      if (!(inHand & Bit(c))) rest_[static_cast<std::size_t>(n++)] = c;
+    world.stockEnd = std::min(stockCards_, n);
+    for (int i = 0; i < world.stockEnd; ++i) {
+      std::swap(rest_[static_cast<std::size_t>(i)], rest_[static_cast<std::size_t>(i + random_.Below(n - i))]);
+      world.stock[static_cast<std::size_t>(i)] = rest_[static_cast<std::size_t>(i)];
+    }
+    return world;
+  }
+
+ private:
+  const RoundSim& base_;
+  SplitMix random_;
+  int me_ = 0;
+  std::vector<std::int8_t> unseen_;
+  std::vector<int> otherSlots_;
+  int handCards_ = 0;
+  int stockCards_ = 0;
+  int allowedCount_ = 0;
+  std::optional<HandGuesser> guesser_;
+  std::vector<std::int8_t> rest_;
+};
 
 }  // namespace
 
-StrongChoice StrongPlayer::Choose(const GameState& state, std::int32_t side) const {
-  const int me = SeatOf(side);
-  RoundSim base = RoundSim::FromState(state);
+std::vector<Hand> StrongPlayer::GuessOtherHands(const SeatView& view, int count) const {
+  RoundSim base = RoundSim::FromView(view);
+  base.toMove = SeatOf(view.side);
+  WorldDealer dealer(options_, view, base);
+  std::vector<Hand> out;
+  for (int n = 0; n < count; ++n) {
+    const RoundSim world = dealer.Next();
+    Hand hand;
+    for (int i = 0; i < kHandSize; ++i) hand[i] = world.hands[1 - base.toMove][i];
+    out.push_back(hand);
+  }
+  return out;
+}
+
+StrongChoice StrongPlayer::Choose(const SeatView& view) const {
+  const int me = SeatOf(view.side);
+  RoundSim base = RoundSim::FromView(view);
   base.toMove = me;
   const RoundSim::Cards own = base.hands[me];
   if (base.CardsIn(me) == 0) return {};
 
-  // The cards this side cannot place: not in its hand, on the table or in
-  // a taken pile. They lie in the other hand and the stock.
-  std::array<bool, kDeckSize> placed{};
-  for (std::int8_t c : own)
-    if (c >= 0) placed[c] = true;
-  auto mark = [&](const Pile& p, std::int32_t count) {
-    for (int i = 0; i < PileCount(count); ++i)
-      if (IsCard(p[i])) placed[p[i]] = true;
-  };
-  mark(state.tableCards, state.tableCount);
-  mark(state.computerTaken, state.computerTakenCount);
-  mark(state.playerTaken, state.playerTakenCount);
-  std::vector<std::int8_t> unseen;
-  for (int c = 0; c < kDeckSize; ++c)
-    if (!placed[c]) unseen.push_back(static_cast<std::int8_t>(c));
+  Aim aim;
+  aim.me = me;
+  aim.weight = options_.matchWeight;
+  aim.before[0] = std::int64_t{view.computerTotal} - view.computerRoundPoints;
+  aim.before[1] = std::int64_t{view.playerTotal} - view.playerRoundPoints;
+  aim.target = view.targetPoints;
 
-  const int other = 1 - me;
-  std::vector<int> otherSlots;
-  for (int i = 0; i < kHandSize; ++i)
-    if (base.hands[other][i] >= 0) otherSlots.push_back(i);
-  // A doctored position may claim more hidden cards than there are: the
-  // other hand is served first, the stock gets what is left.
-  const int handCards = std::min<int>(static_cast<int>(otherSlots.size()),
-                                      static_cast<int>(unseen.size()));
-  const int stockCards = std::min<int>(PileCount(state.stockCount),
-                                       static_cast<int>(unseen.size()) - handCards);
-
-  // Facing the standard rule, the other hand holds only cards that rule
-  // could still hold; they are dealt to it from the front.
-  int allowedCount = static_cast<int>(unseen.size());
-  if (options_.facingStandard) {
-    const std::array<bool, 13> ruledOut = RanksRuledOut(state, side);
-    const auto allowed = std::stable_partition(unseen.begin(), unseen.end(), [&](std::int8_t c) {
-      return !ruledOut[static_cast<std::size_t>(Rank(c))];
-    });
-    // Should the table say more than the cards allow (a position set up
-    // by hand), the reading is dropped.
-    if (allowed - unseen.begin() >= handCards)
-      allowedCount = static_cast<int>(allowed - unseen.begin());
-  }
-
-  SplitMix random(options_.seed ^ VisibleKey(state, side));
-  std::array<double, kHandSize> totals{};
-  for (int n = 0; n < options_.deals; ++n) {
-    // The other hand from the cards it may hold, then the rest at random.
-    for (int i = 0; i < handCards; ++i)
-      std::swap(unseen[i], unseen[i + random.Below(allowedCount - i)]);
-    for (int i = static_cast<int>(unseen.size()) - 1; i > handCards; --i)
-      std::swap(unseen[i], unseen[handCards + random.Below(i - handCards + 1)]);
-    RoundSim world = base;
-    world.hands[other].fill(-1);
-    for (int i = 0; i < handCards; ++i) world.hands[other][otherSlots[i]] = unseen[i];
-    world.stockNext = 0;
-    world.stockEnd = stockCards;
-    for (int i = 0; i < stockCards; ++i) world.stock[i] = unseen[handCards + i];
-    for (int slot = 0; slot < kHandSize; ++slot) {
-      if (own[slot] < 0) continue;
+  std::vector<int> candidates;
+  for (int slot = 0; slot < kHandSize; ++slot)
+    if (own[slot] >= 0) candidates.push_back(slot);
+  const int candidateCount = static_cast<int>(candidates.size());
+  const int minDeals = std::max(1, options_.minDeals);
+  const int maxDeals = std::max(minDeals, options_.maxDeals);
+  // The score of each candidate in each deal, deal-major.
+  std::vector<int> scores;
+  scores.reserve(static_cast<std::size_t>(maxDeals) * candidates.size());
+  WorldDealer dealer(options_, view, base);
+  constexpr int kBatch = 16;
+  int deals = 0;
+  for (;;) {
+    const RoundSim world = dealer.Next();
+    for (int slot : candidates) {
       RoundSim next = world;
       next.Play(slot);
-      totals[slot] += SearchDeal(next, me);
+      scores.push_back(SearchDeal(next, aim));
+    }
+    ++deals;
+    if (deals >= maxDeals) break;
+    if (deals % kBatch != 0) continue;
+    if (candidateCount == 1) break;  // nothing to choose between
+    if (deals < minDeals) continue;
+    // Stop when the leader is clearly ahead of every other card, or
+    // clearly within a fraction of a point of it.
+    std::vector<double> mean(candidates.size(), 0.0);
+    for (int d = 0; d < deals; ++d)
+      for (int k = 0; k < candidateCount; ++k)
+        mean[static_cast<std::size_t>(k)] += scores[static_cast<std::size_t>(d * candidateCount + k)];
+    const int lead = static_cast<int>(std::max_element(mean.begin(), mean.end()) - mean.begin());
+    bool settled = true;
+    for (int k = 0; k < candidateCount && settled; ++k) {
+      if (k == lead) continue;
+      double sum = 0;
+      double squares = 0;
+      for (int d = 0; d < deals; ++d) {
+        const double diff = scores[static_cast<std::size_t>(d * candidateCount + lead)] -
+                            scores[static_cast<std::size_t>(d * candidateCount + k)];
+        sum += diff;
+        squares += diff * diff;
+      }
+      const double m = sum / deals;
+      const double var = std::max(0.0, squares / deals - m * m);
+      const double margin = 2.0 * std::sqrt(var / deals);
+      settled = m - margin > 0 || m + margin < 0.25;
+    }
+    if (settled) break;
+  }
+
+  // The best total; ties go to the lower slot.
+  StrongChoice choice;
+  choice.slot = FirstCardSlot(own);
+  double best = -std::numeric_limits<double>::infinity();
+  for (int k = 0; k < candidateCount; ++k) {
+    double total = 0;
+    for (int d = 0; d < deals; ++d) total += scores[static_cast<std::size_t>(d * candidateCount + k)];
+    const int slot = candidates[static_cast<std::size_t>(k)];
+    choice.margins[slot] = static_cast<std::int32_t>(std::lround(total / deals));
+    if (total > best) {
+      best = total;
+      choice.slot = slot;
     }
   }
-  return Best(own, totals, options_.deals);
-}
-
-StrongChoice ChooseSeeingAll(const GameState& state, std::int32_t side) {
-  const int me = SeatOf(side);
-  RoundSim base = RoundSim::FromState(state);
-  base.toMove = me;
-  if (base.CardsIn(me) == 0) return {};
-  FullSearch search(me, kSeeingAllDeals);
-  std::array<double, kHandSize> totals{};
-  for (int slot = 0; slot < kHandSize; ++slot) {
-    if (!base.HasCard(me, slot)) continue;
-    RoundSim next = base;
-    next.Play(slot);
-    totals[slot] = search.Value(next);
-  }
-  return Best(base.hands[me], totals, 1);
+  return choice;
 }
 
 }  // namespace quonder

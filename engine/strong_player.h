@@ -1,5 +1,5 @@
-// The strong player: chooses a card for either side from what that side may
-// know, and the same look-ahead with every card in view, as a yardstick.
+// The strong player: chooses a card for either side from that side's view
+// of the table, and nothing else.
 //
 // How it chooses. What a side cannot see is the other hand and the order of
 // the stock; it knows which cards those are (the 52 less its own hand, the
@@ -9,22 +9,27 @@
 // the current deal is searched card by card (its own choices at their best,
 // the other side answering by the standard computer's rule, which is public
 // and which it plays exactly when facing the computer), and from the next
-// deal on both sides play the standard rule to the end of the round. The
-// card with the best round-point margin over all deals is played. Searching
-// only to the end of the deal keeps it from trusting cards it merely
-// guessed; the same deals serve every candidate, so their comparison is
-// fair; and the guesses are drawn from a seed mixed with what the side
-// sees, so the choice is a function of the visible position alone. Facing
-// the standard computer it also reads the table as that rule wrote it: a
-// card the computer laid on the table this deal without taking it says the
-// computer held nothing of the rank it covered (nor a Jack, on a table of
-// four or more), so its hand is only dealt cards it can still hold.
+// deal on both sides play the standard rule to the end of the round. Each
+// finished round is scored by its point margin and, when it ends the
+// match, by whether the match is won. The card with the best score over
+// all deals is played. Searching only to the end of the deal keeps it from
+// trusting cards it merely guessed; the same deals serve every candidate,
+// so their comparison is fair; deals go on while the best cards are close
+// and stop once one clearly leads; and the guesses are drawn from a seed
+// mixed with what the side sees, so the choice is a function of the view
+// alone.
+//
+// Facing the standard computer it also reads that computer's plays of this
+// deal: the rule is fixed, so of the hands the computer could hold only
+// those from which the rule would have made every one of those plays (the
+// card, the slot, what it took) are dealt to it.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
-#include "engine/game_state.h"
+#include "engine/seat_view.h"
 
 namespace quonder {
 
@@ -37,32 +42,49 @@ struct StrongChoice {
 
 class StrongPlayer {
  public:
+  // How the other side's hand is guessed when it plays the standard rule.
+  enum class Reading {
+    // From the cards the rule laid on the table without taking; the first
+    // edition, which let the stock's shuffle mix ruled-out cards back in
+    // from the second deal of a move's guesses on.
+    TableTopsFirstEdition,
+    // The same reading, the ruled-out cards kept out of every guess.
+    TableTops,
+    // Every play of the deal: a guessed hand must give back each of them.
+    EveryPlay,
+  };
   struct Options {
     std::uint64_t seed = 0x51u;
-    int deals = 160;  // random deals of the unseen cards per choice
+    // Random deals of the unseen cards per choice: at least minDeals, then
+    // more while the best cards are close, up to maxDeals.
+    int minDeals = 96;
+    int maxDeals = 320;
     // The other side plays the standard computer's rule.
     bool facingStandard = false;
+    Reading reading = Reading::EveryPlay;
+    // Points a round that ends the match is worth beyond its margin, won
+    // or lost; 0 plays for the margin alone.
+    int matchWeight = 30;
   };
+  // The player as it first shipped: 160 deals, the table tops read, the
+  // margin alone. Kept to measure the present one against.
+  static Options FirstEdition();
+
   StrongPlayer() : StrongPlayer(Options()) {}
   explicit StrongPlayer(const Options& options) : options_(options) {}
 
-  // The card for `side` (kComputer or kPlayer), which must hold one. Reads
-  // that side's hand, the table, both taken piles and the counts; never the
-  // other hand's cards or the stock's.
-  StrongChoice Choose(const GameState& state, std::int32_t side) const;
+  // The card for the side whose view this is; it must hold one.
+  StrongChoice Choose(const SeatView& view) const;
+  // The other hands its first `count` guesses deal, as Choose deals them
+  // (the other side's empty slots stay empty).
+  std::vector<Hand> GuessOtherHands(const SeatView& view, int count) const;
 
  private:
   Options options_;
 };
 
 // The ranks the other side cannot hold if it plays the standard rule, as
-// `side` reads them from the table (indexed by rank).
-std::array<bool, 13> RanksRuledOut(const GameState& state, std::int32_t side);
-
-// The same search with every card in view: the other hand and the stock
-// are read from the state, and the rest of the round is searched card by
-// card against the standard rule. No fair player can do better; the duel
-// tool uses it to show how much room there is.
-StrongChoice ChooseSeeingAll(const GameState& state, std::int32_t side);
+// the view's side reads them from the cards on the table (indexed by rank).
+std::array<bool, 13> RanksRuledOut(const SeatView& view);
 
 }  // namespace quonder

@@ -37,8 +37,8 @@ void Match::TakeOpponent(Opponent opponent) {
   }
   // The debug console shows the strong computer's own reckoning over its
   // cards: the round's final point margin it expects after each.
-  game_.SetComputerChooser([this](const GameState& state) {
-    const StrongChoice strong = strongComputer_.Choose(state, kComputer);
+  game_.SetComputerChooser([this](const SeatView& view) {
+    const StrongChoice strong = strongComputer_.Choose(view);
     ComputerChoice choice;
     choice.slot = strong.slot;
     choice.discardScores = strong.margins;
@@ -57,7 +57,7 @@ std::optional<int> Match::Hint() const {
   bool holding = false;
   for (CardNumber c : s_.playerHand) holding = holding || IsCard(c);
   if (!holding) return std::nullopt;
-  return HintPlayer(matchOpponent_).Choose(s_, kPlayer).slot;
+  return HintPlayer(matchOpponent_).Choose(game_.ViewFor(kPlayer)).slot;
 }
 
 bool Match::Leave() {
@@ -90,6 +90,7 @@ bool Match::Load(const QString& path) {
   if (!record || CheckRecord(*record)) return false;
   if (s_.gameInProgress) CountGivenUpMatch();
   ApplyRecord(*record, s_);
+  game_.ForgetPlaysSeen();  // none of the loaded deal's plays was seen in this run
   TakeOpponent(chosenOpponent_);
   // Play resumes with the player's next card; the computer does not move.
   return true;
@@ -173,6 +174,7 @@ bool Match::RestoreKept() {
   // hold it whole.
   const std::string wholeName = s_.playerName;
   ApplyRecord(*kept.record, s_);
+  game_.ForgetPlaysSeen();  // none of the kept deal's plays was seen in this run
   if (EncodeNameField(wholeName) == kept.record->playerName) s_.playerName = wholeName;
   // It goes on against the computer it was played against.
   TakeOpponent(TakeKeptMatchOpponent(chosenOpponent_));

@@ -1,6 +1,7 @@
-// The strong player and the look-ahead it plays in: the look-ahead keeps
-// the game's rules, the player sees only what its side may see, plays only
-// cards it holds, and finds the card a position plainly calls for.
+// The strong player and the look-ahead it plays in: the game keeps the
+// plays of each deal, the look-ahead keeps the game's rules, the player
+// sees only its side's view, guesses only hands the table allows, plays
+// only cards it holds, and finds the card a position plainly calls for.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "engine/game.h"
 #include "engine/round_sim.h"
 #include "engine/seat_view.h"
+#include "engine/seeing_all.h"
 #include "engine/silent_screen.h"
 #include "engine/strong_player.h"
 #include "test_support.h"
@@ -33,11 +35,14 @@ class RoundEndScreen : public SilentScreen {
   const GameState& s_;
 };
 
-// Plays random cards for both sides through the game, `rounds` rounds, and
-// hands every position where a side is to choose to `visit` (with that
-// side) before the card is played.
-void PlayRandomRounds(std::uint64_t seed, int rounds,
-                      const std::function<void(const GameState&, std::int32_t)>& visit) {
+// What a visit is handed: the whole state, the side to choose and its view.
+using Visit = std::function<void(const GameState&, std::int32_t, const SeatView&)>;
+
+// Plays random cards for both sides through the game (the computer's by the
+// standard rule when asked), `rounds` rounds, and hands every position
+// where a side is to choose to `visit` before the card is played.
+void PlayRandomRounds(std::uint64_t seed, int rounds, const Visit& visit,
+                      bool standardComputer = false) {
   GameState s;
   InitGameState(s);
   s.cardBack = kFirstBackDesign;
@@ -51,10 +56,11 @@ void PlayRandomRounds(std::uint64_t seed, int rounds,
       if (IsCard(hand[i])) slots.push_back(i);
     return slots[std::uniform_int_distribution<std::size_t>(0, slots.size() - 1)(pick)];
   };
-  game.SetComputerChooser([&](const GameState& state) {
-    visit(state, kComputer);
+  game.SetComputerChooser([&](const SeatView& view) {
+    visit(s, kComputer, view);
+    if (standardComputer) return StandardChoiceFor(view);
     ComputerChoice choice;
-    choice.slot = randomSlot(state.computerHand);
+    choice.slot = randomSlot(view.hand);
     return choice;
   });
   while (static_cast<int>(screen.ended.size()) < rounds && !::testing::Test::HasFatalFailure()) {
@@ -63,17 +69,23 @@ void PlayRandomRounds(std::uint64_t seed, int rounds,
       game.SetTarget(501);
       game.StartRound();
     }
-    visit(s, kPlayer);
+    visit(s, kPlayer, game.ViewFor(kPlayer));
     game.PlayCard(randomSlot(s.playerHand) + 1);
   }
 }
 
+// The standard rule gives the same card from the whole state, from the
+// side's view and in the look-ahead, and the same discard scores.
 TEST(RoundSimTest, PicksTheStandardCardForEitherSide) {
   int positions = 0;
-  PlayRandomRounds(31, 40, [&](const GameState& s, std::int32_t side) {
+  PlayRandomRounds(31, 40, [&](const GameState& s, std::int32_t side, const SeatView& view) {
     RoundSim r = RoundSim::FromState(s);
     r.toMove = SeatOf(side);
-    ASSERT_EQ(r.StandardSlot(), StandardChoiceFor(s, side).slot) << "position " << positions;
+    const ComputerChoice fromState = StandardChoiceFor(s, side);
+    const ComputerChoice fromView = StandardChoiceFor(view);
+    ASSERT_EQ(r.StandardSlot(), fromState.slot) << "position " << positions;
+    ASSERT_EQ(fromView.slot, fromState.slot) << "position " << positions;
+    ASSERT_EQ(fromView.discardScores, fromState.discardScores) << "position " << positions;
     ++positions;
   });
   EXPECT_GT(positions, 40 * 40);
@@ -108,9 +120,9 @@ TEST(RoundSimTest, EndsEachRoundWithTheGamesPoints) {
     }
     return slot;
   };
-  game.SetComputerChooser([&](const GameState& state) {
+  game.SetComputerChooser([&](const SeatView&) {
     ComputerChoice c;
-    c.slot = choose(state, kComputer);
+    c.slot = choose(s, kComputer);
     return c;
   });
   while (screen.ended.size() < 60 && !::testing::Test::HasFailure()) {
@@ -145,22 +157,42 @@ GameState HiddenCardsShuffled(const GameState& s, std::int32_t side, std::mt1993
   return t;
 }
 
-// With or without reading the standard rule's plays from the table.
-class HiddenCardTest : public ::testing::TestWithParam<bool> {};
+// The view a side has of a state, the plays it watched kept: those are
+// open to both sides.
+SeatView SameViewOf(const GameState& s, const SeatView& watched) {
+  return ViewOf(s, watched.side, watched.plays);
+}
 
-TEST_P(HiddenCardTest, SeesNoHiddenCardAndPlaysOnlyItsOwn) {
+// The player as the game sets it up against a person or the strong
+// computer, facing the standard computer, and as it first shipped.
+struct PlayerCase {
+  const char* name;
   StrongPlayer::Options options;
+};
+QUONDER_PRINTS_AS_NAME(PlayerCase)
+
+StrongPlayer::Options Facing(StrongPlayer::Options o) {
+  o.facingStandard = true;
+  return o;
+}
+
+class HiddenCardTest : public ::testing::TestWithParam<PlayerCase> {};
+
+// Its view holds none of the hidden cards, so dealing them again
+// differently changes nothing it does.
+TEST_P(HiddenCardTest, SeesNoHiddenCardAndPlaysOnlyItsOwn) {
+  StrongPlayer::Options options = GetParam().options;
   options.seed = 12345;
-  options.facingStandard = GetParam();
   const StrongPlayer strong(options);
   std::mt19937 rng(99);
   int positions = 0;
   int visits = 0;
-  PlayRandomRounds(8, 6, [&](const GameState& s, std::int32_t side) {
+  PlayRandomRounds(8, 6, [&](const GameState& s, std::int32_t side, const SeatView& view) {
     if (visits++ % 7 != 0) return;
     ++positions;
     const Hand& own = side == kComputer ? s.computerHand : s.playerHand;
-    const StrongChoice choice = strong.Choose(s, side);
+    ASSERT_EQ(view.hand, own);
+    const StrongChoice choice = strong.Choose(view);
     ASSERT_TRUE(choice.slot >= 0 && choice.slot < kHandSize);
     ASSERT_TRUE(IsCard(own[choice.slot])) << "slot " << choice.slot;
     for (int i = 0; i < kHandSize; ++i) {
@@ -169,14 +201,18 @@ TEST_P(HiddenCardTest, SeesNoHiddenCardAndPlaysOnlyItsOwn) {
       }
     }
     for (int k = 0; k < 3; ++k) {
-      const StrongChoice again = strong.Choose(HiddenCardsShuffled(s, side, rng), side);
+      const StrongChoice again = strong.Choose(SameViewOf(HiddenCardsShuffled(s, side, rng), view));
       ASSERT_EQ(again.slot, choice.slot) << "position " << positions;
       ASSERT_EQ(again.margins, choice.margins) << "position " << positions;
     }
-  });
+  }, options.facingStandard);
   EXPECT_GT(positions, 20);
 }
-INSTANTIATE_TEST_SUITE_P(BothReadings, HiddenCardTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(
+    Players, HiddenCardTest,
+    ::testing::Values(PlayerCase{"ReadsNoPlays", StrongPlayer::Options()},
+                      PlayerCase{"ReadsEveryPlay", Facing(StrongPlayer::Options())},
+                      PlayerCase{"FirstEdition", Facing(StrongPlayer::FirstEdition())}));
 
 // Both sides by the standard rule: what the player reads from the table
 // is never in the computer's hand, and the table often says something.
@@ -195,7 +231,7 @@ TEST(StrongPlayerTest, TableReadsOnlyWhatTheStandardRuleCannotHold) {
       game.SetTarget(501);
       game.StartRound();
     }
-    const std::array<bool, 13> out = RanksRuledOut(s, kPlayer);
+    const std::array<bool, 13> out = RanksRuledOut(game.ViewFor(kPlayer));
     for (CardNumber c : s.computerHand) {
       if (IsCard(c)) {
         EXPECT_FALSE(out[quonder::Rank(c)]) << "card " << c << ", position " << positions;
@@ -207,10 +243,168 @@ TEST(StrongPlayerTest, TableReadsOnlyWhatTheStandardRuleCannotHold) {
   EXPECT_GT(readings, positions / 4);
 }
 
+// The game's record of a deal's plays, against the cards as they moved:
+// each play is a card that left that side's slot, landed on the card then
+// on top, and took the table when the rules say so; the record starts
+// afresh at each deal, and a state put in place from outside has none.
+TEST(SeatViewTest, GameKeepsEachPlayOfTheDeal) {
+  GameState s;
+  InitGameState(s);
+  s.cardBack = kFirstBackDesign;
+  SilentScreen screen;
+  SeededRandom shuffles(6);
+  Game game(s, screen, shuffles);
+  std::vector<PlaySeen> expected;  // the deal's plays as the test saw them
+  auto watch = [&](std::int32_t side, const Hand& hand, int slot) {
+    PlaySeen p;
+    p.side = side;
+    p.card = hand[slot];
+    p.slot = slot;
+    p.tableBefore = s.tableCount;
+    p.covered = s.tableCount > 0 ? s.tableCards[s.tableCount - 1] : kNoCard;
+    Pile after = s.tableCards;
+    after[s.tableCount] = p.card;
+    p.took = IsCapture(ClassifyTable(after, s.tableCount + 1)) ? s.tableCount + 1 : 0;
+    expected.push_back(p);
+  };
+  auto same = [](const PlaySeen& a, const PlaySeen& b) {
+    return a.side == b.side && a.card == b.card && a.slot == b.slot &&
+           a.tableBefore == b.tableBefore && a.covered == b.covered && a.took == b.took;
+  };
+  auto check = [&](const char* when) {
+    const auto held = [](const Hand& h) { return std::count_if(h.begin(), h.end(), IsCard); };
+    if (held(s.computerHand) == kHandSize && held(s.playerHand) == kHandSize)
+      expected.clear();  // a deal has begun
+    const PlaysSeen& log = game.Plays();
+    ASSERT_EQ(log.count, static_cast<int>(expected.size())) << when;
+    for (int i = 0; i < log.count; ++i)
+      ASSERT_TRUE(same(log.plays[i], expected[static_cast<std::size_t>(i)])) << when << ", play " << i;
+    const SeatView view = game.ViewFor(kPlayer);
+    ASSERT_EQ(view.plays.count, log.count);
+    for (int i = 0; i < kHandSize; ++i) ASSERT_EQ(view.otherHolds[i], IsCard(s.computerHand[i]));
+  };
+  game.SetComputerChooser([&](const SeatView& view) {
+    check("before the computer's card");
+    const ComputerChoice c = StandardChoiceFor(view);
+    watch(kComputer, s.computerHand, c.slot);
+    return c;
+  });
+  int rounds = 0;
+  for (int cards = 0; cards < 600 && !::testing::Test::HasFatalFailure(); ++cards) {
+    if (!s.gameInProgress) {
+      game.ResetMatch();
+      EXPECT_EQ(game.Plays().count, 0) << "a new match";
+      expected.clear();
+      game.SetTarget(501);
+      ++rounds;
+      game.StartRound();
+    }
+    check("before the player's card");
+    const int slot = StandardChoiceFor(s, kPlayer).slot;
+    watch(kPlayer, s.playerHand, slot);
+    game.PlayCard(slot + 1);
+    if (cards % 50 == 49) {
+      game.ForgetPlaysSeen();
+      expected.clear();
+      check("after the plays were forgotten");
+    }
+  }
+  EXPECT_GT(rounds, 0);
+}
+
+// The computer plays by the standard rule; `visit` is handed, at every
+// other position of the player's, the player's guesses of the computer's
+// hand and the positions as they stood before each play of the deal.
+void VisitGuesses(std::uint64_t seed, const StrongPlayer& player, int guesses,
+                  const std::function<void(const GameState&, const SeatView&, const std::vector<Hand>&,
+                                           const std::vector<GameState>&)>& visit) {
+  std::vector<GameState> beforePlay(2 * kHandSize);
+  int visits = 0;
+  PlayRandomRounds(seed, 12, [&](const GameState& s, std::int32_t side, const SeatView& view) {
+    if (view.plays.count < static_cast<int>(beforePlay.size())) beforePlay[view.plays.count] = s;
+    if (side != kPlayer || visits++ % 2 != 0) return;
+    visit(s, view, player.GuessOtherHands(view, guesses), beforePlay);
+  }, true);
+}
+
+// Facing the standard computer, a rank the table rules out is in none of
+// the player's guesses of that computer's hand, from the first guess of a
+// move to the last; the first edition let the stock's shuffle mix them
+// back in, and the same count finds it.
+TEST(StrongPlayerTest, GuessesHoldNoRankTheTableRulesOut) {
+  auto ruledOutHeld = [](const StrongPlayer::Options& options) {
+    StrongPlayer::Options o = options;
+    o.facingStandard = true;
+    int held = 0;
+    int positions = 0;
+    VisitGuesses(21, StrongPlayer(o), 160,
+                 [&](const GameState&, const SeatView& view, const std::vector<Hand>& hands,
+                     const std::vector<GameState>&) {
+                   const std::array<bool, 13> out = RanksRuledOut(view);
+                   ++positions;
+                   for (const Hand& h : hands)
+                     for (CardNumber c : h) held += IsCard(c) && out[quonder::Rank(c)] ? 1 : 0;
+                 });
+    EXPECT_GT(positions, 100);
+    return held;
+  };
+  StrongPlayer::Options tops;
+  tops.reading = StrongPlayer::Reading::TableTops;
+  EXPECT_EQ(ruledOutHeld(tops), 0);
+  EXPECT_EQ(ruledOutHeld(StrongPlayer::Options()), 0);
+  EXPECT_GT(ruledOutHeld(StrongPlayer::FirstEdition()), 1000);
+}
+
+// Reading every play: each guess is cards the player cannot see, one for
+// each of the computer's filled slots, from which the game's own standard
+// rule, on the positions as they stood, makes every one of the computer's
+// plays of this deal as it made them. The computer's true hand is such a
+// hand, so the reading never has to be given up.
+TEST(StrongPlayerTest, GuessesReplayEveryStandardPlayOfTheDeal) {
+  StrongPlayer::Options o;
+  o.facingStandard = true;
+  const StrongPlayer player(o);
+  int positions = 0;
+  int read = 0;
+  VisitGuesses(22, player, 40, [&](const GameState& s, const SeatView& view,
+                                   const std::vector<Hand>& hands,
+                                   const std::vector<GameState>& beforePlay) {
+    ++positions;
+    std::array<bool, kDeckSize> visible{};
+    for (CardNumber c : view.hand)
+      if (IsCard(c)) visible[c] = true;
+    for (int i = 0; i < s.tableCount; ++i) visible[s.tableCards[i]] = true;
+    for (int i = 0; i < s.computerTakenCount; ++i) visible[s.computerTaken[i]] = true;
+    for (int i = 0; i < s.playerTakenCount; ++i) visible[s.playerTaken[i]] = true;
+    bool computerPlayed = false;
+    for (const Hand& h : hands) {
+      std::array<bool, kDeckSize> used{};
+      for (int i = 0; i < kHandSize; ++i) {
+        ASSERT_EQ(IsCard(h[i]), IsCard(s.computerHand[i]));
+        if (!IsCard(h[i])) continue;
+        ASSERT_FALSE(visible[h[i]] || used[h[i]]) << "card " << h[i];
+        used[h[i]] = true;
+      }
+      for (int i = 0; i < view.plays.count; ++i) {
+        const PlaySeen& p = view.plays.plays[i];
+        if (p.side != kComputer) continue;
+        computerPlayed = true;
+        GameState then = beforePlay[static_cast<std::size_t>(i)];
+        for (int j = 0; j < kHandSize; ++j)
+          if (IsCard(s.computerHand[j])) then.computerHand[j] = h[j];
+        ASSERT_EQ(ChooseComputerSlot(then).slot, p.slot) << "position " << positions << ", play " << i;
+      }
+    }
+    read += computerPlayed ? 1 : 0;
+  });
+  EXPECT_GT(positions, 100);
+  EXPECT_GT(read, positions / 2);
+}
+
 TEST(StrongPlayerTest, PerfectPlayerPlaysOnlyItsOwnCards) {
   int positions = 0;
   int visits = 0;
-  PlayRandomRounds(9, 3, [&](const GameState& s, std::int32_t side) {
+  PlayRandomRounds(9, 3, [&](const GameState& s, std::int32_t side, const SeatView&) {
     if (visits++ % 5 != 0) return;
     ++positions;
     const Hand& own = side == kComputer ? s.computerHand : s.playerHand;
@@ -270,12 +464,12 @@ TEST_P(ClearPositionTest, StrongAndPerfectPlayersFindTheCard) {
   const ClearCase& c = GetParam();
   const GameState s = PositionOf(c);
   const Hand& hand = s.playerHand;
-  const StrongChoice strong = StrongPlayer().Choose(s, kPlayer);
+  const StrongChoice strong = StrongPlayer().Choose(ViewOf(s, kPlayer));
   EXPECT_EQ(hand[strong.slot], c.best);
   EXPECT_EQ(hand[ChooseSeeingAll(s, kPlayer).slot], c.best);
   // Seen from the computer's seat the same position gives the same card.
   const GameState mirrored = SeatsSwapped(s);
-  EXPECT_EQ(mirrored.computerHand[StrongPlayer().Choose(mirrored, kComputer).slot], c.best);
+  EXPECT_EQ(mirrored.computerHand[StrongPlayer().Choose(ViewOf(mirrored, kComputer)).slot], c.best);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -119,8 +119,8 @@ TEST_F(OpponentTest, StrongComputerPlaysFromTheNextMatchOn) {
   ASSERT_EQ(window().match().opponent(), Opponent::Strong);
 
   const StrongPlayer strong;
-  const Game::ComputerChooser strongChooser = [&](const GameState& s) {
-    const StrongChoice c = strong.Choose(s, kComputer);
+  const Game::ComputerChooser strongChooser = [&](const SeatView& view) {
+    const StrongChoice c = strong.Choose(view);
     ComputerChoice choice;
     choice.slot = c.slot;
     choice.discardScores = c.margins;
@@ -159,7 +159,7 @@ TEST_F(OpponentTest, HintFramesTheStrongCardUntilThePlayerPlays) {
   EXPECT_EQ(surface->hintedHand(), -1);
   Controls(window()).hintAction->trigger();
   const int hinted = surface->hintedHand();
-  ASSERT_EQ(hinted, Match::HintPlayer(Opponent::Standard).Choose(state(), kPlayer).slot);
+  ASSERT_EQ(hinted, Match::HintPlayer(Opponent::Standard).Choose(window().match().game().ViewFor(kPlayer)).slot);
   EXPECT_FALSE(state().cheaterMode);
   EXPECT_EQ(state().playerName, "Ana");
 

@@ -280,6 +280,21 @@ TEST_F(SaveLoadTest, LoadDuringAMatchAsksFirst) {
   EXPECT_EQ(state().playerName, "Ana");
 }
 
+// The plays of a deal are those watched in this run: a loaded game comes
+// with none, so the hint reads no play made before the load.
+TEST_F(SaveLoadTest, ALoadedGameComesWithNoPlaysSeen) {
+  MidMatch(state(), "Ana");
+  chosen = folder.file(QStringLiteral("a.qnd"));
+  window().saveAction->trigger();
+  state().playerName = "Mika";
+  window().PlayHand(1);
+  ASSERT_GT(window().match().game().Plays().count, 0);
+  hand.answers = {QMessageBox::Yes};
+  window().loadAction->trigger();
+  ASSERT_EQ(state().playerName, "Ana");
+  EXPECT_EQ(window().match().game().Plays().count, 0);
+}
+
 TEST_F(SaveLoadTest, UnreadableOrHostileFilesAreRefusedAndChangeNothing) {
   MidMatch(state(), "Ana");
   SavedGameRecord good = RecordFromState(state());

@@ -1,11 +1,19 @@
-// quonder-duel [--matches N] [--target T] [--seed S] PLAYER OPPONENT
+// quonder-duel [--matches N] [--target T] [--seed S] [strong's settings] PLAYER OPPONENT
 //
 // Plays N matches between two players through the game's own rules (the
 // same Game the window plays, with a silent screen) and prints how PLAYER
 // fared: its share of matches won first, then the 95% interval of that
 // share, the points per round and the time each player took per move.
-// Players: standard (the computer's rule), strong, random, and perfect (or
-// oracle: sees every card and searches the rest of the round exactly).
+// Players: standard (the computer's rule), strong (the game's strong
+// computer), strong-v1 (the strong computer as it first shipped), random,
+// and perfect (or oracle: sees every card and searches the rest of the
+// round exactly). Every player but perfect is handed only its seat's view.
+//
+// The strong player's settings, to measure changes to it: --min-deals N,
+// --max-deals N (the random deals of the unseen cards per move),
+// --match-weight W (what a round that ends the match is worth beyond its
+// margin), --reading tops|plays (what it reads of the standard computer's
+// plays: the cards it laid without taking, or every play of the deal).
 //
 // Matches go in pairs over the same shuffles: in the first PLAYER sits in
 // the player's seat and leads the odd rounds, as the game deals them; in
@@ -23,6 +31,7 @@
 
 #include "engine/game.h"
 #include "engine/seat_view.h"
+#include "engine/seeing_all.h"
 #include "engine/silent_screen.h"
 #include "engine/strong_player.h"
 
@@ -51,36 +60,40 @@ class Contestant {
  public:
   // The strong player knows when it faces the standard rule, as the hint
   // in the game does.
-  Contestant(std::string name, const std::string& against, std::uint64_t seed)
+  Contestant(std::string name, const std::string& against, std::uint64_t seed,
+             const StrongPlayer::Options& strongOptions)
       : name_(std::move(name)), seed_(seed) {
-    StrongPlayer::Options options;
+    StrongPlayer::Options options =
+        name_ == "strong-v1" ? StrongPlayer::FirstEdition() : strongOptions;
     options.seed = Mix(seed);
     options.facingStandard = against == "standard";
-    if (name_ == "strong") strong_ = std::make_unique<StrongPlayer>(options);
+    if (name_ == "strong" || name_ == "strong-v1") strong_ = std::make_unique<StrongPlayer>(options);
   }
   bool Known() const {
-    return name_ == "standard" || name_ == "strong" || name_ == "random" || name_ == "perfect" ||
+    return name_ == "standard" || strong_ || name_ == "random" || name_ == "perfect" ||
            name_ == "oracle";
   }
   const std::string& name() const { return name_; }
   void NewMatch(std::uint64_t match) { random_.seed(Mix(seed_ ^ Mix(match))); }
 
-  ComputerChoice Choose(const GameState& s, std::int32_t side) {
+  // The view is all a player is handed; the whole state only reaches the
+  // yardstick that sees every card.
+  ComputerChoice Choose(const SeatView& view, const GameState& s) {
     const double start = CpuMs();
     ComputerChoice choice;
     if (name_ == "standard") {
-      choice = StandardChoiceFor(s, side);
-    } else if (name_ == "strong") {
-      choice.slot = strong_->Choose(s, side).slot;
+      choice = StandardChoiceFor(view);
+    } else if (strong_) {
+      choice.slot = strong_->Choose(view).slot;
     } else if (name_ == "random") {
-      const Hand& hand = side == kComputer ? s.computerHand : s.playerHand;
+      const Hand& hand = view.hand;
       int slots[kHandSize];
       int n = 0;
       for (int i = 0; i < kHandSize; ++i)
         if (IsCard(hand[i])) slots[n++] = i;
       choice.slot = n > 0 ? slots[std::uniform_int_distribution<int>(0, n - 1)(random_)] : 0;
     } else {
-      choice.slot = ChooseSeeingAll(s, side).slot;
+      choice.slot = ChooseSeeingAll(s, view.side).slot;
     }
     const double ms = CpuMs() - start;
     totalMs_ += ms;
@@ -116,8 +129,10 @@ struct Tally {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: quonder-duel [--matches N] [--target T] [--seed S] PLAYER OPPONENT\n"
-               "players: standard, strong, random, perfect (also called oracle)\n");
+               "usage: quonder-duel [--matches N] [--target T] [--seed S] [--min-deals N]\n"
+               "                    [--max-deals N] [--match-weight W] [--reading tops|plays]\n"
+               "                    PLAYER OPPONENT\n"
+               "players: standard, strong, strong-v1, random, perfect (also called oracle)\n");
   return 2;
 }
 
@@ -140,6 +155,7 @@ int main(int argc, char** argv) {
   std::uint64_t seed = 1;
   std::string names[2];
   int named = 0;
+  StrongPlayer::Options strong;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto number = [&](long* out) {
@@ -156,6 +172,16 @@ int main(int argc, char** argv) {
       long s = 0;
       if (!number(&s)) return Usage();
       seed = static_cast<std::uint64_t>(s);
+    } else if (arg == "--min-deals" || arg == "--max-deals" || arg == "--match-weight") {
+      long n = 0;
+      if (!number(&n) || n < 0 || n > 100000) return Usage();
+      (arg == "--min-deals" ? strong.minDeals
+                            : arg == "--max-deals" ? strong.maxDeals : strong.matchWeight) =
+          static_cast<int>(n);
+    } else if (arg == "--reading" && i + 1 < argc) {
+      const std::string r = argv[++i];
+      if (r != "tops" && r != "plays") return Usage();
+      strong.reading = r == "tops" ? StrongPlayer::Reading::TableTops : StrongPlayer::Reading::EveryPlay;
     } else if (named < 2 && !arg.empty() && arg[0] != '-') {
       names[named++] = arg;
     } else {
@@ -163,8 +189,8 @@ int main(int argc, char** argv) {
     }
   }
   if (named != 2) return Usage();
-  Contestant player(names[0], names[1], Mix(seed) ^ 1);
-  Contestant opponent(names[1], names[0], Mix(seed) ^ 2);
+  Contestant player(names[0], names[1], Mix(seed) ^ 1, strong);
+  Contestant opponent(names[1], names[0], Mix(seed) ^ 2, strong);
   if (!player.Known() || !opponent.Known()) return Usage();
 
   // Seat 0 sits in the player's seat (leads odd rounds), seat 1 in the
@@ -185,12 +211,12 @@ int main(int argc, char** argv) {
     SeededRandom shuffles(Mix(seed * 0x10001ULL + static_cast<std::uint64_t>(m / 2)) >> 16);
     Game game(s, screen, shuffles);
     game.SetComputerChooser(
-        [&](const GameState& state) { return inComputerSeat.Choose(state, kComputer); });
+        [&](const SeatView& view) { return inComputerSeat.Choose(view, s); });
     game.ResetMatch();
     game.SetTarget(static_cast<int>(target));
     game.StartRound();
     while (s.gameInProgress) {
-      int slot = inPlayerSeat.Choose(s, kPlayer).slot;
+      int slot = inPlayerSeat.Choose(game.ViewFor(kPlayer), s).slot;
       if (slot < 0 || slot >= kHandSize || !IsCard(s.playerHand[slot])) {
         std::fprintf(stderr, "%s chose an empty slot\n", inPlayerSeat.name().c_str());
         return 1;
