@@ -75,21 +75,28 @@ Opponent TakeKeptMatchOpponent(Opponent otherwise) {
   return otherwise;
 }
 
-QByteArray TakenKeptMatch() { return Store().value(QLatin1String(kTakenKey)).toByteArray(); }
+QByteArray TakenKeptMatch() {
+  QByteArray value;
+  WithStore([&](QSettings& store) { value = store.value(QLatin1String(kTakenKey)).toByteArray(); });
+  return value;
+}
 
 bool SaveTakenKeptMatch(const QByteArray& fingerprint) {
-  QSettings store = Store();
-  store.setValue(QLatin1String(kTakenKey), fingerprint);
-  store.sync();
-  if (store.status() == QSettings::NoError) return true;
-  // Not remembered in this run either: the next start behaves as this one.
-  store.remove(QLatin1String(kTakenKey));
-  return false;
+  bool saved = false;
+  WithStore([&](QSettings& store) {
+    store.setValue(QLatin1String(kTakenKey), fingerprint);
+    store.sync();
+    saved = store.status() == QSettings::NoError;
+    // Not remembered in this run either: the next start behaves as this one.
+    if (!saved) store.remove(QLatin1String(kTakenKey));
+  });
+  return saved;
 }
 
 void ForgetTakenKeptMatch() {
-  QSettings store = Store();
-  if (store.contains(QLatin1String(kTakenKey))) store.remove(QLatin1String(kTakenKey));
+  WithStore([&](QSettings& store) {
+    if (store.contains(QLatin1String(kTakenKey))) store.remove(QLatin1String(kTakenKey));
+  });
 }
 
 }  // namespace quonder

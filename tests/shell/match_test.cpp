@@ -135,7 +135,7 @@ TEST(MatchWithoutWindow, AKeptMatchComesBackOnceAgainstItsOwnComputerAndGivesIts
   EXPECT_EQ(next.match.chosenOpponent(), Opponent::Standard);
   EXPECT_EQ(next.state.playerHand, kept.playerHand);
   EXPECT_EQ(next.state.stock, kept.stock);
-  EXPECT_EQ(next.match.Hint(), Match::HintPlayer(Opponent::Strong).Choose(next.state, kPlayer).slot);
+  EXPECT_EQ(next.match.Hint(), Match::HintPlayer(Opponent::Strong).Choose(next.match.game().ViewFor(kPlayer)).slot);
   EXPECT_FALSE(next.match.RestoreKept()) << "a kept match comes back once";
   EXPECT_TRUE(next.voice.heard.isEmpty());
 }
