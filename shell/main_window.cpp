@@ -230,6 +230,7 @@ void MainWindow::Start() {
     // The leader in round points shows in red, as after every card.
     screen_->ShowRoundLeader();
     SetPlayerNameLabel();
+    ShowOpponent();
     RepaintTable();
   }
 
@@ -284,6 +285,7 @@ void MainWindow::ApplyLanguage() {
   strongOpponentAction->setText(text(OpponentText::Strong));
   SetFittedText(roundCaption, LoadText(s_, 19) + QLatin1Char(' ') +
                                  QString::number(s_.roundNumber == 0 ? 1 : s_.roundNumber));
+  ShowOpponent();
 }
 
 void MainWindow::LanguageChosen(int index) {
@@ -360,6 +362,7 @@ void MainWindow::NewGame() {
     surface->setFocus();
     surface->ClearHint();
     match_->Begin(target);
+    ShowOpponent();
   });
   surface->Describe();
 }
@@ -367,6 +370,19 @@ void MainWindow::NewGame() {
 void MainWindow::ChooseOpponent(Opponent opponent) {
   match_->ChooseOpponent(opponent);
   (opponent == Opponent::Strong ? strongOpponentAction : standardOpponentAction)->setChecked(true);
+  if (s_.gameInProgress && opponent != match_->opponent()) {
+    ShowBox(this, QMessageBox::Information, QStringLiteral("Quonder"),
+            QString::fromLatin1(OpponentTextFor(s_.stringBase, OpponentText::NextMatch)));
+  }
+}
+
+void MainWindow::ShowOpponent() {
+  // Against the standard computer the caption stays as it always was.
+  const bool strong = match_->opponent() == Opponent::Strong;
+  if (!strong && computerCaption->text() == QLatin1String("Computer")) return;
+  SetFittedText(computerCaption,
+                strong ? QString::fromLatin1(OpponentTextFor(s_.stringBase, OpponentText::StrongCaption))
+                       : QStringLiteral("Computer"));
 }
 
 void MainWindow::ShowHint() {
