@@ -3,7 +3,14 @@
 
 namespace quonder {
 
-enum class OpponentText { Hint, OpponentMenu, Standard, Strong };
+enum class OpponentText {
+  Hint,
+  OpponentMenu,
+  Standard,
+  Strong,
+  StrongCaption,  // over the computer's scores, in a match against the strong computer
+  NextMatch,      // the choice changed while a match against the other computer is in play
+};
 
 // The text in the language of stringBase (200 Serbian, anything else English).
 const char* OpponentTextFor(int stringBase, OpponentText text);

@@ -69,6 +69,7 @@ void MainWindow::LoadGame() {
   // The leader in round points shows in red, as after every card.
   screen_->ShowRoundLeader();
   SetPlayerNameLabel();
+  ShowOpponent();
   RepaintTable();
 }
 

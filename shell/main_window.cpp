@@ -117,39 +117,49 @@ void MainWindow::BuildMenus() {
     m->setObjectName(QString::fromLatin1(name));
     return m;
   };
-  auto action = [](QMenu* menu, const char* name, const char* caption, const char* shortcut) {
+  using W = MainWindow;
+  using Command = void (W::*)();
+  auto action = [this](QMenu* menu, const char* name, const char* caption, const char* shortcut,
+                       Command command = nullptr) {
     QAction* a = menu->addAction(QString::fromLatin1(caption));
     a->setObjectName(QString::fromLatin1(name));
     if (shortcut) a->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
+    if (command) connect(a, &QAction::triggered, this, command);
     return a;
   };
   gameMenu = menu("gameMenu", QStringLiteral("&Game"));
-  newGameAction = action(gameMenu, "newGameAction", "&New", "Ctrl+N");
-  loadAction = action(gameMenu, "loadAction", "&Load", "Ctrl+L");
-  saveAction = action(gameMenu, "saveAction", "&Save", "Ctrl+S");
+  newGameAction = action(gameMenu, "newGameAction", "&New", "Ctrl+N", &W::NewGame);
+  loadAction = action(gameMenu, "loadAction", "&Load", "Ctrl+L", &W::LoadGame);
+  saveAction = action(gameMenu, "saveAction", "&Save", "Ctrl+S", &W::SaveGame);
   gameMenu->addSeparator();
-  exitAction = action(gameMenu, "exitAction", "E&xit", "Ctrl+Q");
+  exitAction = action(gameMenu, "exitAction", "E&xit", "Ctrl+Q", &W::Exit);
   gameMenu->addSeparator();
-  hintAction = action(gameMenu, "hintAction", "&Hint", "H");
+  hintAction = action(gameMenu, "hintAction", "&Hint", "H", &W::ShowHint);
 
   statsMenu = menu("statsMenu", QStringLiteral("&Stats"));
-  statisticsAction = action(statsMenu, "statisticsAction", "&Game statistics", "Ctrl+G");
-  highScoresAction = action(statsMenu, "highScoresAction", "&HighScores", "Ctrl+H");
+  statisticsAction = action(statsMenu, "statisticsAction", "&Game statistics",
+                            "Ctrl+G", &W::ShowStatistics);
+  highScoresAction = action(statsMenu, "highScoresAction", "&HighScores",
+                            "Ctrl+H", &W::ShowHighScores);
   statsMenu->addSeparator();
-  debugConsoleAction = action(statsMenu, "debugConsoleAction", "&Debug/Cheat", "Ctrl+B");
+  debugConsoleAction = action(statsMenu, "debugConsoleAction", "&Debug/Cheat",
+                              "Ctrl+B", &W::OpenDebugConsole);
   statsMenu->addSeparator();
-  recordAction = action(statsMenu, "recordAction", "&Record", nullptr);
+  recordAction = action(statsMenu, "recordAction", "&Record", nullptr, &W::ShowRecord);
 
   settingsMenu = menu("settingsMenu", QStringLiteral("Se&ttings"));
-  playerNameAction = action(settingsMenu, "playerNameAction", "&Player name", "Ctrl+P");
-  soundAction = action(settingsMenu, "soundAction", "&Sound", "Ctrl+O");
+  playerNameAction = action(settingsMenu, "playerNameAction", "&Player name",
+                            "Ctrl+P", &W::ChangePlayerName);
+  soundAction = action(settingsMenu, "soundAction", "&Sound", "Ctrl+O", &W::ToggleSound);
   soundAction->setCheckable(true);
   soundAction->setChecked(true);
-  languageAction = action(settingsMenu, "languageAction", "&Language", "Ctrl+U");
+  languageAction = action(settingsMenu, "languageAction", "&Language",
+                          "Ctrl+U", &W::ShowLanguageWindow);
   languageAction->setVisible(false);
-  animationSpeedAction =
-      action(settingsMenu, "animationSpeedAction", "&Animation speed", "Ctrl+A");
-  cardBackAction = action(settingsMenu, "cardBackAction", "&Deck background", "Ctrl+D");
+  animationSpeedAction = action(settingsMenu, "animationSpeedAction", "&Animation speed",
+                                "Ctrl+A", &W::ShowAnimationSpeed);
+  cardBackAction = action(settingsMenu, "cardBackAction", "&Deck background",
+                          "Ctrl+D", &W::ShowDeckBackground);
   opponentMenu = settingsMenu->addMenu(QStringLiteral("&Opponent"));
   opponentMenu->setObjectName(QStringLiteral("opponentMenu"));
   standardOpponentAction = action(opponentMenu, "standardOpponentAction", "&Standard", nullptr);
@@ -166,32 +176,14 @@ void MainWindow::BuildMenus() {
           [this] { ChooseOpponent(Opponent::Strong); });
 
   helpMenu = menu("helpMenu", QStringLiteral("&Help"));
-  helpContentsAction = action(helpMenu, "helpContentsAction", "&Help contents", nullptr);
-  aboutAction = action(helpMenu, "aboutAction", "&About", nullptr);
+  helpContentsAction = action(helpMenu, "helpContentsAction", "&Help contents",
+                              nullptr, &W::ShowHelp);
+  aboutAction = action(helpMenu, "aboutAction", "&About", nullptr, &W::ShowAbout);
 
-  const std::pair<QAction*, void (MainWindow::*)()> commands[] = {
-      {newGameAction, &MainWindow::NewGame},
-      {loadAction, &MainWindow::LoadGame},
-      {saveAction, &MainWindow::SaveGame},
-      {exitAction, &MainWindow::Exit},
-      {statisticsAction, &MainWindow::ShowStatistics},
-      {highScoresAction, &MainWindow::ShowHighScores},
-      {debugConsoleAction, &MainWindow::OpenDebugConsole},
-      {recordAction, &MainWindow::ShowRecord},
-      {playerNameAction, &MainWindow::ChangePlayerName},
-      {soundAction, &MainWindow::ToggleSound},
-      {languageAction, &MainWindow::ShowLanguageWindow},
-      {animationSpeedAction, &MainWindow::ShowAnimationSpeed},
-      {cardBackAction, &MainWindow::ShowDeckBackground},
-      {helpContentsAction, &MainWindow::ShowHelp},
-      {aboutAction, &MainWindow::ShowAbout},
-      {hintAction, &MainWindow::ShowHint},
-  };
-  for (const auto& [a, slot] : commands) connect(a, &QAction::triggered, this, slot);
   // The Language item stays hidden, and a hidden item's shortcut is dead:
   // the window keeps Ctrl+U alive itself.
   languageShortcut_ = new QShortcut(languageAction->shortcut(), this);
-  connect(languageShortcut_, &QShortcut::activated, this, &MainWindow::ShowLanguageWindow);
+  connect(languageShortcut_, &QShortcut::activated, this, &W::ShowLanguageWindow);
 }
 
 void MainWindow::Start() {
@@ -230,6 +222,7 @@ void MainWindow::Start() {
     // The leader in round points shows in red, as after every card.
     screen_->ShowRoundLeader();
     SetPlayerNameLabel();
+    ShowOpponent();
     RepaintTable();
   }
 
@@ -284,6 +277,7 @@ void MainWindow::ApplyLanguage() {
   strongOpponentAction->setText(text(OpponentText::Strong));
   SetFittedText(roundCaption, LoadText(s_, 19) + QLatin1Char(' ') +
                                  QString::number(s_.roundNumber == 0 ? 1 : s_.roundNumber));
+  ShowOpponent();
 }
 
 void MainWindow::LanguageChosen(int index) {
@@ -360,6 +354,7 @@ void MainWindow::NewGame() {
     surface->setFocus();
     surface->ClearHint();
     match_->Begin(target);
+    ShowOpponent();
   });
   surface->Describe();
 }
@@ -367,6 +362,19 @@ void MainWindow::NewGame() {
 void MainWindow::ChooseOpponent(Opponent opponent) {
   match_->ChooseOpponent(opponent);
   (opponent == Opponent::Strong ? strongOpponentAction : standardOpponentAction)->setChecked(true);
+  if (s_.gameInProgress && opponent != match_->opponent()) {
+    ShowBox(this, QMessageBox::Information, QStringLiteral("Quonder"),
+            QString::fromLatin1(OpponentTextFor(s_.stringBase, OpponentText::NextMatch)));
+  }
+}
+
+void MainWindow::ShowOpponent() {
+  // Against the standard computer the caption stays as it always was.
+  const bool strong = match_->opponent() == Opponent::Strong;
+  if (!strong && computerCaption->text() == QLatin1String("Computer")) return;
+  SetFittedText(computerCaption,
+                strong ? QString::fromLatin1(OpponentTextFor(s_.stringBase, OpponentText::StrongCaption))
+                       : QStringLiteral("Computer"));
 }
 
 void MainWindow::ShowHint() {

@@ -108,6 +108,9 @@ class MainWindow : public QMainWindow {
   // window's icon.
   void AfterFirstPaint();
   void SetPlayerNameLabel();
+  // Over the computer's scores: which computer the match in play faces,
+  // named for the strong one only.
+  void ShowOpponent();
   void LanguageChosen(int index);
   // ChooseGameFile, or the window's file dialog; the table has the keys after.
   std::optional<QString> ChooseGameFileAndComeBack(bool save);

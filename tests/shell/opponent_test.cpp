@@ -193,3 +193,44 @@ TEST_F(OpponentTest, NoHintOutsideAMatch) {
 
 }  // namespace
 }  // namespace quonder::testing
+
+namespace quonder::testing {
+namespace {
+
+// The caption over the computer's scores names the strong computer in a
+// match against it, in the window's language; against the standard one it
+// stays exactly as it was. A choice changed in a match against the other
+// computer says when it plays.
+TEST_F(OpponentTest, TheWindowShowsAStrongOpponentAndWhenANewChoicePlays) {
+  QLabel* caption = Controls(window()).computerCaption;
+  const QString designText = caption->text();
+  const QFont designFont = caption->font();
+  ASSERT_EQ(designText, QStringLiteral("Computer"));
+
+  window().ChooseOpponent(Opponent::Strong);
+  EXPECT_TRUE(hand.texts.isEmpty()) << "no match in play: nothing to say";
+  Controls(window()).newGameAction->trigger();
+  EXPECT_EQ(caption->text(), QStringLiteral("Strong computer"));
+  Controls(window()).languageSelector->setCurrentIndex(1);
+  emit Controls(window()).languageSelector->activated(1);
+  EXPECT_EQ(caption->text(), QStringLiteral("Jaki kompjuter"));
+  Controls(window()).languageSelector->setCurrentIndex(0);
+  emit Controls(window()).languageSelector->activated(0);
+
+  window().ChooseOpponent(Opponent::Standard);
+  EXPECT_EQ(hand.texts, QStringList{"The new choice applies from the next match. This match goes on "
+                                    "against the computer it started with."});
+  EXPECT_EQ(caption->text(), QStringLiteral("Strong computer")) << "this match goes on";
+  hand.texts.clear();
+  window().ChooseOpponent(Opponent::Strong);  // back to this match's own: nothing to say
+  EXPECT_TRUE(hand.texts.isEmpty());
+  window().ChooseOpponent(Opponent::Standard);
+  hand.texts.clear();
+  hand.answers = {QMessageBox::Yes};
+  Controls(window()).newGameAction->trigger();
+  EXPECT_EQ(caption->text(), designText);
+  EXPECT_EQ(caption->font(), designFont);
+}
+
+}  // namespace
+}  // namespace quonder::testing
