@@ -19,6 +19,7 @@
 #include "resources/pictures.h"
 #include "resources/record_texts.h"
 #include "shell/debug_console.h"
+#include "shell/spoken_game.h"
 #include "shell/language.h"
 #include "shell/table_screen.h"
 #include "table/fonts.h"
@@ -121,6 +122,7 @@ MainWindow::MainWindow(GameState& state, const QString& programDir, const QStrin
   screen_ = std::make_unique<TableScreen>(s_, *this, *surface, *sound_, panel,
                                           [this] { UpdateHighScores(); });
   game_ = std::make_unique<Game>(s_, *screen_, random_);
+  screen_->SetSpokenGame(new SpokenGame(s_, *this));
 }
 
 MainWindow::~MainWindow() = default;
@@ -163,17 +165,7 @@ void MainWindow::BuildControls() {
                               Qt::AlignLeft | Qt::AlignVCenter);
   SetFittedText(languageCaption, QStringLiteral("Language / Jezik:"));
 
-  // Read aloud, the numbers alone would not say whose they are.
-  const std::pair<QLabel*, const char*> spoken[] = {
-      {computerRoundPoints, "Computer's round points"},
-      {playerRoundPoints, "Player's round points"},
-      {computerKvips, "Computer's kvips"},
-      {playerKvips, "Player's kvips"},
-      {computerTotal, "Computer's total"},
-      {playerTotal, "Player's total"},
-      {roundCaption, "Round"},
-  };
-  for (const auto& [label, name] : spoken) label->setAccessibleName(QString::fromLatin1(name));
+  // Read aloud, the numbers are named by whose they are (shell/spoken_game.cpp).
 
   languageSelector = new QComboBox(client);
   languageSelector->setObjectName(QStringLiteral("languageSelector"));
@@ -354,6 +346,8 @@ void MainWindow::ApplyLanguage() {
   strongOpponentAction->setText(text(OpponentText::Strong));
   SetFittedText(roundCaption, LoadText(s_, 19) + QLatin1Char(' ') +
                                  QString::number(s_.roundNumber == 0 ? 1 : s_.roundNumber));
+  // Read aloud, the table follows the language too.
+  surface->Describe();
 }
 
 void MainWindow::LanguageChosen(int index) {

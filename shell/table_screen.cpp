@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "shell/language.h"
+#include "shell/spoken_game.h"
 #include "table/fonts.h"
 #include "table/frame_wait.h"
 #include "table/notices.h"
@@ -27,10 +28,12 @@ TableScreen::TableScreen(GameState& state, QWidget& window, PlayingSurface& surf
 
 void TableScreen::FlyCard(int fromSlot, int toSlot, bool faceUp, int card) {
   if (hurry_) return;
+  if (spoken_) spoken_->BeforeFlight(fromSlot, toSlot);
   surface_.FlyCard(static_cast<float>(s_.boardX[fromSlot]),
                     static_cast<float>(s_.boardY[fromSlot]), static_cast<float>(s_.boardX[toSlot]),
                     static_cast<float>(s_.boardY[toSlot]), faceUp ? 1 : 0, card,
                     [this](Cue cue) { sound_.PlayCue(cue, false); });
+  if (spoken_ && !hurry_) spoken_->AfterFlight(fromSlot, toSlot, card);
 }
 
 void TableScreen::FlightPause(int n) {
@@ -75,10 +78,13 @@ void TableScreen::SetLabelRed(ScoreLabel label, bool red) {
 
 void TableScreen::ShowRoundCaption(int roundNumber) {
   SetFittedText(panel_.roundCaption, LoadText(s_, 19) + QLatin1Char(' ') + QString::number(roundNumber));
+  // Shown once a round's first deal has landed.
+  if (spoken_ && !hurry_) spoken_->RoundShown();
 }
 
 void TableScreen::ShowNotice(Notice notice) {
   if (hurry_) return;
+  if (spoken_) spoken_->BeforeNotice();
   const CuePlayer cue = [this](Cue c) { sound_.PlayCue(c, false); };
   switch (notice) {
     case Notice::RoundEnd: {

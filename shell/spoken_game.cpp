@@ -1,0 +1,167 @@
+#include "shell/spoken_game.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+
+#include "engine/rules.h"
+#include "table/accessible_roles.h"
+#include "table/playing_surface.h"
+#include "table/spoken_table.h"
+#include "table/spoken_words.h"
+
+namespace quonder {
+
+namespace {
+
+// The longest the game waits for one sentence.
+constexpr std::chrono::milliseconds kLongestSentence{8000};
+
+bool InComputerHand(int slot) { return slot >= 0 && slot < kHandSize; }
+bool InPlayerHand(int slot) { return slot >= kFirstPlayerSlot && slot < kFirstPlayerSlot + kHandSize; }
+bool IsTakenPile(int slot) { return slot == kComputerTakenSlot || slot == kPlayerTakenSlot; }
+
+// The score labels and the names they are read under.
+constexpr std::pair<const char*, SpokenText> kScoreLabels[] = {
+    {"computerRoundPoints", SpokenText::ComputerRoundPointsName},
+    {"playerRoundPoints", SpokenText::PlayerRoundPointsName},
+    {"computerKvips", SpokenText::ComputerKvipsName},
+    {"playerKvips", SpokenText::PlayerKvipsName},
+    {"computerTotal", SpokenText::ComputerTotalName},
+    {"playerTotal", SpokenText::PlayerTotalName},
+};
+
+}  // namespace
+
+SpokenGame::SpokenGame(const GameState& state, QWidget& window)
+    : QObject(&window), s_(state), window_(window) {
+  InstallAccessibleRoles();
+  surface_ = window.findChild<PlayingSurface*>(QStringLiteral("surface"));
+  if (!surface_) return;
+  table_ = new SpokenTable(state, surface_->parentWidget());
+  table_->setGeometry(surface_->geometry());
+  // Under the surface, which covers it whole: the screen shows nothing of it.
+  table_->stackUnder(surface_);
+  table_->hide();
+  connect(table_, &SpokenTable::handChosen, surface_, &PlayingSurface::handChosen);
+  connect(surface_, &PlayingSurface::described, this, &SpokenGame::Refresh);
+  connect(surface_, &PlayingSurface::hintShown, this,
+          [this](int i) { Say(HintSentence(s_, i)); });
+  Refresh();
+  QAccessible::installActivationObserver(this);
+  SetActive(QAccessible::isActive());
+}
+
+SpokenGame::~SpokenGame() { QAccessible::removeActivationObserver(this); }
+
+void SpokenGame::accessibilityActiveChanged(bool active) { SetActive(active); }
+
+void SpokenGame::SetActive(bool active) {
+  if (!table_ || active == active_) return;
+  active_ = active;
+  const bool hadFocus = surface_->hasFocus() || table_->hasFocus();
+  if (active) {
+    Refresh();
+    table_->show();
+    surface_->setFocusProxy(table_);
+    qApp->installEventFilter(this);
+  } else {
+    qApp->removeEventFilter(this);
+    surface_->setFocusProxy(nullptr);
+    table_->hide();
+  }
+  if (hadFocus) surface_->setFocus();
+}
+
+void SpokenGame::Refresh() {
+  for (const auto& [name, text] : kScoreLabels) {
+    if (auto* label = window_.findChild<QLabel*>(QString::fromLatin1(name)))
+      SetSpokenName(label, Spoken(s_, text));
+  }
+  if (active_) table_->Refresh();
+}
+
+void SpokenGame::Say(const QString& sentence) {
+  if (!active_ || sentence.isEmpty()) return;
+  table_->Refresh();
+  table_->Say(sentence);
+  const std::chrono::milliseconds length =
+      std::min<std::chrono::milliseconds>(pace_ * sentence.size(), kLongestSentence);
+  speechEnds_ = Clock::now() + length;
+}
+
+void SpokenGame::WaitForSpeech() {
+  if (active_) WaitUntil(speechEnds_);
+}
+
+void SpokenGame::BeforeFlight(int fromSlot, int toSlot) {
+  if (!active_) return;
+  if (InPlayerHand(fromSlot) && toSlot == kTableSlot) {
+    // The player's own key has cut the speech short already.
+    speechEnds_ = Clock::now();
+  } else if (InComputerHand(fromSlot) && toSlot == kTableSlot) {
+    WaitForSpeech();
+  } else if (fromSlot == kStockSlot && toSlot == 0) {
+    // A deal begins.
+    WaitForSpeech();
+  } else if (fromSlot == kTableSlot && IsTakenPile(toSlot) && !capturePending_) {
+    // The round's last cards go to whoever captured last.
+    WaitForSpeech();
+  }
+}
+
+void SpokenGame::AfterFlight(int fromSlot, int toSlot, int card) {
+  if (!active_) return;
+  if (toSlot == kTableSlot && (InComputerHand(fromSlot) || InPlayerHand(fromSlot))) {
+    capturePending_ = IsCapture(ClassifyTable(s_.tableCards, s_.tableCount));
+    Say(PlaySentence(s_, InComputerHand(fromSlot) ? kComputer : kPlayer, card));
+  } else if (fromSlot == kTableSlot && IsTakenPile(toSlot)) {
+    if (capturePending_) {
+      capturePending_ = false;
+    } else {
+      Say(RestSentence(s_, toSlot == kComputerTakenSlot ? kComputer : kPlayer,
+                       PileCount(s_.tableCount)));
+    }
+  } else if (fromSlot == kStockSlot && toSlot == kFirstPlayerSlot + kHandSize - 1 &&
+             s_.gameInProgress) {
+    // The last card of a later deal; a round's first deal is said with
+    // the round.
+    Say(DealSentence(s_));
+  }
+}
+
+void SpokenGame::RoundShown() {
+  if (!active_) return;
+  capturePending_ = false;
+  Say(RoundStartSentence(s_));
+}
+
+void SpokenGame::BeforeNotice() { WaitForSpeech(); }
+
+bool SpokenGame::eventFilter(QObject* watched, QEvent* event) {
+  // A window of ours that closes leaves the keyboard with the table, unless
+  // another window of ours is in front.
+  if (event->type() == QEvent::Hide && watched != &window_ && watched->isWidgetType() &&
+      static_cast<QWidget*>(watched)->isWindow()) {
+    QTimer::singleShot(0, this, &SpokenGame::ReturnFocusToTable);
+  }
+  return false;
+}
+
+void SpokenGame::ReturnFocusToTable() {
+  if (!active_ || QApplication::activeModalWidget() || QApplication::activePopupWidget()) return;
+  QWidget* active = QApplication::activeWindow();
+  if (active && active != &window_) return;
+  if (!window_.isVisible()) return;
+  if (!active) window_.activateWindow();
+  if (!window_.focusWidget() || window_.focusWidget() == table_ ||
+      window_.focusWidget() == surface_) {
+    table_->setFocus();
+  }
+}
+
+}  // namespace quonder
