@@ -1,6 +1,7 @@
 #include "shell/spoken_game.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QLabel>
 #include <QTimer>
@@ -63,7 +64,9 @@ void SpokenGame::accessibilityActiveChanged(bool active) { SetActive(active); }
 void SpokenGame::SetActive(bool active) {
   if (!table_ || active == active_) return;
   active_ = active;
-  const bool hadFocus = surface_->hasFocus() || table_->hasFocus();
+  // The window's focus widget, also while the window is not active yet.
+  QWidget* focus = window_.focusWidget();
+  const bool tableHadFocus = !focus || focus == surface_ || focus == table_;
   if (active) {
     Refresh();
     table_->show();
@@ -74,7 +77,7 @@ void SpokenGame::SetActive(bool active) {
     surface_->setFocusProxy(nullptr);
     table_->hide();
   }
-  if (hadFocus) surface_->setFocus();
+  if (tableHadFocus) (active ? static_cast<QWidget*>(table_) : surface_)->setFocus();
 }
 
 void SpokenGame::Refresh() {
@@ -145,23 +148,35 @@ void SpokenGame::BeforeNotice() { WaitForSpeech(); }
 bool SpokenGame::eventFilter(QObject* watched, QEvent* event) {
   // A window of ours that closes leaves the keyboard with the table, unless
   // another window of ours is in front.
-  if (event->type() == QEvent::Hide && watched != &window_ && watched->isWidgetType() &&
-      static_cast<QWidget*>(watched)->isWindow()) {
-    QTimer::singleShot(0, this, &SpokenGame::ReturnFocusToTable);
+  if (event->type() == QEvent::Hide && watched != &window_ && qobject_cast<QDialog*>(watched)) {
+    QTimer::singleShot(0, this, [this] {
+      // A file dialog accepted with Return can leave its name completer
+      // open, holding the keyboard over the table.
+      if (QWidget* popup = QApplication::activePopupWidget();
+          popup && !QApplication::activeModalWidget()) {
+        popup->close();
+      }
+      ReturnFocusToTable();
+    });
   }
   return false;
 }
 
 void SpokenGame::ReturnFocusToTable() {
-  if (!active_ || QApplication::activeModalWidget() || QApplication::activePopupWidget()) return;
-  QWidget* active = QApplication::activeWindow();
-  if (active && active != &window_) return;
-  if (!window_.isVisible()) return;
-  if (!active) window_.activateWindow();
-  if (!window_.focusWidget() || window_.focusWidget() == table_ ||
-      window_.focusWidget() == surface_) {
-    table_->setFocus();
+  if (!active_ || !window_.isVisible() || QApplication::activeModalWidget() ||
+      QApplication::activePopupWidget()) {
+    return;
   }
+  // Another window of ours in front keeps the keyboard; the one that has
+  // just closed may still count as active for a moment.
+  QWidget* active = QApplication::activeWindow();
+  if (active && active != &window_ && active->isVisible()) return;
+  // The player is elsewhere in the window (the language selector).
+  QWidget* focus = window_.focusWidget();
+  if (focus && focus != table_ && focus != surface_) return;
+  // Activation gives the table the focus, and the screen reader hears it.
+  if (active != &window_) window_.activateWindow();
+  table_->setFocus();
 }
 
 }  // namespace quonder
