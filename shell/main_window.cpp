@@ -4,12 +4,10 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPainter>
 #include <QShortcut>
 #include <QTimer>
 
@@ -19,9 +17,12 @@
 #include "resources/pictures.h"
 #include "resources/record_texts.h"
 #include "shell/debug_console.h"
-#include "shell/spoken_game.h"
+#include "shell/game_file_dialog.h"
 #include "shell/language.h"
+#include "shell/match_boxes.h"
+#include "shell/spoken_game.h"
 #include "shell/table_screen.h"
+#include "shell/window_parts.h"
 #include "table/fonts.h"
 #include "table/frame_wait.h"
 #include "table/modal_keeper.h"
@@ -33,72 +34,7 @@
 namespace quonder {
 
 namespace {
-
 constexpr char kCaption[] = "Quonder - Kvip for one, by the Quonder team";
-
-// The central area also draws the four lines that frame the totals.
-class ClientArea : public QWidget {
- public:
-  using QWidget::QWidget;
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setPen(palette().color(QPalette::WindowText));
-    for (int y : {92, 140, 440, 488}) p.drawLine(480, y, 596, y);
-  }
-};
-
-// The strip follows the window's colour and the screen's density, so its
-// suits stay visible under any theme. It is a picture, not a control: it
-// keeps its colours when the window's controls are disabled.
-class DecorativeStripLabel : public QLabel {
- public:
-  using QLabel::QLabel;
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.drawPixmap(0, 0, pixmap());
-  }
-  bool event(QEvent* event) override {
-    switch (event->type()) {
-      case QEvent::Polish:
-      case QEvent::Show:
-      case QEvent::PaletteChange:
-      case QEvent::ScreenChangeInternal:
-        Refresh();
-        break;
-      default:
-        break;
-    }
-    return QLabel::event(event);
-  }
-
- private:
-  void Refresh() {
-    const qreal dpr = devicePixelRatioF();
-    const QColor window = palette().color(QPalette::Active, QPalette::Window);
-    if (dpr == dpr_ && window == window_) return;
-    dpr_ = dpr;
-    window_ = window;
-    setPixmap(QPixmap::fromImage(DecorativeStripOn(window, dpr)));
-  }
-  qreal dpr_ = 0;
-  QColor window_;
-};
-
-QLabel* MakeLabel(QWidget* parent, const char* name, QRect geometry, const QString& text,
-                  double points, Qt::Alignment align = Qt::AlignCenter) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(QString::fromLatin1(name));
-  label->setGeometry(geometry);
-  label->setFont(TahomaFont(points));
-  label->setAlignment(align);
-  label->setTextFormat(Qt::PlainText);
-  return label;
-}
-
 }  // namespace
 
 MainWindow::MainWindow(GameState& state, const QString& programDir, const QString& dataDir,
@@ -119,16 +55,17 @@ MainWindow::MainWindow(GameState& state, const QString& programDir, const QStrin
   BuildMenus();
   const ScorePanel panel{computerRoundPoints, playerRoundPoints, computerKvips, playerKvips,
                          computerTotal,       playerTotal,       roundCaption};
-  screen_ = std::make_unique<TableScreen>(s_, *this, *surface, *sound_, panel,
-                                          [this] { UpdateHighScores(); });
-  game_ = std::make_unique<Game>(s_, *screen_, random_);
+  screen_ = std::make_unique<TableScreen>(s_, *this, *surface, *sound_, panel);
+  boxes_ = std::make_unique<MatchBoxes>(s_, dataDir_, this);
+  match_ = std::make_unique<Match>(s_, *screen_, dataDir_, *boxes_);
+  fileDialog_ = std::make_unique<GameFileDialog>(this);
   screen_->SetSpokenGame(new SpokenGame(s_, *this));
 }
 
 MainWindow::~MainWindow() = default;
 
 void MainWindow::BuildControls() {
-  auto* client = new ClientArea(this);
+  QWidget* client = MakeClientArea(this);
   client->setFixedSize(598, 530);
   setCentralWidget(client);
 
@@ -137,35 +74,31 @@ void MainWindow::BuildControls() {
   surface->move(4, 4);
   connect(surface, &PlayingSurface::handChosen, this, &MainWindow::PlayHand);
 
-  // The 30-pixel picture lies at the top of its 33-pixel box.
-  decorativeStrip = new DecorativeStripLabel(client);
-  decorativeStrip->setObjectName(QStringLiteral("decorativeStrip"));
-  decorativeStrip->setGeometry(4, 494, 381, 33);
-  decorativeStrip->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  decorativeStrip = MakeDecorativeStrip(client);
 
+  // Read aloud, the numbers are named by whose they are (shell/spoken_game.cpp).
   const QString zero = QStringLiteral("0");
   const QString noKvips = QStringLiteral("kvip x 0");
   const QString total = QStringLiteral("Total");
-  computerCaption =
-      MakeLabel(client, "computerCaption", {484, 0, 109, 25}, QStringLiteral("Computer"), 14.25);
-  computerRoundPoints = MakeLabel(client, "computerRoundPoints", {484, 28, 109, 25}, zero, 14.25);
-  computerKvips = MakeLabel(client, "computerKvips", {484, 56, 109, 25}, noKvips, 11.25);
-  computerTotalCaption =
-      MakeLabel(client, "computerTotalCaption", {484, 96, 109, 17}, total, 8.25);
-  computerTotal = MakeLabel(client, "computerTotal", {484, 112, 109, 25}, zero, 14.25);
-  roundCaption =
-      MakeLabel(client, "roundCaption", {484, 240, 109, 21}, QStringLiteral("Round"), 11.25);
-  playerName =
-      MakeLabel(client, "playerName", {484, 348, 109, 25}, QStringLiteral("Human"), 14.25);
-  playerRoundPoints = MakeLabel(client, "playerRoundPoints", {484, 376, 109, 25}, zero, 14.25);
-  playerKvips = MakeLabel(client, "playerKvips", {484, 404, 109, 25}, noKvips, 11.25);
-  playerTotalCaption = MakeLabel(client, "playerTotalCaption", {484, 444, 109, 17}, total, 8.25);
-  playerTotal = MakeLabel(client, "playerTotal", {484, 460, 109, 25}, zero, 14.25);
+  const std::tuple<QLabel**, const char*, QRect, QString, double> labels[] = {
+      {&computerCaption, "computerCaption", {484, 0, 109, 25}, "Computer", 14.25},
+      {&computerRoundPoints, "computerRoundPoints", {484, 28, 109, 25}, zero, 14.25},
+      {&computerKvips, "computerKvips", {484, 56, 109, 25}, noKvips, 11.25},
+      {&computerTotalCaption, "computerTotalCaption", {484, 96, 109, 17}, total, 8.25},
+      {&computerTotal, "computerTotal", {484, 112, 109, 25}, zero, 14.25},
+      {&roundCaption, "roundCaption", {484, 240, 109, 21}, "Round", 11.25},
+      {&playerName, "playerName", {484, 348, 109, 25}, "Human", 14.25},
+      {&playerRoundPoints, "playerRoundPoints", {484, 376, 109, 25}, zero, 14.25},
+      {&playerKvips, "playerKvips", {484, 404, 109, 25}, noKvips, 11.25},
+      {&playerTotalCaption, "playerTotalCaption", {484, 444, 109, 17}, total, 8.25},
+      {&playerTotal, "playerTotal", {484, 460, 109, 25}, zero, 14.25},
+  };
+  for (const auto& [member, name, geometry, text, points] : labels) {
+    *member = MakeLabel(client, name, geometry, text, points);
+  }
   languageCaption = MakeLabel(client, "languageCaption", {392, 508, 85, 13}, QString(), 8.25,
                               Qt::AlignLeft | Qt::AlignVCenter);
   SetFittedText(languageCaption, QStringLiteral("Language / Jezik:"));
-
-  // Read aloud, the numbers are named by whose they are (shell/spoken_game.cpp).
 
   languageSelector = new QComboBox(client);
   languageSelector->setObjectName(QStringLiteral("languageSelector"));
@@ -267,8 +200,8 @@ void MainWindow::Start() {
   if (s_.cardBack == 0) s_.cardBack = kFirstBackDesign;
   if (s_.playerName.empty()) s_.playerName = "Player";
   if (s_.languageName.empty()) s_.languageName = "Engleski";
-  chosenOpponent_ = LoadOpponentSetting();
-  (chosenOpponent_ == Opponent::Strong ? strongOpponentAction : standardOpponentAction)
+  match_->ReadChosenOpponent();
+  (match_->chosenOpponent() == Opponent::Strong ? strongOpponentAction : standardOpponentAction)
       ->setChecked(true);
   languageSelector->addItem(QStringLiteral("English"));
   languageSelector->addItem(QStringLiteral("Srpski"));
@@ -286,14 +219,18 @@ void MainWindow::Start() {
     cards_.Init(&s_.cardWidth, &s_.cardHeight);
     s_.cardsReady = true;
   } else {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quonder"),
-                    QStringLiteral("Error Initialising Cards32.DLL"), QMessageBox::Ok, this);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    ShowBox(this, QMessageBox::NoIcon, QStringLiteral("Quonder"),
+            QStringLiteral("Error Initialising Cards32.DLL"));
   }
   if (!s_.cardsReady) DisableAllControls();
   // A match kept when the window last closed comes back on the table.
-  if (s_.cardsReady) RestoreKeptMatch();
+  if (s_.cardsReady && match_->RestoreKept()) {
+    screen_->ShowScores();
+    // The leader in round points shows in red, as after every card.
+    screen_->ShowRoundLeader();
+    SetPlayerNameLabel();
+    RepaintTable();
+  }
 
   adjustSize();
   setFixedSize(size());
@@ -397,28 +334,19 @@ void MainWindow::RunMove(F&& step) {
 void MainWindow::PlayHand(int n) {
   if (busy_ > 0) return;
   surface->ClearHint();
-  RunMove([&] {
-    const bool inProgress = s_.gameInProgress;
-    game_->PlayCard(n);
-    if (inProgress && !s_.gameInProgress) CountFinishedMatch();
-  });
+  RunMove([&] { match_->PlayCard(n); });
   surface->Describe();
 }
 
 void MainWindow::NewGame() {
   if (busy_ > 0) return;
   RunMove([&] {
-    if (s_.gameInProgress) {
-      QMessageBox box(QMessageBox::Question, LoadText(s_, 41), LoadText(s_, 42),
-                      QMessageBox::Yes | QMessageBox::No, this);
-      box.setTextFormat(Qt::PlainText);
-      if (box.exec() != QMessageBox::Yes) return;
-      CountGivenUpMatch();
-      s_.gameInProgress = false;
+    if (s_.gameInProgress && ShowBox(this, QMessageBox::Question, LoadText(s_, 41),
+                                     LoadText(s_, 42), QMessageBox::Yes | QMessageBox::No) !=
+                                 QMessageBox::Yes) {
+      return;
     }
-    const bool cheater = s_.cheaterMode;
-    game_->ResetMatch();  // clears cheater mode too
-    if (cheater) CloseDebugConsole();
+    if (match_->Leave()) CloseDebugConsole();
     int target = 0;
     {
       // The dialog is gone before the deal starts, as every notice is: a
@@ -431,66 +359,34 @@ void MainWindow::NewGame() {
     // does not hand the focus back by itself.
     activateWindow();
     surface->setFocus();
-    game_->SetTarget(target);
     surface->ClearHint();
-    TakeChosenOpponent();
-    game_->StartRound();
+    match_->Begin(target);
   });
   surface->Describe();
 }
 
 void MainWindow::ChooseOpponent(Opponent opponent) {
-  chosenOpponent_ = opponent;
+  match_->ChooseOpponent(opponent);
   (opponent == Opponent::Strong ? strongOpponentAction : standardOpponentAction)->setChecked(true);
-  SaveOpponentSetting(opponent);
-}
-
-void MainWindow::TakeChosenOpponent() { TakeOpponent(chosenOpponent_); }
-
-void MainWindow::TakeOpponent(Opponent opponent) {
-  matchOpponent_ = opponent;
-  if (matchOpponent_ == Opponent::Standard) {
-    game_->SetComputerChooser(nullptr);
-    return;
-  }
-  // The debug console shows the strong computer's own reckoning over its
-  // cards: the round's final point margin it expects after each.
-  game_->SetComputerChooser([this](const GameState& state) {
-    const StrongChoice strong = strongComputer_.Choose(state, kComputer);
-    ComputerChoice choice;
-    choice.slot = strong.slot;
-    choice.discardScores = strong.margins;
-    return choice;
-  });
-}
-
-StrongPlayer MainWindow::HintPlayer(Opponent computer) {
-  StrongPlayer::Options options;
-  options.facingStandard = computer == Opponent::Standard;
-  return StrongPlayer(options);
 }
 
 void MainWindow::ShowHint() {
-  if (busy_ > 0 || !s_.gameInProgress || s_.turn != kPlayer) return;
-  bool holding = false;
-  for (CardNumber c : s_.playerHand) holding = holding || IsCard(c);
-  if (!holding) return;
-  surface->MarkHint(HintPlayer(matchOpponent_).Choose(s_, kPlayer).slot);
+  if (busy_ > 0) return;
+  const std::optional<int> slot = match_->Hint();
+  if (!slot) return;
+  surface->MarkHint(*slot);
   surface->setFocus();
 }
 
 void MainWindow::ToggleSound() {
   s_.soundOn = !s_.soundOn;
   soundAction->setChecked(s_.soundOn);
-  QMessageBox box(QMessageBox::Information, LoadText(s_, 49), LoadText(s_, s_.soundOn ? 51 : 50),
-                  QMessageBox::Ok, this);
-  box.setTextFormat(Qt::PlainText);
-  box.exec();
+  ShowBox(this, QMessageBox::Information, LoadText(s_, 49), LoadText(s_, s_.soundOn ? 51 : 50));
 }
 
 void MainWindow::Exit() {
   // Nothing is kept: a match left this way is given up.
-  CountGivenUpMatch();
+  match_->Exit();
   QApplication::exit(0);
 }
 
@@ -500,11 +396,12 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     // cue or notice, and the window closes as soon as it is done.
     closePending_ = true;
     screen_->Hurry();
+    match_->Hurry();
     SetWaitsEnded(true);
     event->ignore();
     return;
   }
-  KeepMatch();
+  match_->Keep();
   if (s_.cardsReady) cards_.Term();
   // The window is gone: standard error is the one place left to say so.
   if (const std::optional<QString> failure = settings_.SaveSettings(s_)) {

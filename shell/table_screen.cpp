@@ -4,8 +4,6 @@
 #include <QMessageBox>
 #include <QWidget>
 
-#include <utility>
-
 #include "shell/language.h"
 #include "shell/spoken_game.h"
 #include "table/fonts.h"
@@ -18,13 +16,8 @@
 namespace quonder {
 
 TableScreen::TableScreen(GameState& state, QWidget& window, PlayingSurface& surface, Sound& sound,
-                         const ScorePanel& panel, std::function<void()> updateHighScores)
-    : s_(state),
-      window_(window),
-      surface_(surface),
-      sound_(sound),
-      panel_(panel),
-      updateHighScores_(std::move(updateHighScores)) {}
+                         const ScorePanel& panel)
+    : s_(state), window_(window), surface_(surface), sound_(sound), panel_(panel) {}
 
 void TableScreen::FlyCard(int fromSlot, int toSlot, bool faceUp, int card) {
   if (hurry_) return;
@@ -76,6 +69,22 @@ void TableScreen::SetLabelRed(ScoreLabel label, bool red) {
   LabelFor(label)->setPalette(pal);
 }
 
+void TableScreen::ShowScores() {
+  // Edited files may hold any number: each label shrinks its text to fit.
+  SetFittedText(panel_.computerTotal, QString::number(s_.computerTotal));
+  SetFittedText(panel_.playerTotal, QString::number(s_.playerTotal));
+  SetFittedText(panel_.computerRoundPoints, QString::number(s_.computerRoundPoints));
+  SetFittedText(panel_.playerRoundPoints, QString::number(s_.playerRoundPoints));
+  SetFittedText(panel_.computerKvips, QStringLiteral("kvip x ") + QString::number(s_.computerKvips));
+  SetFittedText(panel_.playerKvips, QStringLiteral("kvip x ") + QString::number(s_.playerKvips));
+  ShowRoundCaption(s_.roundNumber);
+}
+
+void TableScreen::ShowRoundLeader() {
+  SetLabelRed(ScoreLabel::ComputerRoundPoints, s_.computerRoundPoints > s_.playerRoundPoints);
+  SetLabelRed(ScoreLabel::PlayerRoundPoints, s_.playerRoundPoints > s_.computerRoundPoints);
+}
+
 void TableScreen::ShowRoundCaption(int roundNumber) {
   SetFittedText(panel_.roundCaption, LoadText(s_, 19) + QLatin1Char(' ') + QString::number(roundNumber));
   // Shown once a round's first deal has landed.
@@ -112,7 +121,5 @@ void TableScreen::ShowBugMessage() {
                   QMessageBox::Ok, &window_);
   box.exec();
 }
-
-void TableScreen::UpdateHighScores() { updateHighScores_(); }
 
 }  // namespace quonder

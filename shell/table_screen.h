@@ -2,7 +2,6 @@
 // surface, pauses, cues, the score panel and the notices.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "engine/game_state.h"
@@ -30,10 +29,9 @@ struct ScorePanel {
 
 class TableScreen : public Screen {
  public:
-  // The window parents the notices and is activated again after each;
-  // updateHighScores runs at the end of a won match outside cheater mode.
+  // The window parents the notices and is activated again after each.
   TableScreen(GameState& state, QWidget& window, PlayingSurface& surface, Sound& sound,
-              const ScorePanel& panel, std::function<void()> updateHighScores);
+              const ScorePanel& panel);
 
   void FlyCard(int fromSlot, int toSlot, bool faceUp, int card) override;
   void FlightPause(int n) override;
@@ -47,7 +45,13 @@ class TableScreen : public Screen {
   void ShowRoundCaption(int roundNumber) override;
   void ShowNotice(Notice notice) override;
   void ShowBugMessage() override;
-  void UpdateHighScores() override;
+  // The match files its own high scores.
+  void UpdateHighScores() override {}
+
+  // The panel's numbers as the state holds them, after a Load or a restore.
+  void ShowScores();
+  // The leader in round points in red, the other in the window's colour.
+  void ShowRoundLeader();
 
   // The window is closing during a move: from now on the move runs to its
   // end without flights, cues, notices or waits.
@@ -63,7 +67,6 @@ class TableScreen : public Screen {
   PlayingSurface& surface_;
   Sound& sound_;
   ScorePanel panel_;
-  std::function<void()> updateHighScores_;
   bool hurry_ = false;
   SpokenGame* spoken_ = nullptr;
 };

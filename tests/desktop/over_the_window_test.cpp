@@ -66,16 +66,16 @@ TEST(OverTheWindow, EveryDialogAndNoticeIsATransientChildOfTheMainWindow) {
   WindowWatch watch(&window);
 
   const std::pair<QAction*, const char*> commands[] = {
-      {window.newGameAction, "quonder::TargetDialog"},
-      {window.soundAction, "QMessageBox"},
-      {window.soundAction, "QMessageBox"},
-      {window.aboutAction, "quonder::AboutBox"},
-      {window.animationSpeedAction, "quonder::AnimationSpeedDialog"},
-      {window.cardBackAction, "quonder::CardBackChooser"},
-      {window.statisticsAction, "quonder::StatisticsWindow"},
-      {window.highScoresAction, "quonder::HiscoresWindow"},
-      {window.playerNameAction, "QInputDialog"},
-      {window.languageAction, "quonder::LanguageWindow"},
+      {Controls(window).newGameAction, "quonder::TargetDialog"},
+      {Controls(window).soundAction, "QMessageBox"},
+      {Controls(window).soundAction, "QMessageBox"},
+      {Controls(window).aboutAction, "quonder::AboutBox"},
+      {Controls(window).animationSpeedAction, "quonder::AnimationSpeedDialog"},
+      {Controls(window).cardBackAction, "quonder::CardBackChooser"},
+      {Controls(window).statisticsAction, "quonder::StatisticsWindow"},
+      {Controls(window).highScoresAction, "quonder::HiscoresWindow"},
+      {Controls(window).playerNameAction, "QInputDialog"},
+      {Controls(window).languageAction, "quonder::LanguageWindow"},
   };
   QStringList expected;
   for (const auto& [action, name] : commands) {
@@ -83,7 +83,7 @@ TEST(OverTheWindow, EveryDialogAndNoticeIsATransientChildOfTheMainWindow) {
     expected << QString::fromLatin1(name);
   }
   // The debug console asks first, then opens beside the table.
-  window.debugConsoleAction->trigger();
+  Controls(window).debugConsoleAction->trigger();
   QTest::qWait(50);
   expected << QStringLiteral("QMessageBox") << QStringLiteral("quonder::DebugConsole");
 
@@ -91,7 +91,7 @@ TEST(OverTheWindow, EveryDialogAndNoticeIsATransientChildOfTheMainWindow) {
   for (int press = 0; press < 400 && !watch.seen.contains(QStringLiteral("quonder::ScoreNotice")); ++press) {
     int n = 1;
     while (n <= 4 && w.state.playerHand[n - 1] < 0) ++n;
-    QTest::keyClick(window.surface, static_cast<Qt::Key>(Qt::Key_1 + (n <= 4 ? n - 1 : 0)));
+    QTest::keyClick(Controls(window).surface, static_cast<Qt::Key>(Qt::Key_1 + (n <= 4 ? n - 1 : 0)));
   }
   expected << QStringLiteral("quonder::ScoreNotice");
   QTest::qWait(50);

@@ -188,10 +188,10 @@ TEST(UnderAWindowManager, DialogsAskForNoMinimiseOrMaximiseAndComeBackWhenMinimi
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   Inspector inspector(&window);
 
-  for (QAction* a : {window.newGameAction, window.soundAction, window.aboutAction,
-                     window.animationSpeedAction, window.cardBackAction, window.statisticsAction,
-                     window.highScoresAction, window.playerNameAction, window.languageAction,
-                     window.debugConsoleAction}) {
+  for (QAction* a : {Controls(window).newGameAction, Controls(window).soundAction, Controls(window).aboutAction,
+                     Controls(window).animationSpeedAction, Controls(window).cardBackAction, Controls(window).statisticsAction,
+                     Controls(window).highScoresAction, Controls(window).playerNameAction, Controls(window).languageAction,
+                     Controls(window).debugConsoleAction}) {
     a->trigger();
   }
   QTest::qWait(300);

@@ -49,11 +49,11 @@ TEST(FullDisk, TheRecordStaysWholeAndAMatchThatCannotBeKeptIsReported) {
   MainWindow window(state, program.path(), folder.path());
   window.Start();
   state.animDelay = 0;
-  window.newGameAction->trigger();
-  QTest::keyClick(window.surface, Qt::Key_1);
+  Controls(window).newGameAction->trigger();
+  QTest::keyClick(Controls(window).surface, Qt::Key_1);
   // Given up: counted, but the record cannot be written.
   hand.answers = {QMessageBox::Yes};
-  window.newGameAction->trigger();
+  Controls(window).newGameAction->trigger();
   ASSERT_TRUE(state.gameInProgress);
   EXPECT_EQ(hand.texts.size(), 1);  // the question alone
   EXPECT_EQ(ReadWhole(folder.filePath(QStringLiteral("Record.txt"))), record);

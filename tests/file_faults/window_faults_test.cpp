@@ -82,7 +82,7 @@ TEST(FullDisk, SaveReportsItSettingsStaySilentAndNoFileLosesAByte) {
     state.playerName = "Somebody Else";
     state.gameInProgress = true;
 
-    window.saveAction->trigger();
+    Controls(window).saveAction->trigger();
     EXPECT_EQ(hand.texts, QStringList{QStringLiteral("Error reading game file.")});
     EXPECT_EQ(hand.titles, QStringList{QStringLiteral("Quonder")});
     EXPECT_EQ(hand.icons, QList<QMessageBox::Icon>{QMessageBox::NoIcon});
@@ -92,7 +92,7 @@ TEST(FullDisk, SaveReportsItSettingsStaySilentAndNoFileLosesAByte) {
     // The viewer cannot make the missing table: it says so and leaves no
     // empty file behind to be read later as a table of zeros.
     hand.texts.clear();
-    window.highScoresAction->trigger();
+    Controls(window).highScoresAction->trigger();
     EXPECT_EQ(hand.texts, QStringList{QStringLiteral("What the...?!")});
     EXPECT_FALSE(QFile::exists(QString::fromStdString(scoresPath)));
 
@@ -117,7 +117,7 @@ TEST(FullDisk, SaveReportsItSettingsStaySilentAndNoFileLosesAByte) {
     state.playerName = "Somebody Else";
     const SavedGameBytes record = EncodeSavedGame(RecordFromState(state));
     hand.texts.clear();
-    window.saveAction->trigger();
+    Controls(window).saveAction->trigger();
     EXPECT_TRUE(hand.texts.isEmpty());
     const QByteArray saved = ReadWhole(gamePath);
     EXPECT_TRUE(saved.left(1744) == QByteArray(reinterpret_cast<const char*>(record.data()), 1744));

@@ -109,7 +109,7 @@ class StatisticsTest : public ConsoleTest {
       QTest::mouseClick(stats->closeButton, Qt::LeftButton);
       return true;
     };
-    window().statisticsAction->trigger();
+    Controls(window()).statisticsAction->trigger();
     return seen;
   }
 };
@@ -228,7 +228,7 @@ TEST_F(StatisticsTest, WindowLayout) {
     stats->closeButton->click();
     return true;
   };
-  window().statisticsAction->trigger();
+  Controls(window()).statisticsAction->trigger();
   EXPECT_TRUE(checked);
 }
 
@@ -377,7 +377,7 @@ class DebugConsoleTest : public ConsoleTest {
 
 TEST_F(DebugConsoleTest, NoKeepsEverythingAndTheNextTryAsksAgain) {
   hand.answers = {QMessageBox::No, QMessageBox::Yes};
-  window().debugConsoleAction->trigger();
+  Controls(window()).debugConsoleAction->trigger();
   ASSERT_EQ(hand.texts.size(), 1);
   EXPECT_EQ(Str(hand.texts[0]),
             "You'll be called a cheater in this game! And it means: You can't save, change name "
@@ -386,14 +386,14 @@ TEST_F(DebugConsoleTest, NoKeepsEverythingAndTheNextTryAsksAgain) {
   EXPECT_EQ(hand.icons[0], QMessageBox::Question);
   EXPECT_FALSE(state().cheaterMode);
   EXPECT_EQ(state().playerName, "Ana");
-  EXPECT_EQ(Str(window().playerName->text()), "Ana");
+  EXPECT_EQ(Str(Controls(window()).playerName->text()), "Ana");
   EXPECT_FALSE(ConsoleShown());
 
-  window().debugConsoleAction->trigger();
+  Controls(window()).debugConsoleAction->trigger();
   EXPECT_EQ(hand.texts.size(), 2);
   EXPECT_TRUE(state().cheaterMode);
   EXPECT_EQ(state().playerName, "Cheater");
-  EXPECT_EQ(Str(window().playerName->text()), "Cheater");
+  EXPECT_EQ(Str(Controls(window()).playerName->text()), "Cheater");
   ASSERT_TRUE(ConsoleShown());
   EXPECT_EQ(console()->parentWidget(), &window());
   EXPECT_TRUE(console()->isWindow());
@@ -402,10 +402,10 @@ TEST_F(DebugConsoleTest, NoKeepsEverythingAndTheNextTryAsksAgain) {
   EXPECT_EQ(console()->size(), QSize(327, 608));
 
   // Open already, or closed by its box: either way no second question.
-  window().debugConsoleAction->trigger();
+  Controls(window()).debugConsoleAction->trigger();
   console()->close();
   EXPECT_FALSE(console()->tickTimer->isActive());
-  window().debugConsoleAction->trigger();
+  Controls(window()).debugConsoleAction->trigger();
   EXPECT_EQ(hand.texts.size(), 2);
   EXPECT_TRUE(ConsoleShown());
   EXPECT_TRUE(console()->tickTimer->isActive());
@@ -414,11 +414,11 @@ TEST_F(DebugConsoleTest, NoKeepsEverythingAndTheNextTryAsksAgain) {
 TEST_F(DebugConsoleTest, SerbianCheaterWordStaysAfterSwitchingBack) {
   UseSerbian();
   hand.answers = {QMessageBox::Yes};
-  window().debugConsoleAction->trigger();
+  Controls(window()).debugConsoleAction->trigger();
   ASSERT_EQ(hand.titles.size(), 1);
   EXPECT_EQ(Str(hand.titles[0]), "Debug/Varanje");
   EXPECT_EQ(state().playerName, "Varalica");
-  EXPECT_EQ(Str(window().playerName->text()), "Varalica");
+  EXPECT_EQ(Str(Controls(window()).playerName->text()), "Varalica");
   // The console's own texts are the same in both languages.
   EXPECT_EQ(Str(console()->windowTitle()), "Debug Console (cheat, too :) )");
   state().languageName = "Engleski";
@@ -440,7 +440,7 @@ TEST_F(DebugConsoleTest, DesignTextsUntilTheFirstTickThenTheState) {
   for (int i = 0; i < 30; ++i) state().computerTaken[i] = i % 52;
   state().playerTakenCount = 5;
   for (int i = 0; i < 5; ++i) state().playerTaken[i] = 47 - i;
-  window().debugConsoleAction->trigger();
+  Controls(window()).debugConsoleAction->trigger();
   ASSERT_TRUE(ConsoleShown());
   EXPECT_TRUE(hand.texts.isEmpty());
   EXPECT_TRUE(console()->tickTimer->isActive());
@@ -517,12 +517,12 @@ TEST_F(DebugConsoleTest, OpensBesideTheMainWindowAndOnScreen) {
               std::max(screen.top(), std::min(client.y() - 19, screen.bottom() + 1 - at.height())));
   };
   window().move(screen.right() - 1000, 30);
-  window().debugConsoleAction->trigger();
+  Controls(window()).debugConsoleAction->trigger();
   expectPlaced(true);
 
   console()->close();
   window().move(screen.right() - 700, 30);
-  window().debugConsoleAction->trigger();
+  Controls(window()).debugConsoleAction->trigger();
   expectPlaced(false);
 
   // The console goes with the main window.
@@ -541,11 +541,11 @@ TEST_F(DebugConsoleTest, KeepsStillDuringAMoveAndTicksOnceAfterIt) {
     target->okButton->click();
     return true;
   };
-  window().newGameAction->trigger();
+  Controls(window()).newGameAction->trigger();
   ASSERT_TRUE(state().gameInProgress);
   ASSERT_EQ(state().turn, kPlayer);
   hand.answers = {QMessageBox::Yes};
-  window().debugConsoleAction->trigger();
+  Controls(window()).debugConsoleAction->trigger();
   ASSERT_TRUE(ConsoleShown());
 
   QSignalSpy ticks(console(), &DebugConsole::refreshed);
@@ -621,9 +621,9 @@ TEST_F(DebugConsoleTest, AHeldTickIsDrawnAsTheNoticeOpens) {
     target->okButton->click();
     return true;
   };
-  window().newGameAction->trigger();
+  Controls(window()).newGameAction->trigger();
   hand.answers = {QMessageBox::Yes};
-  window().debugConsoleAction->trigger();
+  Controls(window()).debugConsoleAction->trigger();
   ASSERT_TRUE(ConsoleShown());
   QSignalSpy ticks(console(), &DebugConsole::refreshed);
   ASSERT_TRUE(ticks.wait(1000));
@@ -665,7 +665,7 @@ TEST_F(DebugConsoleTest, AHeldTickIsDrawnAsTheNoticeOpens) {
 // flights do; the tick that came due is drawn once it has landed.
 TEST_F(DebugConsoleTest, KeepsStillDuringTheSampleFlight) {
   hand.answers = {QMessageBox::Yes};
-  window().debugConsoleAction->trigger();
+  Controls(window()).debugConsoleAction->trigger();
   ASSERT_TRUE(ConsoleShown());
   QSignalSpy ticks(console(), &DebugConsole::refreshed);
   int ticksDuringFlight = -1;
@@ -683,7 +683,7 @@ TEST_F(DebugConsoleTest, KeepsStillDuringTheSampleFlight) {
     dialog->okButton->click();
     return true;
   };
-  window().animationSpeedAction->trigger();
+  Controls(window()).animationSpeedAction->trigger();
   ASSERT_GE(took, 1000) << "the sample flight outlasts two ticks' intervals";
   EXPECT_EQ(ticksDuringFlight, 1);
 }
@@ -701,7 +701,7 @@ TEST_F(DebugConsoleTest, DISABLED_WritePreviews) {
   for (int i = 0; i < 30; ++i) state().computerTaken[i] = i;
   state().playerTakenCount = 34;
   for (int i = 0; i < 34; ++i) state().playerTaken[i] = 51 - i;
-  window().debugConsoleAction->trigger();
+  Controls(window()).debugConsoleAction->trigger();
   console()->Tick();
   console()->grab().save(dir + QStringLiteral("/console.png"));
 
@@ -771,13 +771,13 @@ class PlayerNameTest : public ConsoleTest, public ::testing::WithParamInterface<
 TEST_P(PlayerNameTest, TakenExactlyAsTypedOrLeftAlone) {
   const NameCase& c = GetParam();
   AnswerName(QString::fromUtf8(c.typed), c.ok);
-  window().playerNameAction->trigger();
+  Controls(window()).playerNameAction->trigger();
   EXPECT_EQ(asked, 1);
   EXPECT_TRUE(startedEmpty);
   EXPECT_EQ(Str(title), "Player Name");
   EXPECT_EQ(Str(prompt), "Enter your name:");
   EXPECT_EQ(state().playerName, c.name);
-  EXPECT_EQ(Str(window().playerName->text()), c.name);
+  EXPECT_EQ(Str(Controls(window()).playerName->text()), c.name);
   EXPECT_TRUE(hand.texts.isEmpty());
 }
 
@@ -800,7 +800,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PlayerNameTest, SerbianPrompt) {
   UseSerbian();
   AnswerName(QStringLiteral("Jovan"), true);
-  window().playerNameAction->trigger();
+  Controls(window()).playerNameAction->trigger();
   EXPECT_EQ(Str(title), "Ime igraca");
   EXPECT_EQ(Str(prompt), "Unesite vase ime:");
   EXPECT_EQ(state().playerName, "Jovan");
@@ -816,13 +816,13 @@ TEST_F(PlayerNameTest, CheaterRefusedUntilTheNextMatch) {
     target->okButton->click();
     return true;
   };
-  window().newGameAction->trigger();
+  Controls(window()).newGameAction->trigger();
   ASSERT_TRUE(state().gameInProgress);
-  QTest::keyClick(window().surface, Qt::Key_1);
-  QTest::keyClick(window().surface, Qt::Key_2);
+  QTest::keyClick(Controls(window()).surface, Qt::Key_1);
+  QTest::keyClick(Controls(window()).surface, Qt::Key_2);
 
   hand.answers = {QMessageBox::Yes};
-  window().debugConsoleAction->trigger();
+  Controls(window()).debugConsoleAction->trigger();
   ASSERT_TRUE(state().cheaterMode);
   ASSERT_TRUE(window().debugConsole() && window().debugConsole()->isVisible());
 
@@ -832,7 +832,7 @@ TEST_F(PlayerNameTest, CheaterRefusedUntilTheNextMatch) {
     if (qobject_cast<QInputDialog*>(d)) ++inputs;
     return targetHandler(d);
   };
-  window().playerNameAction->trigger();
+  Controls(window()).playerNameAction->trigger();
   ASSERT_EQ(hand.texts.size(), 2);
   EXPECT_EQ(Str(hand.texts[1]),
             "You are a cheater! You can't change your name that easy in this game! Start a new "
@@ -848,14 +848,14 @@ TEST_F(PlayerNameTest, CheaterRefusedUntilTheNextMatch) {
 
   hand.onDialog = targetHandler;
   hand.answers = {QMessageBox::Yes};  // quit the running match
-  window().newGameAction->trigger();
+  Controls(window()).newGameAction->trigger();
   EXPECT_FALSE(state().cheaterMode);
   EXPECT_FALSE(window().debugConsole() && window().debugConsole()->isVisible());
   EXPECT_EQ(state().playerName, "Cheater");
-  EXPECT_EQ(Str(window().playerName->text()), "Cheater");
+  EXPECT_EQ(Str(Controls(window()).playerName->text()), "Cheater");
 
   AnswerName(QStringLiteral("Ana"), true);
-  window().playerNameAction->trigger();
+  Controls(window()).playerNameAction->trigger();
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(state().playerName, "Ana");
 }

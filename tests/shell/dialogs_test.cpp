@@ -401,7 +401,7 @@ TEST_F(DialogCommandTest, TheTestFlightIsSilentAndTheDialogIsModalOverTheWindow)
         QTest::mouseClick(d.okButton, Qt::LeftButton);
       },
       &opened);
-  window().animationSpeedAction->trigger();
+  Controls(window()).animationSpeedAction->trigger();
   EXPECT_EQ(opened, 1);
   EXPECT_EQ(state().animDelay, 0);
   EXPECT_EQ(cues.count(), 0);
@@ -414,13 +414,13 @@ TEST_F(DialogCommandTest, ANewBackShowsOnTheTableAsSoonAsTheChooserCloses) {
     QTest::mouseClick(d.backBoxes[6], Qt::LeftButton);
     QTest::mouseClick(d.okButton, Qt::LeftButton);
   });
-  window().cardBackAction->trigger();
+  Controls(window()).cardBackAction->trigger();
   ASSERT_EQ(state().cardBack, 60);
 
   PlayingSurface alone(state(), window().cards());
   alone.ResetSurface();
   alone.DrawCard(state().boardX[9], state().boardY[9], 60, 1);
-  const QImage& now = window().surface->surface();
+  const QImage& now = Controls(window()).surface->surface();
   const qreal dpr = now.devicePixelRatio();
   const QRect stock(QPoint(state().boardX[9], state().boardY[9]) * dpr, QSize(kCardWidth, kCardHeight) * dpr);
   EXPECT_EQ(now.copy(stock), alone.surface().copy(stock));
@@ -435,7 +435,7 @@ TEST_F(DialogCommandTest, AboutPlaysTheMatchOverCueOnlyWithSoundOn) {
       title = d.windowTitle();
       QTest::mouseClick(d.okButton, Qt::LeftButton);
     });
-    window().aboutAction->trigger();
+    Controls(window()).aboutAction->trigger();
     EXPECT_EQ(title, QStringLiteral("About program"));
     if (soundOn) {
       ASSERT_EQ(cues.count(), 1);
@@ -457,7 +457,7 @@ TEST_F(DialogCommandTest, AboutFollowsTheLanguageAndShowsItsLinesWhole) {
     for (const QLabel* l : {d.productName, d.makerLine1, d.makerLine2, d.makerLine3}) ExpectFits(l);
     d.close();  // the close box closes it too
   });
-  window().aboutAction->trigger();
+  Controls(window()).aboutAction->trigger();
   EXPECT_TRUE(hand.texts.isEmpty());
 }
 
@@ -474,9 +474,9 @@ TEST_F(DialogCommandTest, HelpStartsTheViewerInTheProgramFolderInTheWindowsLangu
   } cases[] = {{0, "Quonder.chm"}, {1, "Quonder_sr.chm"}, {0, "Quonder.chm"}};
   for (const auto& c : cases) {
     calls.clear();
-    window().languageSelector->setCurrentIndex(c.selectorIndex);
-    emit window().languageSelector->activated(c.selectorIndex);
-    window().helpContentsAction->trigger();
+    Controls(window()).languageSelector->setCurrentIndex(c.selectorIndex);
+    emit Controls(window()).languageSelector->activated(c.selectorIndex);
+    Controls(window()).helpContentsAction->trigger();
     EXPECT_EQ(calls, (QStringList{folder.path() + QStringLiteral("/hh"),
                                   QString::fromLatin1(c.helpFile), folder.path()}))
         << c.helpFile;
@@ -488,15 +488,15 @@ TEST_F(DialogCommandTest, HelpStartsTheViewerInTheProgramFolderInTheWindowsLangu
 TEST_F(DialogCommandTest, AViewerThatCannotStartIsReportedAndTheGameGoesOn) {
   // The temporary program folder holds no viewer, so the real launcher fails;
   // a replaced one that refuses does the same.
-  window().helpContentsAction->trigger();
+  Controls(window()).helpContentsAction->trigger();
   window().helpLauncher = [](const QString&, const QStringList&, const QString&) { return false; };
-  window().helpContentsAction->trigger();
+  Controls(window()).helpContentsAction->trigger();
   ASSERT_EQ(hand.texts.size(), 2);
   for (int i = 0; i < 2; ++i) {
     EXPECT_EQ(hand.texts[i], QStringLiteral("The help viewer could not be started."));
     EXPECT_EQ(hand.titles[i], QStringLiteral("Quonder"));
   }
-  EXPECT_TRUE(window().newGameAction->isEnabled());
+  EXPECT_TRUE(Controls(window()).newGameAction->isEnabled());
 }
 
 TEST_F(DialogCommandTest, CtrlUOpensTheLanguageWindowAndOkClosesIt) {
@@ -518,7 +518,7 @@ TEST_F(DialogCommandTest, CtrlUOpensTheLanguageWindowAndOkClosesIt) {
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   EXPECT_EQ(state().stringBase, before.stringBase);
   EXPECT_EQ(state().languageName, before.languageName);
-  EXPECT_FALSE(window().languageAction->isVisible());
+  EXPECT_FALSE(Controls(window()).languageAction->isVisible());
 }
 
 }  // namespace

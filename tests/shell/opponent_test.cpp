@@ -56,15 +56,15 @@ class OpponentTest : public ::testing::Test {
 };
 
 TEST_F(OpponentTest, MenusAddTheirItemsLastInBothLanguages) {
-  const QList<QAction*> settings = window().settingsMenu->actions();
+  const QList<QAction*> settings = Controls(window()).settingsMenu->actions();
   ASSERT_FALSE(settings.isEmpty());
-  EXPECT_EQ(settings.last()->menu(), window().opponentMenu);
-  EXPECT_EQ(window().opponentMenu->actions(),
-            (QList<QAction*>{window().standardOpponentAction, window().strongOpponentAction}));
-  const QList<QAction*> game = window().gameMenu->actions();
-  EXPECT_EQ(game.last(), window().hintAction);
-  EXPECT_EQ(game[game.size() - 3], window().exitAction);
-  EXPECT_EQ(window().hintAction->shortcut(), QKeySequence(Qt::Key_H));
+  EXPECT_EQ(settings.last()->menu(), Controls(window()).opponentMenu);
+  EXPECT_EQ(Controls(window()).opponentMenu->actions(),
+            (QList<QAction*>{Controls(window()).standardOpponentAction, Controls(window()).strongOpponentAction}));
+  const QList<QAction*> game = Controls(window()).gameMenu->actions();
+  EXPECT_EQ(game.last(), Controls(window()).hintAction);
+  EXPECT_EQ(game[game.size() - 3], Controls(window()).exitAction);
+  EXPECT_EQ(Controls(window()).hintAction->shortcut(), QKeySequence(Qt::Key_H));
 
   struct Case {
     int index;
@@ -72,21 +72,21 @@ TEST_F(OpponentTest, MenusAddTheirItemsLastInBothLanguages) {
   };
   for (const Case& c : {Case{1, "P&rotivnik", "&Standardni", "&Jaki", "Sa&vjet"},
                         Case{0, "&Opponent", "&Standard", "S&trong", "&Hint"}}) {
-    window().languageSelector->setCurrentIndex(c.index);
-    emit window().languageSelector->activated(c.index);
-    EXPECT_EQ(window().opponentMenu->title(), QString::fromLatin1(c.menu));
-    EXPECT_EQ(window().standardOpponentAction->text(), QString::fromLatin1(c.standard));
-    EXPECT_EQ(window().strongOpponentAction->text(), QString::fromLatin1(c.strong));
-    EXPECT_EQ(window().hintAction->text(), QString::fromLatin1(c.hint));
+    Controls(window()).languageSelector->setCurrentIndex(c.index);
+    emit Controls(window()).languageSelector->activated(c.index);
+    EXPECT_EQ(Controls(window()).opponentMenu->title(), QString::fromLatin1(c.menu));
+    EXPECT_EQ(Controls(window()).standardOpponentAction->text(), QString::fromLatin1(c.standard));
+    EXPECT_EQ(Controls(window()).strongOpponentAction->text(), QString::fromLatin1(c.strong));
+    EXPECT_EQ(Controls(window()).hintAction->text(), QString::fromLatin1(c.hint));
   }
 }
 
 TEST_F(OpponentTest, ChoiceIsKeptInThePlatformSettingsNotInTheIniFile) {
-  EXPECT_TRUE(window().standardOpponentAction->isChecked());
-  EXPECT_EQ(window().chosenOpponent(), Opponent::Standard);
-  window().strongOpponentAction->trigger();
-  EXPECT_TRUE(window().strongOpponentAction->isChecked());
-  EXPECT_FALSE(window().standardOpponentAction->isChecked());
+  EXPECT_TRUE(Controls(window()).standardOpponentAction->isChecked());
+  EXPECT_EQ(window().match().chosenOpponent(), Opponent::Standard);
+  Controls(window()).strongOpponentAction->trigger();
+  EXPECT_TRUE(Controls(window()).strongOpponentAction->isChecked());
+  EXPECT_FALSE(Controls(window()).standardOpponentAction->isChecked());
   EXPECT_EQ(StoredOpponent(), QStringLiteral("strong"));
   window().close();
   // The four lines as ever, the first holding the delay this test set.
@@ -94,9 +94,9 @@ TEST_F(OpponentTest, ChoiceIsKeptInThePlatformSettingsNotInTheIniFile) {
             QByteArray("\"0\"\r\n\"54\"\r\n\"Ana\"\r\n\"Engleski\"\r\n"));
 
   StartedWindow again(folder);
-  EXPECT_EQ(again.window->chosenOpponent(), Opponent::Strong);
-  EXPECT_TRUE(again.window->strongOpponentAction->isChecked());
-  again.window->standardOpponentAction->trigger();
+  EXPECT_EQ(again.window->match().chosenOpponent(), Opponent::Strong);
+  EXPECT_TRUE(Controls(*again.window).strongOpponentAction->isChecked());
+  Controls(*again.window).standardOpponentAction->trigger();
   EXPECT_EQ(StoredOpponent(), QStringLiteral("standard"));
 }
 
@@ -113,10 +113,10 @@ GameState AfterCard(const GameState& before, int n, const Game::ComputerChooser&
 }
 
 TEST_F(OpponentTest, StrongComputerPlaysFromTheNextMatchOn) {
-  window().strongOpponentAction->trigger();
-  EXPECT_EQ(window().opponent(), Opponent::Standard) << "no match has started yet";
-  window().newGameAction->trigger();
-  ASSERT_EQ(window().opponent(), Opponent::Strong);
+  Controls(window()).strongOpponentAction->trigger();
+  EXPECT_EQ(window().match().opponent(), Opponent::Standard) << "no match has started yet";
+  Controls(window()).newGameAction->trigger();
+  ASSERT_EQ(window().match().opponent(), Opponent::Strong);
 
   const StrongPlayer strong;
   const Game::ComputerChooser strongChooser = [&](const GameState& s) {
@@ -149,17 +149,17 @@ TEST_F(OpponentTest, StrongComputerPlaysFromTheNextMatchOn) {
   EXPECT_GT(differ, 0) << "the strong computer never played otherwise than the standard one";
 
   // Back to Standard: the match in play keeps its computer.
-  window().standardOpponentAction->trigger();
-  EXPECT_EQ(window().opponent(), Opponent::Strong);
+  Controls(window()).standardOpponentAction->trigger();
+  EXPECT_EQ(window().match().opponent(), Opponent::Strong);
 }
 
 TEST_F(OpponentTest, HintFramesTheStrongCardUntilThePlayerPlays) {
-  window().newGameAction->trigger();
-  PlayingSurface* surface = window().surface;
+  Controls(window()).newGameAction->trigger();
+  PlayingSurface* surface = Controls(window()).surface;
   EXPECT_EQ(surface->hintedHand(), -1);
-  window().hintAction->trigger();
+  Controls(window()).hintAction->trigger();
   const int hinted = surface->hintedHand();
-  ASSERT_EQ(hinted, MainWindow::HintPlayer(Opponent::Standard).Choose(state(), kPlayer).slot);
+  ASSERT_EQ(hinted, Match::HintPlayer(Opponent::Standard).Choose(state(), kPlayer).slot);
   EXPECT_FALSE(state().cheaterMode);
   EXPECT_EQ(state().playerName, "Ana");
 
@@ -172,7 +172,7 @@ TEST_F(OpponentTest, HintFramesTheStrongCardUntilThePlayerPlays) {
   EXPECT_EQ(image.pixelColor(edge), QColor(255, 200, 0));
 
   // Asking again keeps the same card framed; a redraw of the table too.
-  window().hintAction->trigger();
+  Controls(window()).hintAction->trigger();
   EXPECT_EQ(surface->hintedHand(), hinted);
   window().RepaintTable();
   EXPECT_EQ(surface->surface().pixelColor(edge), QColor(255, 200, 0));
@@ -187,8 +187,8 @@ TEST_F(OpponentTest, HintFramesTheStrongCardUntilThePlayerPlays) {
 }
 
 TEST_F(OpponentTest, NoHintOutsideAMatch) {
-  window().hintAction->trigger();
-  EXPECT_EQ(window().surface->hintedHand(), -1);
+  Controls(window()).hintAction->trigger();
+  EXPECT_EQ(Controls(window()).surface->hintedHand(), -1);
 }
 
 }  // namespace

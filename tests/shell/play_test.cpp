@@ -61,7 +61,7 @@ class MatchTest : public ::testing::Test {
 TEST_F(MatchTest, NewGameWhileIdleAsksNothingAndDealsRoundOne) {
   int opened = 0;
   hand.onDialog = ChooseTarget(3, &opened);
-  window().newGameAction->trigger();
+  Controls(window()).newGameAction->trigger();
   EXPECT_EQ(opened, 1);
   EXPECT_TRUE(hand.texts.isEmpty());
   EXPECT_EQ(state().targetPoints, 501);
@@ -70,16 +70,16 @@ TEST_F(MatchTest, NewGameWhileIdleAsksNothingAndDealsRoundOne) {
   EXPECT_EQ(state().turn, kPlayer);
   EXPECT_EQ(HandCount(), 4);
   EXPECT_EQ(state().stockCount, 40);
-  EXPECT_EQ(window().roundCaption->text(), QStringLiteral("Round 1"));
-  EXPECT_EQ(window().computerTotal->text(), QStringLiteral("0"));
+  EXPECT_EQ(Controls(window()).roundCaption->text(), QStringLiteral("Round 1"));
+  EXPECT_EQ(Controls(window()).computerTotal->text(), QStringLiteral("0"));
 }
 
 TEST_F(MatchTest, NoToTheQuestionKeepsTheMatch) {
   hand.onDialog = ChooseTarget(1);
-  window().newGameAction->trigger();
+  Controls(window()).newGameAction->trigger();
   const GameState before = state();
   hand.answers << QMessageBox::No;
-  window().newGameAction->trigger();
+  Controls(window()).newGameAction->trigger();
   ASSERT_EQ(hand.texts.size(), 1);
   EXPECT_EQ(hand.texts[0], QStringLiteral("Are you sure you want to quit current game?"));
   EXPECT_EQ(hand.titles[0], QStringLiteral("New game"));
@@ -91,9 +91,9 @@ TEST_F(MatchTest, NoToTheQuestionKeepsTheMatch) {
 
 TEST_F(MatchTest, APressAndAKeyPlayTheirCards) {
   hand.onDialog = ChooseTarget(1);
-  window().newGameAction->trigger();
+  Controls(window()).newGameAction->trigger();
   const int second = state().playerHand[1];
-  QTest::mouseClick(window().surface, Qt::LeftButton, {},
+  QTest::mouseClick(Controls(window()).surface, Qt::LeftButton, {},
                     QPoint(2 + state().boardX[6] + 10, 2 + state().boardY[6] + 10));
   EXPECT_EQ(state().playerHand[1], kNoCard);
   // The computer answered within the same press.
@@ -106,13 +106,13 @@ TEST_F(MatchTest, APressAndAKeyPlayTheirCards) {
   EXPECT_TRUE(seen);
   const int fourth = state().playerHand[3];
   ASSERT_NE(fourth, kNoCard);
-  QTest::keyClick(window().surface, Qt::Key_4);
+  QTest::keyClick(Controls(window()).surface, Qt::Key_4);
   EXPECT_EQ(state().playerHand[3], kNoCard);
   // What assistive technology hears follows the move.
-  EXPECT_TRUE(window().surface->accessibleDescription().contains(QStringLiteral("4: empty")));
+  EXPECT_TRUE(Controls(window()).surface->accessibleDescription().contains(QStringLiteral("4: empty")));
   // An empty position does nothing.
   const GameState before = state();
-  QTest::keyClick(window().surface, Qt::Key_2);
+  QTest::keyClick(Controls(window()).surface, Qt::Key_2);
   EXPECT_EQ(state().tableCards, before.tableCards);
   EXPECT_EQ(state().turn, before.turn);
 }
@@ -138,7 +138,7 @@ TEST_F(MatchTest, ACloseDuringTheDealFinishesTheDealAtOnceAndCloses) {
     return true;
   };
   state().playerName = "Dragan";
-  window().newGameAction->trigger();
+  Controls(window()).newGameAction->trigger();
   EXPECT_FALSE(closedEarly);
   EXPECT_FALSE(window().isVisible());
   EXPECT_EQ(HandCount(), 4);
@@ -173,7 +173,7 @@ TEST_F(MatchTest, KeysDuringTheDealAreHandledAfterIt) {
     }
     return false;
   };
-  window().newGameAction->trigger();
+  Controls(window()).newGameAction->trigger();
   EXPECT_EQ(handDuringDeal, 0);
   EXPECT_EQ(HandCount(), 4);
   EXPECT_EQ(statisticsOpened, 0);
@@ -187,19 +187,19 @@ TEST_F(MatchTest, KeysDuringTheDealAreHandledAfterIt) {
 
 TEST_F(MatchTest, SoundToggleSaysSoAndFlipsTheCheckMark) {
   QSignalSpy cues(&window().sound(), &Sound::cueRequested);
-  window().soundAction->trigger();
+  Controls(window()).soundAction->trigger();
   EXPECT_FALSE(state().soundOn);
-  EXPECT_FALSE(window().soundAction->isChecked());
-  window().soundAction->trigger();
+  EXPECT_FALSE(Controls(window()).soundAction->isChecked());
+  Controls(window()).soundAction->trigger();
   EXPECT_TRUE(state().soundOn);
-  EXPECT_TRUE(window().soundAction->isChecked());
+  EXPECT_TRUE(Controls(window()).soundAction->isChecked());
   EXPECT_EQ(hand.texts, (QStringList{QStringLiteral("Sound OFF"), QStringLiteral("Sound ON")}));
   EXPECT_EQ(hand.titles, (QStringList{QStringLiteral("Sound"), QStringLiteral("Sound")}));
   EXPECT_EQ(hand.icons[0], QMessageBox::Information);
   // With sound off a whole deal asks for no cue at all.
-  window().soundAction->trigger();
+  Controls(window()).soundAction->trigger();
   hand.onDialog = ChooseTarget(1);
-  window().newGameAction->trigger();
+  Controls(window()).newGameAction->trigger();
   EXPECT_EQ(cues.count(), 0);
 }
 

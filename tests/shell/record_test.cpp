@@ -27,6 +27,7 @@
 #include "table/notices.h"
 #include "table/playing_surface.h"
 #include "table/target_dialog.h"
+#include "match_positions.h"
 #include "widget_test_support.h"
 
 namespace quonder::testing {
@@ -38,76 +39,6 @@ const QString kKeptFile = QStringLiteral("KeptGame.qnd");
 QByteArray Bytes(const SavedGameRecord& r) {
   const SavedGameBytes b = EncodeSavedGame(r);
   return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<int>(b.size()));
-}
-
-// Deals the 52 cards in a fixed scrambled order: `counts` of them to the
-// computer's hand, the player's hand, the computer's and the player's taken
-// piles, the table and the stock; the cards of `first` lead the order.
-void Distribute(GameState& s, const std::array<int, 6>& counts, std::vector<CardNumber> first = {}) {
-  std::vector<CardNumber> order = first;
-  for (int i = 0; i < kDeckSize; ++i) {
-    const CardNumber c = (i * 19 + 7) % kDeckSize;
-    if (std::find(first.begin(), first.end(), c) == first.end()) order.push_back(c);
-  }
-  s.computerHand.fill(kNoCard);
-  s.playerHand.fill(kNoCard);
-  for (Pile* p : {&s.computerTaken, &s.playerTaken, &s.tableCards, &s.stock}) p->fill(kNoCard);
-  std::size_t next = 0;
-  const auto fill = [&](auto& place, int count) {
-    for (int i = 0; i < count; ++i) place[static_cast<std::size_t>(i)] = order[next++];
-  };
-  fill(s.computerHand, counts[0]);
-  fill(s.playerHand, counts[1]);
-  fill(s.computerTaken, counts[2]);
-  fill(s.playerTaken, counts[3]);
-  fill(s.tableCards, counts[4]);
-  fill(s.stock, counts[5]);
-  s.computerTakenCount = counts[2];
-  s.playerTakenCount = counts[3];
-  s.tableCount = counts[4];
-  s.stockCount = counts[5];
-}
-
-// Round 3 of a match to 101, the player to move.
-void MidMatch(GameState& s) {
-  Distribute(s, {2, 3, 12, 16, 3, 16});
-  s.turn = kPlayer;
-  s.roundScores.fill(0);
-  s.roundScores[RoundScoreIndex(1, kComputer)] = 12;
-  s.roundScores[RoundScoreIndex(2, kComputer)] = 7;
-  s.roundScores[RoundScoreIndex(1, kPlayer)] = 20;
-  s.roundScores[RoundScoreIndex(2, kPlayer)] = 15;
-  s.roundNumber = 3;
-  s.computerRoundPoints = 4;
-  s.playerRoundPoints = 9;
-  s.computerTotal = 23;
-  s.playerTotal = 44;
-  s.computerKvips = 1;
-  s.playerKvips = 2;
-  s.lastTaker = kComputer;
-  s.targetPoints = 101;
-  s.chosenTarget = 101;
-  s.gameInProgress = true;
-}
-
-// The last card of a round: the Ace of clubs in the player's hand, a King
-// on the table that it does not take, the other 50 cards taken.
-void LastCardOfARound(GameState& s, std::int32_t rounds) {
-  Distribute(s, {0, 1, 25, 25, 1, 0}, {0});
-  for (Pile* p : {&s.computerTaken, &s.playerTaken}) {
-    for (CardNumber& c : *p) {
-      if (c == 51) std::swap(c, s.tableCards[0]);
-    }
-  }
-  s.turn = kPlayer;
-  s.lastTaker = kPlayer;
-  s.roundScores.fill(0);
-  s.roundNumber = rounds;
-  s.computerRoundPoints = 0;
-  s.playerRoundPoints = 0;
-  s.targetPoints = 101;
-  s.chosenTarget = 101;
-  s.gameInProgress = true;
 }
 
 // What the last card's round brings each side, found by the rules alone.
@@ -233,17 +164,17 @@ TEST_F(RecordTest, EveryEndingCountsAsItShould) {
       case Way::New:
         MidMatch(s);
         hand.answers = {QMessageBox::Yes};
-        window().newGameAction->trigger();
+        Controls(window()).newGameAction->trigger();
         break;
       case Way::NewNothingPlayed:
-        window().newGameAction->trigger();
+        Controls(window()).newGameAction->trigger();
         hand.answers = {QMessageBox::Yes};
-        window().newGameAction->trigger();
+        Controls(window()).newGameAction->trigger();
         break;
       case Way::NewAnsweredNo:
         MidMatch(s);
         hand.answers = {QMessageBox::No};
-        window().newGameAction->trigger();
+        Controls(window()).newGameAction->trigger();
         break;
       case Way::Load:
       case Way::LoadCancelled: {
@@ -255,7 +186,7 @@ TEST_F(RecordTest, EveryEndingCountsAsItShould) {
           return c.way == Way::Load ? std::optional<QString>(saved) : std::nullopt;
         };
         hand.answers = {QMessageBox::Yes};
-        window().loadAction->trigger();
+        Controls(window()).loadAction->trigger();
         break;
       }
       case Way::ExitAsCheater:
@@ -266,7 +197,7 @@ TEST_F(RecordTest, EveryEndingCountsAsItShould) {
         exitNow();
         break;
       case Way::ExitNothingPlayed:
-        window().newGameAction->trigger();
+        Controls(window()).newGameAction->trigger();
         exitNow();
         break;
     }
@@ -285,7 +216,7 @@ TEST_F(RecordTest, EveryEndingCountsAsItShould) {
 
 TEST_F(RecordTest, AMatchAgainstTheStrongComputerCountsApart) {
   window().ChooseOpponent(Opponent::Strong);
-  window().newGameAction->trigger();  // the match takes the computer chosen now
+  Controls(window()).newGameAction->trigger();  // the match takes the computer chosen now
   window().ChooseOpponent(Opponent::Standard);  // a later choice leaves it alone
   LastCardOfARound(state(), 4);
   state().roundScores[RoundScoreIndex(1, kPlayer)] = 110;
@@ -322,9 +253,9 @@ TEST_F(RecordTest, ADamagedRecordIsSetAsideWithOneMessage) {
 // ---- the window ----
 
 TEST_F(RecordTest, TheWindowShowsTheRecordInEitherLanguageAndResetsAfterAsking) {
-  EXPECT_EQ(window().statsMenu->actions().last(), window().recordAction);
-  EXPECT_TRUE(window().recordAction->shortcut().isEmpty());
-  EXPECT_EQ(window().recordAction->text(), QStringLiteral("&Record"));
+  EXPECT_EQ(Controls(window()).statsMenu->actions().last(), Controls(window()).recordAction);
+  EXPECT_TRUE(Controls(window()).recordAction->shortcut().isEmpty());
+  EXPECT_EQ(Controls(window()).recordAction->text(), QStringLiteral("&Record"));
   folder.Write(kRecordFile,
                "Quonder record 1\n"
                "standard 101 3 2 1 -1 2 1 4\n"
@@ -376,7 +307,7 @@ TEST_F(RecordTest, TheWindowShowsTheRecordInEitherLanguageAndResetsAfterAsking) 
       });
       return true;
     };
-    window().recordAction->trigger();
+    Controls(window()).recordAction->trigger();
     DealWithDialogs(hand);
     EXPECT_TRUE(opened);
     return seen;
@@ -398,8 +329,8 @@ TEST_F(RecordTest, TheWindowShowsTheRecordInEitherLanguageAndResetsAfterAsking) 
   EXPECT_TRUE(english.selectorShown);
   EXPECT_EQ(english.strongRows[5], QStringLiteral("Current streak|0|0|1 won|0"));
 
-  window().languageSelector->activated(1);
-  EXPECT_EQ(window().recordAction->text(), QStringLiteral("&Ucinak"));
+  Controls(window()).languageSelector->activated(1);
+  EXPECT_EQ(Controls(window()).recordAction->text(), QStringLiteral("&Ucinak"));
   hand.answers = {QMessageBox::No};
   const Seen serbian = open([](RecordWindow& v) { v.resetButton->click(); });
   EXPECT_EQ(serbian.title, QStringLiteral("Ucinak"));
@@ -433,8 +364,8 @@ TEST_F(RecordTest, AMatchInPlaySurvivesACloseAndComesBackOnce) {
   folder.Write(QStringLiteral("Quonder.ini"),
                "\"0\"\r\n\"54\"\r\n\"\xD0or\xF0" "e \xC6osi\xE6-\x8E" "akulovi\xE6\"\r\n\"Engleski\"\r\n");
   Start();
-  window().newGameAction->trigger();
-  QTest::keyClick(window().surface, Qt::Key_2);
+  Controls(window()).newGameAction->trigger();
+  QTest::keyClick(Controls(window()).surface, Qt::Key_2);
   ASSERT_TRUE(state().gameInProgress);
   const QByteArray before = Bytes(RecordFromState(state()));
   const std::string name = state().playerName;
@@ -442,8 +373,8 @@ TEST_F(RecordTest, AMatchInPlaySurvivesACloseAndComesBackOnce) {
   const auto labels = [this] {
     MainWindow& m = window();
     QStringList texts;
-    for (QLabel* l : {m.playerName, m.computerRoundPoints, m.playerRoundPoints, m.computerKvips,
-                      m.playerKvips, m.computerTotal, m.playerTotal, m.roundCaption}) {
+    for (QLabel* l : {Controls(m).playerName, Controls(m).computerRoundPoints, Controls(m).playerRoundPoints, Controls(m).computerKvips,
+                      Controls(m).playerKvips, Controls(m).computerTotal, Controls(m).playerTotal, Controls(m).roundCaption}) {
       texts << l->text() << l->palette().color(QPalette::WindowText).name();
     }
     return texts;
@@ -463,7 +394,7 @@ TEST_F(RecordTest, AMatchInPlaySurvivesACloseAndComesBackOnce) {
   EXPECT_FALSE(QFile::exists(folder.file(kKeptFile)));
   // Play goes on from there.
   const int played = std::count(state().playerHand.begin(), state().playerHand.end(), kNoCard);
-  QTest::keyClick(window().surface, Qt::Key_1);
+  QTest::keyClick(Controls(window()).surface, Qt::Key_1);
   EXPECT_NE(std::count(state().playerHand.begin(), state().playerHand.end(), kNoCard), played);
 
   // Started again without a close in between: an idle table.
@@ -477,17 +408,17 @@ TEST_F(RecordTest, AKeptMatchGoesOnAgainstItsOwnComputer) {
     const Opponent other = opponent == Opponent::Strong ? Opponent::Standard : Opponent::Strong;
     Start();
     window().ChooseOpponent(opponent);
-    window().newGameAction->trigger();
-    QTest::keyClick(window().surface, Qt::Key_2);
+    Controls(window()).newGameAction->trigger();
+    QTest::keyClick(Controls(window()).surface, Qt::Key_2);
     window().ChooseOpponent(other);  // for the next match, not this one
     window().show();
     window().close();
     Start();
     ASSERT_TRUE(state().gameInProgress);
-    EXPECT_EQ(window().opponent(), opponent);
+    EXPECT_EQ(window().match().opponent(), opponent);
     hand.answers = {QMessageBox::Yes};
-    window().newGameAction->trigger();
-    EXPECT_EQ(window().opponent(), other);
+    Controls(window()).newGameAction->trigger();
+    EXPECT_EQ(window().match().opponent(), other);
   }
   window().ChooseOpponent(Opponent::Standard);
 }
@@ -508,14 +439,14 @@ TEST_F(RecordTest, NothingIsKeptWithoutAMatchInCheaterModeOrAtExit) {
        }},
       {"close in cheater mode",
        [&] {
-         window().newGameAction->trigger();
+         Controls(window()).newGameAction->trigger();
          state().cheaterMode = true;
          window().show();
          window().close();
        }},
       {"Exit",
        [&] {
-         window().newGameAction->trigger();
+         Controls(window()).newGameAction->trigger();
          QTimer::singleShot(0, &window(), [&] { window().Exit(); });
          QApplication::exec();
        }},
@@ -552,7 +483,7 @@ TEST_F(RecordTest, AKeptMatchTheGameCannotPlayIsSetAsideSilently) {
     EXPECT_TRUE(hand.texts.isEmpty());
     EXPECT_FALSE(state().gameInProgress);
     EXPECT_EQ(state().roundNumber, 0);
-    EXPECT_EQ(window().playerName->text(), QStringLiteral("Ana"));
+    EXPECT_EQ(Controls(window()).playerName->text(), QStringLiteral("Ana"));
     EXPECT_FALSE(QFile::exists(folder.file(kKeptFile)));
     EXPECT_EQ(folder.Read(QStringLiteral("KeptGame.qnd.damaged")), c.bytes);
   }

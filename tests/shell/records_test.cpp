@@ -110,9 +110,9 @@ class SaveLoadTest : public ::testing::Test {
   GameState& state() { return w->state; }
   QStringList Labels() {
     MainWindow& m = window();
-    return {m.playerName->text(),    m.computerRoundPoints->text(), m.playerRoundPoints->text(),
-            m.computerKvips->text(), m.playerKvips->text(),         m.computerTotal->text(),
-            m.playerTotal->text(),   m.roundCaption->text()};
+    return {Controls(m).playerName->text(),    Controls(m).computerRoundPoints->text(), Controls(m).playerRoundPoints->text(),
+            Controls(m).computerKvips->text(), Controls(m).playerKvips->text(),         Controls(m).computerTotal->text(),
+            Controls(m).playerTotal->text(),   Controls(m).roundCaption->text()};
   }
 
   ProgramFolder folder;
@@ -126,7 +126,7 @@ TEST_F(SaveLoadTest, SavedMatchComesBackWholeInAnotherWindow) {
   // A name of 22 characters, one of them outside the code page.
   MidMatch(state(), "Đorđe Ωmega-Ćosić Žak");
   chosen = folder.file(QStringLiteral("match.qnd"));
-  window().saveAction->trigger();
+  Controls(window()).saveAction->trigger();
   EXPECT_TRUE(hand.texts.isEmpty()) << hand.texts.join(" | ").toStdString();
   EXPECT_EQ(asked, QList<bool>{true});
   EXPECT_EQ(folder.Read(QStringLiteral("match.qnd")).size(), 1744);
@@ -135,7 +135,7 @@ TEST_F(SaveLoadTest, SavedMatchComesBackWholeInAnotherWindow) {
   StartedWindow other(otherFolder);
   other.window->ChooseGameFile = [&](bool) { return chosen; };
   other.state.cheaterMode = true;  // survives the load
-  other.window->loadAction->trigger();
+  Controls(*other.window).loadAction->trigger();
   EXPECT_TRUE(hand.texts.isEmpty()) << hand.texts.join(" | ").toStdString();
 
   GameState expected = state();
@@ -148,14 +148,14 @@ TEST_F(SaveLoadTest, SavedMatchComesBackWholeInAnotherWindow) {
   EXPECT_TRUE(other.state.gameInProgress);
   EXPECT_TRUE(other.state.cheaterMode);
   MainWindow& m = *other.window;
-  EXPECT_EQ(m.playerName->text(), QString::fromStdString(expected.playerName));
-  EXPECT_EQ(m.computerRoundPoints->text(), QStringLiteral("4"));
-  EXPECT_EQ(m.playerRoundPoints->text(), QStringLiteral("9"));
-  EXPECT_EQ(m.computerKvips->text(), QStringLiteral("kvip x 1"));
-  EXPECT_EQ(m.playerKvips->text(), QStringLiteral("kvip x 2"));
-  EXPECT_EQ(m.computerTotal->text(), QStringLiteral("23"));
-  EXPECT_EQ(m.playerTotal->text(), QStringLiteral("44"));
-  EXPECT_EQ(m.roundCaption->text(), QStringLiteral("Round 3"));
+  EXPECT_EQ(Controls(m).playerName->text(), QString::fromStdString(expected.playerName));
+  EXPECT_EQ(Controls(m).computerRoundPoints->text(), QStringLiteral("4"));
+  EXPECT_EQ(Controls(m).playerRoundPoints->text(), QStringLiteral("9"));
+  EXPECT_EQ(Controls(m).computerKvips->text(), QStringLiteral("kvip x 1"));
+  EXPECT_EQ(Controls(m).playerKvips->text(), QStringLiteral("kvip x 2"));
+  EXPECT_EQ(Controls(m).computerTotal->text(), QStringLiteral("23"));
+  EXPECT_EQ(Controls(m).playerTotal->text(), QStringLiteral("44"));
+  EXPECT_EQ(Controls(m).roundCaption->text(), QStringLiteral("Round 3"));
 }
 
 // A hand-edited file: numbers at the ends of the 32-bit range show whole in
@@ -177,15 +177,15 @@ TEST_F(SaveLoadTest, EditedNumbersAndNamesShowWholeOnOneLine) {
   folder.Write(QStringLiteral("edited.qnd"), Bytes(edited));
   InitGameState(state());
   chosen = folder.file(QStringLiteral("edited.qnd"));
-  window().loadAction->trigger();
+  Controls(window()).loadAction->trigger();
   EXPECT_TRUE(hand.texts.isEmpty()) << hand.texts.join(" | ").toStdString();
 
   MainWindow& m = window();
   const std::pair<QLabel*, const char*> shown[] = {
-      {m.computerKvips, "kvip x -2147483648"}, {m.playerKvips, "kvip x 2147483647"},
-      {m.computerTotal, "-2147483648"},        {m.playerTotal, "2147483647"},
-      {m.computerRoundPoints, "-2147483648"},  {m.playerRoundPoints, "2147483647"},
-      {m.roundCaption, "Round 100"},           {m.playerName, "A 'Srpski'  B"},
+      {Controls(m).computerKvips, "kvip x -2147483648"}, {Controls(m).playerKvips, "kvip x 2147483647"},
+      {Controls(m).computerTotal, "-2147483648"},        {Controls(m).playerTotal, "2147483647"},
+      {Controls(m).computerRoundPoints, "-2147483648"},  {Controls(m).playerRoundPoints, "2147483647"},
+      {Controls(m).roundCaption, "Round 100"},           {Controls(m).playerName, "A 'Srpski'  B"},
   };
   for (const auto& [label, text] : shown) {
     SCOPED_TRACE(label->objectName().toStdString());
@@ -204,7 +204,7 @@ TEST_F(SaveLoadTest, CheaterCannotSave) {
   MidMatch(state(), "Cheater");
   state().cheaterMode = true;
   chosen = folder.file(QStringLiteral("cheat.qnd"));
-  window().saveAction->trigger();
+  Controls(window()).saveAction->trigger();
   EXPECT_EQ(hand.texts, QStringList{Text(147)});
   EXPECT_EQ(hand.titles, QStringList{Text(146)});
   EXPECT_EQ(hand.icons, QList<QMessageBox::Icon>{QMessageBox::Warning});
@@ -216,8 +216,8 @@ TEST_F(SaveLoadTest, CancellingEitherDialogSaysOpenCanceled) {
   MidMatch(state(), "Ana");
   state().gameInProgress = false;
   const QByteArray before = Bytes(RecordFromState(state()));
-  window().saveAction->trigger();
-  window().loadAction->trigger();
+  Controls(window()).saveAction->trigger();
+  Controls(window()).loadAction->trigger();
   EXPECT_EQ(asked, (QList<bool>{true, false}));
   EXPECT_EQ(hand.texts, (QStringList{QStringLiteral("Open canceled."), QStringLiteral("Open canceled.")}));
   EXPECT_EQ(hand.titles, (QStringList{QStringLiteral("Quonder"), QStringLiteral("Quonder")}));
@@ -229,7 +229,7 @@ TEST_F(SaveLoadTest, CancellingEitherDialogSaysOpenCanceled) {
 TEST_F(SaveLoadTest, LoadDuringAMatchAsksFirst) {
   MidMatch(state(), "Ana");
   chosen = folder.file(QStringLiteral("a.qnd"));
-  window().saveAction->trigger();
+  Controls(window()).saveAction->trigger();
   const QStringList labels = Labels();
   const QByteArray before = Bytes(RecordFromState(state()));
 
@@ -238,7 +238,7 @@ TEST_F(SaveLoadTest, LoadDuringAMatchAsksFirst) {
   state().playerRoundPoints = 10;
   const QByteArray changed = Bytes(RecordFromState(state()));
   hand.answers = {QMessageBox::No};
-  window().loadAction->trigger();
+  Controls(window()).loadAction->trigger();
   ASSERT_EQ(hand.texts, QStringList{Text(148)});
   EXPECT_EQ(hand.titles, QStringList{Text(141)});
   EXPECT_EQ(hand.icons, QList<QMessageBox::Icon>{QMessageBox::Question});
@@ -247,7 +247,7 @@ TEST_F(SaveLoadTest, LoadDuringAMatchAsksFirst) {
   EXPECT_EQ(Labels(), labels);
 
   hand.answers = {QMessageBox::Yes};
-  window().loadAction->trigger();
+  Controls(window()).loadAction->trigger();
   EXPECT_EQ(hand.texts.size(), 2);
   EXPECT_EQ(Bytes(RecordFromState(state())), before);
   EXPECT_EQ(state().playerName, "Ana");
@@ -300,7 +300,7 @@ TEST_F(SaveLoadTest, UnreadableOrHostileFilesAreRefusedAndChangeNothing) {
     hand.texts.clear();
     hand.icons.clear();
     chosen = path;
-    window().loadAction->trigger();
+    Controls(window()).loadAction->trigger();
     EXPECT_EQ(hand.texts, QStringList{QStringLiteral("Error reading game file.")});
     EXPECT_EQ(hand.icons, QList<QMessageBox::Icon>{QMessageBox::NoIcon});
     EXPECT_EQ(Bytes(RecordFromState(state())), before);
@@ -316,7 +316,7 @@ TEST_F(SaveLoadTest, SavingOverALongerFileKeepsItsTail) {
   folder.Write(QStringLiteral("long.qnd"), old);
   MidMatch(state(), "Ana");
   chosen = folder.file(QStringLiteral("long.qnd"));
-  window().saveAction->trigger();
+  Controls(window()).saveAction->trigger();
   EXPECT_TRUE(hand.texts.isEmpty());
   const QByteArray now = folder.Read(QStringLiteral("long.qnd"));
   ASSERT_EQ(now.size(), old.size());
@@ -326,7 +326,7 @@ TEST_F(SaveLoadTest, SavingOverALongerFileKeepsItsTail) {
   // Loading it reads the record alone.
   const QByteArray saved = Bytes(RecordFromState(state()));
   InitGameState(state());
-  window().loadAction->trigger();
+  Controls(window()).loadAction->trigger();
   EXPECT_TRUE(hand.texts.isEmpty());
   EXPECT_EQ(Bytes(RecordFromState(state())), saved);
 }
@@ -334,13 +334,13 @@ TEST_F(SaveLoadTest, SavingOverALongerFileKeepsItsTail) {
 TEST_F(SaveLoadTest, PathIsUsedAsTypedAndAnUnwritablePathIsReported) {
   MidMatch(state(), "Ana");
   chosen = folder.file(QStringLiteral("mygame"));
-  window().saveAction->trigger();
+  Controls(window()).saveAction->trigger();
   EXPECT_TRUE(hand.texts.isEmpty());
   EXPECT_EQ(folder.Read(QStringLiteral("mygame")).size(), 1744);
   EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("mygame.qnd"))));
 
   chosen = folder.file(QStringLiteral("no such folder/game.qnd"));
-  window().saveAction->trigger();
+  Controls(window()).saveAction->trigger();
   EXPECT_EQ(hand.texts, QStringList{QStringLiteral("Error reading game file.")});
   EXPECT_EQ(hand.icons, QList<QMessageBox::Icon>{QMessageBox::NoIcon});
   EXPECT_TRUE(state().gameInProgress);
@@ -369,13 +369,13 @@ TEST_F(SaveLoadTest, TheOneFileDialogOffersTheLastNameToBothCommands) {
     static_cast<QDialog*>(d)->accept();  // as the dialog's own button does
     return true;
   };
-  window().saveAction->trigger();
+  Controls(window()).saveAction->trigger();
   EXPECT_EQ(folder.Read(QStringLiteral("dialog.qnd")).size(), 1744);
   hand.answers = {QMessageBox::Yes};
-  window().loadAction->trigger();
+  Controls(window()).loadAction->trigger();
   ASSERT_EQ(seen.size(), 2);
   EXPECT_EQ(seen[0], seen[1]);
-  EXPECT_EQ(seen[0], window().gameFileDialog);
+  EXPECT_EQ(seen[0], Controls(window()).gameFileDialog);
   EXPECT_EQ(seen[0]->objectName(), QStringLiteral("gameFileDialog"));
   EXPECT_EQ(offered[1], path);
   EXPECT_EQ(hand.texts, QStringList{Text(148)});
@@ -595,7 +595,7 @@ class ViewerTest : public ::testing::Test {
       viewer->close();
       return true;
     };
-    w->window->highScoresAction->trigger();
+    Controls(*w->window).highScoresAction->trigger();
     EXPECT_TRUE(opened);
   }
   // Every name and value label of the viewer, tab by tab and row by row.

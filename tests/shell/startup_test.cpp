@@ -94,22 +94,22 @@ TEST(Startup, LabelsAndMenusInEnglish) {
   ProgramFolder folder;
   StartedWindow w(folder);
   MainWindow& m = *w.window;
-  EXPECT_EQ(m.roundCaption->text(), QStringLiteral("Round 1"));
-  EXPECT_EQ(m.computerRoundPoints->text(), QStringLiteral("0"));
-  EXPECT_EQ(m.playerRoundPoints->text(), QStringLiteral("0"));
-  EXPECT_EQ(m.computerKvips->text(), QStringLiteral("kvip x 0"));
-  EXPECT_EQ(m.playerKvips->text(), QStringLiteral("kvip x 0"));
-  EXPECT_EQ(m.playerName->text(), QStringLiteral("Player"));
-  EXPECT_EQ(m.computerRoundPoints->palette().color(QPalette::WindowText), QColor(Qt::black));
-  EXPECT_EQ(m.settingsMenu->title(), QStringLiteral("&Settings"));
-  EXPECT_EQ(m.highScoresAction->text(), QStringLiteral("&Highscores"));
-  EXPECT_EQ(m.newGameAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
-  EXPECT_TRUE(m.soundAction->isChecked());
-  EXPECT_FALSE(m.languageAction->isVisible());
-  EXPECT_EQ(m.languageSelector->currentIndex(), 0);
-  EXPECT_EQ(m.languageSelector->count(), 2);
+  EXPECT_EQ(Controls(m).roundCaption->text(), QStringLiteral("Round 1"));
+  EXPECT_EQ(Controls(m).computerRoundPoints->text(), QStringLiteral("0"));
+  EXPECT_EQ(Controls(m).playerRoundPoints->text(), QStringLiteral("0"));
+  EXPECT_EQ(Controls(m).computerKvips->text(), QStringLiteral("kvip x 0"));
+  EXPECT_EQ(Controls(m).playerKvips->text(), QStringLiteral("kvip x 0"));
+  EXPECT_EQ(Controls(m).playerName->text(), QStringLiteral("Player"));
+  EXPECT_EQ(Controls(m).computerRoundPoints->palette().color(QPalette::WindowText), QColor(Qt::black));
+  EXPECT_EQ(Controls(m).settingsMenu->title(), QStringLiteral("&Settings"));
+  EXPECT_EQ(Controls(m).highScoresAction->text(), QStringLiteral("&Highscores"));
+  EXPECT_EQ(Controls(m).newGameAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
+  EXPECT_TRUE(Controls(m).soundAction->isChecked());
+  EXPECT_FALSE(Controls(m).languageAction->isVisible());
+  EXPECT_EQ(Controls(m).languageSelector->currentIndex(), 0);
+  EXPECT_EQ(Controls(m).languageSelector->count(), 2);
   EXPECT_TRUE(w.state.cardsReady);
-  EXPECT_TRUE(m.surface->isEnabled());
+  EXPECT_TRUE(Controls(m).surface->isEnabled());
   EXPECT_EQ(m.centralWidget()->size(), QSize(598, 530));
 }
 
@@ -120,44 +120,44 @@ TEST(Startup, ControlsAreFoundByRoleAndScoresSayWhatTheyCount) {
   StartedWindow w(folder);
   MainWindow& m = *w.window;
   const std::pair<QWidget*, const char*> widgets[] = {
-      {m.surface, "surface"},
-      {m.decorativeStrip, "decorativeStrip"},
-      {m.computerCaption, "computerCaption"},
-      {m.playerName, "playerName"},
-      {m.computerRoundPoints, "computerRoundPoints"},
-      {m.playerRoundPoints, "playerRoundPoints"},
-      {m.computerKvips, "computerKvips"},
-      {m.playerKvips, "playerKvips"},
-      {m.computerTotalCaption, "computerTotalCaption"},
-      {m.computerTotal, "computerTotal"},
-      {m.playerTotalCaption, "playerTotalCaption"},
-      {m.playerTotal, "playerTotal"},
-      {m.roundCaption, "roundCaption"},
-      {m.languageCaption, "languageCaption"},
-      {m.languageSelector, "languageSelector"},
-      {m.gameMenu, "gameMenu"},
-      {m.statsMenu, "statsMenu"},
-      {m.settingsMenu, "settingsMenu"},
-      {m.helpMenu, "helpMenu"},
+      {Controls(m).surface, "surface"},
+      {Controls(m).decorativeStrip, "decorativeStrip"},
+      {Controls(m).computerCaption, "computerCaption"},
+      {Controls(m).playerName, "playerName"},
+      {Controls(m).computerRoundPoints, "computerRoundPoints"},
+      {Controls(m).playerRoundPoints, "playerRoundPoints"},
+      {Controls(m).computerKvips, "computerKvips"},
+      {Controls(m).playerKvips, "playerKvips"},
+      {Controls(m).computerTotalCaption, "computerTotalCaption"},
+      {Controls(m).computerTotal, "computerTotal"},
+      {Controls(m).playerTotalCaption, "playerTotalCaption"},
+      {Controls(m).playerTotal, "playerTotal"},
+      {Controls(m).roundCaption, "roundCaption"},
+      {Controls(m).languageCaption, "languageCaption"},
+      {Controls(m).languageSelector, "languageSelector"},
+      {Controls(m).gameMenu, "gameMenu"},
+      {Controls(m).statsMenu, "statsMenu"},
+      {Controls(m).settingsMenu, "settingsMenu"},
+      {Controls(m).helpMenu, "helpMenu"},
   };
   for (const auto& [widget, name] : widgets) {
     EXPECT_EQ(m.findChild<QWidget*>(QString::fromLatin1(name)), widget) << name;
   }
   const std::pair<QAction*, const char*> actions[] = {
-      {m.newGameAction, "newGameAction"},
-      {m.loadAction, "loadAction"},
-      {m.saveAction, "saveAction"},
-      {m.exitAction, "exitAction"},
-      {m.statisticsAction, "statisticsAction"},
-      {m.highScoresAction, "highScoresAction"},
-      {m.debugConsoleAction, "debugConsoleAction"},
-      {m.playerNameAction, "playerNameAction"},
-      {m.soundAction, "soundAction"},
-      {m.languageAction, "languageAction"},
-      {m.animationSpeedAction, "animationSpeedAction"},
-      {m.cardBackAction, "cardBackAction"},
-      {m.helpContentsAction, "helpContentsAction"},
-      {m.aboutAction, "aboutAction"},
+      {Controls(m).newGameAction, "newGameAction"},
+      {Controls(m).loadAction, "loadAction"},
+      {Controls(m).saveAction, "saveAction"},
+      {Controls(m).exitAction, "exitAction"},
+      {Controls(m).statisticsAction, "statisticsAction"},
+      {Controls(m).highScoresAction, "highScoresAction"},
+      {Controls(m).debugConsoleAction, "debugConsoleAction"},
+      {Controls(m).playerNameAction, "playerNameAction"},
+      {Controls(m).soundAction, "soundAction"},
+      {Controls(m).languageAction, "languageAction"},
+      {Controls(m).animationSpeedAction, "animationSpeedAction"},
+      {Controls(m).cardBackAction, "cardBackAction"},
+      {Controls(m).helpContentsAction, "helpContentsAction"},
+      {Controls(m).aboutAction, "aboutAction"},
   };
   for (const auto& [action, name] : actions) {
     EXPECT_EQ(m.findChild<QAction*>(QString::fromLatin1(name)), action) << name;
@@ -182,8 +182,8 @@ TEST(Startup, ControlsAreFoundByRoleAndScoresSayWhatTheyCount) {
     EXPECT_EQ(read->text(QAccessible::Name), QString::fromLatin1(said)) << name;
   }
   // The visible texts stay what they were.
-  EXPECT_EQ(m.computerTotal->text(), QStringLiteral("0"));
-  EXPECT_EQ(m.roundCaption->text(), QStringLiteral("Round 1"));
+  EXPECT_EQ(Controls(m).computerTotal->text(), QStringLiteral("0"));
+  EXPECT_EQ(Controls(m).roundCaption->text(), QStringLiteral("Round 1"));
 }
 
 TEST(Startup, SerbianFromTheSettingsFile) {
@@ -191,12 +191,12 @@ TEST(Startup, SerbianFromTheSettingsFile) {
   folder.Write(QStringLiteral("Quonder.ini"), Ini("0", "0", "", "Srpski"));
   StartedWindow w(folder);
   MainWindow& m = *w.window;
-  EXPECT_EQ(m.roundCaption->text(), QStringLiteral("Runda 1"));
-  EXPECT_EQ(m.gameMenu->title(), QStringLiteral("&Igra"));
-  EXPECT_EQ(m.statsMenu->title(), QStringLiteral("&Statistika"));
-  EXPECT_EQ(m.settingsMenu->title(), QStringLiteral("P&odesavanja"));
-  EXPECT_EQ(m.helpMenu->title(), QStringLiteral("&Pomoc"));
-  EXPECT_EQ(m.languageSelector->currentIndex(), 1);
+  EXPECT_EQ(Controls(m).roundCaption->text(), QStringLiteral("Runda 1"));
+  EXPECT_EQ(Controls(m).gameMenu->title(), QStringLiteral("&Igra"));
+  EXPECT_EQ(Controls(m).statsMenu->title(), QStringLiteral("&Statistika"));
+  EXPECT_EQ(Controls(m).settingsMenu->title(), QStringLiteral("P&odesavanja"));
+  EXPECT_EQ(Controls(m).helpMenu->title(), QStringLiteral("&Pomoc"));
+  EXPECT_EQ(Controls(m).languageSelector->currentIndex(), 1);
   EXPECT_EQ(w.state.stringBase, 200);
 }
 
@@ -205,22 +205,22 @@ TEST(Language, SwitchingChangesMenusAndRoundAtOnce) {
   StartedWindow w(folder);
   MainWindow& m = *w.window;
   w.state.roundNumber = 4;
-  m.languageSelector->activated(1);
+  Controls(m).languageSelector->activated(1);
   EXPECT_EQ(w.state.languageName, "Srpski");
-  EXPECT_EQ(m.roundCaption->text(), QStringLiteral("Runda 4"));
-  EXPECT_EQ(m.newGameAction->text(), QStringLiteral("&Nova igra"));
-  EXPECT_EQ(m.computerCaption->text(), QStringLiteral("Computer"));
-  m.languageSelector->activated(0);
+  EXPECT_EQ(Controls(m).roundCaption->text(), QStringLiteral("Runda 4"));
+  EXPECT_EQ(Controls(m).newGameAction->text(), QStringLiteral("&Nova igra"));
+  EXPECT_EQ(Controls(m).computerCaption->text(), QStringLiteral("Computer"));
+  Controls(m).languageSelector->activated(0);
   EXPECT_EQ(w.state.languageName, "Engleski");
-  EXPECT_EQ(m.roundCaption->text(), QStringLiteral("Round 4"));
+  EXPECT_EQ(Controls(m).roundCaption->text(), QStringLiteral("Round 4"));
 }
 
 TEST(Language, UnknownNameBecomesEnglishAndIsWrittenAtClose) {
   ProgramFolder folder;
   folder.Write(QStringLiteral("Quonder.ini"), Ini("7", "58", "Ana", "srpski"));
   StartedWindow w(folder);
-  EXPECT_EQ(w.window->gameMenu->title(), QStringLiteral("&Game"));
-  EXPECT_EQ(w.window->languageSelector->currentIndex(), 0);
+  EXPECT_EQ(Controls(*w.window).gameMenu->title(), QStringLiteral("&Game"));
+  EXPECT_EQ(Controls(*w.window).languageSelector->currentIndex(), 0);
   w.window->show();
   w.window->close();
   EXPECT_EQ(folder.Read(QStringLiteral("Quonder.ini")), Ini("7", "58", "Ana", "Engleski"));
@@ -255,8 +255,8 @@ TEST(CardLibrary, MissingLibraryShowsOneMessageAndDisablesEverything) {
   EXPECT_EQ(hand.titles.first(), QStringLiteral("Quonder"));
   EXPECT_EQ(hand.icons.first(), QMessageBox::NoIcon);
   EXPECT_FALSE(w.state.cardsReady);
-  EXPECT_FALSE(m.surface->isEnabled());
-  EXPECT_FALSE(m.languageSelector->isEnabled());
+  EXPECT_FALSE(Controls(m).surface->isEnabled());
+  EXPECT_FALSE(Controls(m).languageSelector->isEnabled());
   for (QAction* top : m.menuBar()->actions()) {
     EXPECT_FALSE(top->isEnabled());
     for (QAction* a : top->menu()->actions()) EXPECT_FALSE(a->isEnabled());

@@ -116,9 +116,9 @@ TEST(ScaledSurface, FirstDealLeavesWhatAFreshRedrawDraws) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
   const QByteArray scale = qgetenv("QT_SCALE_FACTOR");
   if (!scale.isEmpty()) {
-    ASSERT_DOUBLE_EQ(m.surface->devicePixelRatioF(), scale.toDouble());
+    ASSERT_DOUBLE_EQ(Controls(m).surface->devicePixelRatioF(), scale.toDouble());
   }
-  SCOPED_TRACE(::testing::Message() << "pixel ratio " << m.surface->devicePixelRatioF());
+  SCOPED_TRACE(::testing::Message() << "pixel ratio " << Controls(m).surface->devicePixelRatioF());
 
   ModalHand hand;
   hand.onDialog = [](QWidget* d) {
@@ -126,11 +126,11 @@ TEST(ScaledSurface, FirstDealLeavesWhatAFreshRedrawDraws) {
     if (target) target->okButton->click();
     return target != nullptr;
   };
-  m.newGameAction->trigger();
+  Controls(m).newGameAction->trigger();
   ASSERT_EQ(w.state.stockCount, 40);
-  const QImage dealt = m.surface->surface().copy();
+  const QImage dealt = Controls(m).surface->surface().copy();
   m.RepaintTable();
-  const QImage fresh = m.surface->surface();
+  const QImage fresh = Controls(m).surface->surface();
   ASSERT_EQ(dealt.size(), fresh.size());
   int differing = 0;
   QPoint first(-1, -1);

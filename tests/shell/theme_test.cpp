@@ -128,15 +128,15 @@ TEST_P(ThemeTest, RoundPointsStandOutFromTheWindowInBlackAndInRed) {
   ASSERT_GT(game.w.state.playerRoundPoints, game.w.state.computerRoundPoints);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
 
-  const auto [computerBack, computerText] = BackgroundAndText(m.computerRoundPoints);
-  const auto [playerBack, playerText] = BackgroundAndText(m.playerRoundPoints);
+  const auto [computerBack, computerText] = BackgroundAndText(Controls(m).computerRoundPoints);
+  const auto [playerBack, playerText] = BackgroundAndText(Controls(m).playerRoundPoints);
   // Not red: the window's own text colour, which themes keep readable.
-  EXPECT_EQ(m.computerRoundPoints->palette().color(QPalette::WindowText),
+  EXPECT_EQ(Controls(m).computerRoundPoints->palette().color(QPalette::WindowText),
             m.palette().color(QPalette::WindowText));
   EXPECT_EQ(computerBack, m.palette().color(QPalette::Window).rgb());
   EXPECT_GE(Contrast(computerText, computerBack), 4.5);
   // Red stays red.
-  EXPECT_EQ(m.playerRoundPoints->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+  EXPECT_EQ(Controls(m).playerRoundPoints->palette().color(QPalette::WindowText), QColor(255, 0, 0));
   EXPECT_GT(qRed(playerText), 2 * qGreen(playerText));
   EXPECT_GE(Contrast(playerText, playerBack), 3.0);
 }
@@ -147,8 +147,8 @@ TEST_P(ThemeTest, StripSuitsStandOutFromTheWindowAndTheStripStartsAtY494) {
   MainWindow& m = *w.window;
   m.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
-  EXPECT_EQ(m.decorativeStrip->geometry(), QRect(4, 494, 381, 33));
-  const QImage strip = m.decorativeStrip->grab().toImage();
+  EXPECT_EQ(Controls(m).decorativeStrip->geometry(), QRect(4, 494, 381, 33));
+  const QImage strip = Controls(m).decorativeStrip->grab().toImage();
   const QRgb window = m.palette().color(QPalette::Window).rgb();
   // The picture's top: its gold rule is on its fifth row, the box's fifth.
   auto rowTouched = [&](int y) { return strip.pixel(190, y) != window; };
@@ -227,9 +227,9 @@ TEST(DisabledWindow, RoundPointsGreyLikeTheOtherLabels) {
   StartedWindow w(folder);
   MainWindow& m = *w.window;
   ASSERT_FALSE(w.state.cardsReady);
-  const QColor grey = m.computerKvips->palette().color(m.computerKvips->foregroundRole());
-  EXPECT_NE(grey, m.computerKvips->palette().color(QPalette::Active, QPalette::WindowText));
-  for (QLabel* label : {m.computerRoundPoints, m.playerRoundPoints}) {
+  const QColor grey = Controls(m).computerKvips->palette().color(Controls(m).computerKvips->foregroundRole());
+  EXPECT_NE(grey, Controls(m).computerKvips->palette().color(QPalette::Active, QPalette::WindowText));
+  for (QLabel* label : {Controls(m).computerRoundPoints, Controls(m).playerRoundPoints}) {
     EXPECT_FALSE(label->isEnabled());
     EXPECT_EQ(label->palette().color(label->foregroundRole()), grey);
   }
@@ -245,9 +245,9 @@ TEST(DisabledWindow, StripKeepsItsPicture) {
   StartedWindow enabled(withCards);
   StartedWindow disabled(withoutCards);
   ASSERT_FALSE(disabled.state.cardsReady);
-  ASSERT_FALSE(disabled.window->languageSelector->isEnabled());
-  EXPECT_EQ(disabled.window->decorativeStrip->grab().toImage(),
-            enabled.window->decorativeStrip->grab().toImage());
+  ASSERT_FALSE(Controls(*disabled.window).languageSelector->isEnabled());
+  EXPECT_EQ(Controls(*disabled.window).decorativeStrip->grab().toImage(),
+            Controls(*enabled.window).decorativeStrip->grab().toImage());
 }
 
 // The language caption fits its box in Tahoma and in the face that stands
@@ -258,7 +258,7 @@ TEST(LanguageCaption, FitsWithAndWithoutTahoma) {
     IgnoreWineFonts(!wineFonts);
     ProgramFolder folder;
     StartedWindow w(folder);
-    const QLabel* caption = w.window->languageCaption;
+    const QLabel* caption = Controls(*w.window).languageCaption;
     const QFontMetrics m(caption->font());
     EXPECT_EQ(caption->text(), QStringLiteral("Language / Jezik:"));
     EXPECT_LE(m.horizontalAdvance(caption->text()), caption->width());

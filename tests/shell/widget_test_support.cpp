@@ -57,6 +57,58 @@ void ModalHand::Poll() {
   if (onDialog && onDialog(w)) last_ = w;
 }
 
+namespace {
+
+template <typename T>
+T* Find(const QWidget& window, const char* name) {
+  T* found = window.findChild<T*>(QString::fromLatin1(name));
+  if (!found) ADD_FAILURE() << "no control named " << name;
+  return found;
+}
+
+}  // namespace
+
+WindowControls::WindowControls(const QWidget& window)
+    : surface(Find<PlayingSurface>(window, "surface")),
+      decorativeStrip(Find<QLabel>(window, "decorativeStrip")),
+      computerCaption(Find<QLabel>(window, "computerCaption")),
+      playerName(Find<QLabel>(window, "playerName")),
+      computerRoundPoints(Find<QLabel>(window, "computerRoundPoints")),
+      playerRoundPoints(Find<QLabel>(window, "playerRoundPoints")),
+      computerKvips(Find<QLabel>(window, "computerKvips")),
+      playerKvips(Find<QLabel>(window, "playerKvips")),
+      computerTotalCaption(Find<QLabel>(window, "computerTotalCaption")),
+      computerTotal(Find<QLabel>(window, "computerTotal")),
+      playerTotalCaption(Find<QLabel>(window, "playerTotalCaption")),
+      playerTotal(Find<QLabel>(window, "playerTotal")),
+      roundCaption(Find<QLabel>(window, "roundCaption")),
+      languageCaption(Find<QLabel>(window, "languageCaption")),
+      languageSelector(Find<QComboBox>(window, "languageSelector")),
+      gameMenu(Find<QMenu>(window, "gameMenu")),
+      statsMenu(Find<QMenu>(window, "statsMenu")),
+      settingsMenu(Find<QMenu>(window, "settingsMenu")),
+      opponentMenu(Find<QMenu>(window, "opponentMenu")),
+      helpMenu(Find<QMenu>(window, "helpMenu")),
+      newGameAction(Find<QAction>(window, "newGameAction")),
+      loadAction(Find<QAction>(window, "loadAction")),
+      saveAction(Find<QAction>(window, "saveAction")),
+      exitAction(Find<QAction>(window, "exitAction")),
+      hintAction(Find<QAction>(window, "hintAction")),
+      statisticsAction(Find<QAction>(window, "statisticsAction")),
+      highScoresAction(Find<QAction>(window, "highScoresAction")),
+      debugConsoleAction(Find<QAction>(window, "debugConsoleAction")),
+      recordAction(Find<QAction>(window, "recordAction")),
+      playerNameAction(Find<QAction>(window, "playerNameAction")),
+      soundAction(Find<QAction>(window, "soundAction")),
+      languageAction(Find<QAction>(window, "languageAction")),
+      animationSpeedAction(Find<QAction>(window, "animationSpeedAction")),
+      cardBackAction(Find<QAction>(window, "cardBackAction")),
+      standardOpponentAction(Find<QAction>(window, "standardOpponentAction")),
+      strongOpponentAction(Find<QAction>(window, "strongOpponentAction")),
+      helpContentsAction(Find<QAction>(window, "helpContentsAction")),
+      aboutAction(Find<QAction>(window, "aboutAction")),
+      gameFileDialog(window.findChild<QFileDialog*>(QStringLiteral("gameFileDialog"))) {}
+
 StartedWindow::StartedWindow(const ProgramFolder& folder, bool start)
     : window(std::make_unique<MainWindow>(state, folder.path())) {
   if (start) window->Start();

@@ -2,7 +2,12 @@
 // window started in it, and a hand that answers modal boxes.
 #pragma once
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QStringList>
@@ -14,6 +19,7 @@
 
 #include "engine/game_state.h"
 #include "shell/main_window.h"
+#include "table/playing_surface.h"
 
 namespace quonder::testing {
 
@@ -48,6 +54,53 @@ class ModalHand : public QObject {
   QTimer timer_;
   QPointer<QWidget> last_;
 };
+
+// The main window's controls, each found by its objectName as a screen
+// reader finds it; a control that is missing fails the test. The file
+// dialog is made on first use: null before.
+struct WindowControls {
+  explicit WindowControls(const QWidget& window);
+  PlayingSurface* surface = nullptr;
+  QLabel* decorativeStrip = nullptr;
+  QLabel* computerCaption = nullptr;
+  QLabel* playerName = nullptr;
+  QLabel* computerRoundPoints = nullptr;
+  QLabel* playerRoundPoints = nullptr;
+  QLabel* computerKvips = nullptr;
+  QLabel* playerKvips = nullptr;
+  QLabel* computerTotalCaption = nullptr;
+  QLabel* computerTotal = nullptr;
+  QLabel* playerTotalCaption = nullptr;
+  QLabel* playerTotal = nullptr;
+  QLabel* roundCaption = nullptr;
+  QLabel* languageCaption = nullptr;
+  QComboBox* languageSelector = nullptr;
+  QMenu* gameMenu = nullptr;
+  QMenu* statsMenu = nullptr;
+  QMenu* settingsMenu = nullptr;
+  QMenu* opponentMenu = nullptr;
+  QMenu* helpMenu = nullptr;
+  QAction* newGameAction = nullptr;
+  QAction* loadAction = nullptr;
+  QAction* saveAction = nullptr;
+  QAction* exitAction = nullptr;
+  QAction* hintAction = nullptr;
+  QAction* statisticsAction = nullptr;
+  QAction* highScoresAction = nullptr;
+  QAction* debugConsoleAction = nullptr;
+  QAction* recordAction = nullptr;
+  QAction* playerNameAction = nullptr;
+  QAction* soundAction = nullptr;
+  QAction* languageAction = nullptr;
+  QAction* animationSpeedAction = nullptr;
+  QAction* cardBackAction = nullptr;
+  QAction* standardOpponentAction = nullptr;
+  QAction* strongOpponentAction = nullptr;
+  QAction* helpContentsAction = nullptr;
+  QAction* aboutAction = nullptr;
+  QFileDialog* gameFileDialog = nullptr;
+};
+inline WindowControls Controls(const QWidget& window) { return WindowControls(window); }
 
 // A main window over its own state, started in a program folder.
 struct StartedWindow {

@@ -1,0 +1,150 @@
+// The match's life, without a widget: which computer the player faces, New,
+// the moves, Load and Save, a close and Exit, the player's record, the match
+// kept over a close, the high scores and the hint. The window asks it and
+// shows what it says; a test can drive it with a silent screen.
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "engine/game.h"
+#include "engine/game_state.h"
+#include "engine/random_source.h"
+#include "engine/screen.h"
+#include "engine/strong_player.h"
+#include "shell/opponent_setting.h"
+
+namespace quonder {
+
+enum class MatchEnding;
+
+// What the match has to tell the player; the window decides how it shows.
+class MatchVoice {
+ public:
+  virtual ~MatchVoice() = default;
+  // The record file was damaged and now lies under this name.
+  virtual void RecordSetAside(const QString& fileName) = 0;
+  // The match could not be kept over the close.
+  virtual void MatchNotKept() = 0;
+  // There was no high-score table: a new one was made.
+  virtual void HighScoreTableMade() = 0;
+  // The high-score table could not be read, written or given this match.
+  virtual void HighScoreFailure() = 0;
+  // The match beat the high scores marked, of the target's table.
+  virtual void HighScoresBeaten(int target, const std::array<bool, 4>& beaten) = 0;
+};
+
+class Match {
+ public:
+  // The match plays on the state through the screen; its files lie in the
+  // data folder.
+  Match(GameState& state, Screen& screen, const QString& dataDir, MatchVoice& voice);
+  // Holds references to the state, the screen and the voice, and the game
+  // holds one to the match's own screen.
+  Match(const Match&) = delete;
+  Match& operator=(const Match&) = delete;
+
+  // The computer of the match in play (what a record of the match names),
+  // and the one chosen for the next.
+  Opponent opponent() const { return matchOpponent_; }
+  Opponent chosenOpponent() const { return chosenOpponent_; }
+  // The choice stored in the platform's settings, read at the start.
+  void ReadChosenOpponent();
+  // The Settings menu's choice; it plays from the next match on (New game
+  // or Load), and it is stored at once.
+  void ChooseOpponent(Opponent opponent);
+
+  bool underWay() const { return s_.gameInProgress; }
+  Game& game() { return game_; }
+
+  // New game: the match under way, which the player agreed to leave, is
+  // given up; then the table is cleared for the next (cheater mode too).
+  // True when cheater mode was on.
+  bool Leave();
+  // The target chosen: the match starts against the computer chosen now.
+  void Begin(int target);
+  // The player plays hand position n (1 to 4).
+  void PlayCard(int n);
+
+  // Save is refused in cheater mode.
+  bool maySave() const { return !s_.cheaterMode; }
+  bool Save(const QString& path) const;
+  // The saved game at path, when the game can play on it; the match left
+  // for it is given up. False when the file is refused: nothing changed.
+  bool Load(const QString& path);
+
+  // Exit keeps nothing: the match under way is given up.
+  void Exit();
+  // At a close: the match under way, outside cheater mode, into the data
+  // folder; at the start: back on the table. True when one came back.
+  void Keep();
+  bool RestoreKept();
+  // The window closes during a move: the match ends it without a word.
+  void Hurry() { hurried_ = true; }
+
+  // The hand position the strong player would play in the player's place,
+  // when the player is to play and holds a card. Free: it does not make a
+  // cheater.
+  std::optional<int> Hint() const;
+  // The player that gives the hints against a computer: facing the
+  // standard one it knows the rule it plays by.
+  static StrongPlayer HintPlayer(Opponent computer);
+
+  QString recordPath() const;
+
+ private:
+  // Passes every call on to the window's screen; the end of a won match is
+  // the match's own business.
+  class MatchScreen : public Screen {
+   public:
+    MatchScreen(Screen& shown, Match& match) : shown_(shown), match_(match) {}
+    void FlyCard(int f, int t, bool up, int card) override { shown_.FlyCard(f, t, up, card); }
+    void FlightPause(int n) override { shown_.FlightPause(n); }
+    void ClearSlot(int slot) override { shown_.ClearSlot(slot); }
+    void DrawBack(int slot) override { shown_.DrawBack(slot); }
+    void ResetSurface() override { shown_.ResetSurface(); }
+    void RedrawTable() override { shown_.RedrawTable(); }
+    void PlayCue(Cue cue, bool wait) override { shown_.PlayCue(cue, wait); }
+    void SetScoreLabel(ScoreLabel l, const std::string& t) override { shown_.SetScoreLabel(l, t); }
+    void SetLabelRed(ScoreLabel l, bool red) override { shown_.SetLabelRed(l, red); }
+    void ShowRoundCaption(int n) override { shown_.ShowRoundCaption(n); }
+    void ShowNotice(Notice notice) override { shown_.ShowNotice(notice); }
+    void ShowBugMessage() override { shown_.ShowBugMessage(); }
+    void UpdateHighScores() override { match_.UpdateHighScores(); }
+
+   private:
+    Screen& shown_;
+    Match& match_;
+  };
+
+  // A match starts (New game or Load) against the computer chosen now.
+  void TakeOpponent(Opponent opponent);
+  // The end of a won match outside cheater mode.
+  void UpdateHighScores();
+  // The opponent the record files this match under.
+  std::string RecordOpponent() const;
+  // Counts a finished match in the record, outside cheater mode.
+  void CountFinishedMatch();
+  // Counts the match being left as given up, when a card of it has been
+  // played outside cheater mode.
+  void CountGivenUpMatch();
+  void CountInRecord(MatchEnding ending);
+
+  GameState& s_;
+  QString dataDir_;
+  MatchVoice& voice_;
+  MatchScreen screen_;
+  ClockRandom random_;
+  Game game_;
+  bool hurried_ = false;
+  // Plays the strong computer's cards; its choices depend on the position
+  // alone.
+  StrongPlayer strongComputer_;
+  Opponent chosenOpponent_ = Opponent::Standard;
+  Opponent matchOpponent_ = Opponent::Standard;
+};
+
+}  // namespace quonder

@@ -1,0 +1,34 @@
+// What the match tells the player, shown in message boxes over the window,
+// and the high-score viewer that follows a table beaten.
+#pragma once
+
+#include <QString>
+
+#include "engine/game_state.h"
+#include "shell/match.h"
+
+class QWidget;
+
+namespace quonder {
+
+class MatchBoxes : public MatchVoice {
+ public:
+  MatchBoxes(const GameState& state, const QString& dataDir, QWidget* parent)
+      : s_(state), dataDir_(dataDir), parent_(parent) {}
+
+  void RecordSetAside(const QString& fileName) override;
+  void MatchNotKept() override;
+  void HighScoreTableMade() override;
+  void HighScoreFailure() override;
+  void HighScoresBeaten(int target, const std::array<bool, 4>& beaten) override;
+
+  // The high-score viewer, over the parent, until the player closes it.
+  void ShowHighScores() const;
+
+ private:
+  const GameState& s_;
+  QString dataDir_;
+  QWidget* parent_;
+};
+
+}  // namespace quonder
