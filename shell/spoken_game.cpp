@@ -40,6 +40,7 @@ constexpr std::pair<const char*, SpokenText> kScoreLabels[] = {
 
 SpokenGame::SpokenGame(const GameState& state, QWidget& window)
     : QObject(&window), s_(state), window_(window) {
+  setObjectName(QStringLiteral("spokenGame"));
   InstallAccessibleRoles();
   surface_ = window.findChild<PlayingSurface*>(QStringLiteral("surface"));
   if (!surface_) return;
@@ -81,9 +82,14 @@ void SpokenGame::SetActive(bool active) {
 }
 
 void SpokenGame::Refresh() {
+  // Each value is read with whose it is ("Computer's total: 74"); an
+  // elided value whole, from its tooltip.
   for (const auto& [name, text] : kScoreLabels) {
-    if (auto* label = window_.findChild<QLabel*>(QString::fromLatin1(name)))
-      SetSpokenName(label, Spoken(s_, text));
+    auto* label = window_.findChild<QLabel*>(QString::fromLatin1(name));
+    if (!label) continue;
+    const QString value = label->toolTip().isEmpty() ? label->text() : label->toolTip();
+    const QString said = Spoken(s_, text) + QStringLiteral(": ") + value;
+    if (label->accessibleName() != said) label->setAccessibleName(said);
   }
   if (active_) table_->Refresh();
 }
@@ -149,15 +155,13 @@ bool SpokenGame::eventFilter(QObject* watched, QEvent* event) {
   // A window of ours that closes leaves the keyboard with the table, unless
   // another window of ours is in front.
   if (event->type() == QEvent::Hide && watched != &window_ && qobject_cast<QDialog*>(watched)) {
-    QTimer::singleShot(0, this, [this] {
-      // A file dialog accepted with Return can leave its name completer
-      // open, holding the keyboard over the table.
-      if (QWidget* popup = QApplication::activePopupWidget();
-          popup && !QApplication::activeModalWidget()) {
-        popup->close();
-      }
-      ReturnFocusToTable();
-    });
+    // A file dialog accepted with Return can leave its name completer
+    // open, holding the keyboard over the table.
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    // Once the window system has settled who is active, and once more a
+    // moment later: closing the completer can take the activation away.
+    QTimer::singleShot(0, this, &SpokenGame::ReturnFocusToTable);
+    QTimer::singleShot(300, this, &SpokenGame::ReturnFocusToTable);
   }
   return false;
 }

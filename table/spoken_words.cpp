@@ -53,7 +53,9 @@ QString CardCount(const GameState& s, int n) {
   const int lastTwo = n % 100;
   const int last = n % 10;
   SpokenText form = SpokenText::CardMany;
-  if (last == 1 && lastTwo != 11) {
+  if (s.stringBase != kSerbianBase) {
+    form = n == 1 ? SpokenText::CardOne : SpokenText::CardMany;
+  } else if (last == 1 && lastTwo != 11) {
     form = SpokenText::CardOne;
   } else if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14)) {
     form = SpokenText::CardFew;
