@@ -77,7 +77,7 @@ void TableScreen::ShowScores() {
   SetFittedText(panel_.playerRoundPoints, QString::number(s_.playerRoundPoints));
   SetFittedText(panel_.computerKvips, QStringLiteral("kvip x ") + QString::number(s_.computerKvips));
   SetFittedText(panel_.playerKvips, QStringLiteral("kvip x ") + QString::number(s_.playerKvips));
-  ShowRoundCaption(s_.roundNumber);
+  SetRoundCaption(s_.roundNumber);
 }
 
 void TableScreen::ShowRoundLeader() {
@@ -85,9 +85,13 @@ void TableScreen::ShowRoundLeader() {
   SetLabelRed(ScoreLabel::PlayerRoundPoints, s_.playerRoundPoints > s_.computerRoundPoints);
 }
 
-void TableScreen::ShowRoundCaption(int roundNumber) {
+void TableScreen::SetRoundCaption(int roundNumber) {
   SetFittedText(panel_.roundCaption, LoadText(s_, 19) + QLatin1Char(' ') + QString::number(roundNumber));
-  // Shown once a round's first deal has landed.
+}
+
+void TableScreen::ShowRoundCaption(int roundNumber) {
+  SetRoundCaption(roundNumber);
+  // The rules show it once a round's first deal has landed.
   if (spoken_ && !hurry_) spoken_->RoundShown();
 }
 

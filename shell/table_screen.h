@@ -61,6 +61,7 @@ class TableScreen : public Screen {
 
  private:
   QLabel* LabelFor(ScoreLabel label) const;
+  void SetRoundCaption(int roundNumber);
 
   GameState& s_;
   QWidget& window_;
