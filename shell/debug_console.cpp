@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPainter>
@@ -14,6 +15,7 @@
 #include "resources/pictures.h"
 #include "table/card_library.h"
 #include "table/fonts.h"
+#include "table/input.h"
 
 namespace quonder {
 
@@ -241,6 +243,23 @@ bool DebugConsole::event(QEvent* event) {
     tickTimer->start();
   }
   return QWidget::event(event);
+}
+
+void DebugConsole::keyPressEvent(QKeyEvent* event) {
+  // The console never keeps the table's keys from it: a digit plays on
+  // the table as it would there, and Escape hands the keyboard back.
+  if (owner_ && HandPositionForKey(*event) > 0) {
+    if (QWidget* table = owner_->findChild<QWidget*>(QStringLiteral("surface"))) {
+      QCoreApplication::sendEvent(table, event);
+      return;
+    }
+  }
+  if (owner_ && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    owner_->raise();
+    owner_->activateWindow();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 bool DebugConsole::eventFilter(QObject* watched, QEvent* event) {

@@ -20,6 +20,7 @@
 #include "shell/game_file_dialog.h"
 #include "shell/language.h"
 #include "shell/match_boxes.h"
+#include "shell/spoken_game.h"
 #include "shell/table_screen.h"
 #include "shell/window_parts.h"
 #include "table/fonts.h"
@@ -58,6 +59,7 @@ MainWindow::MainWindow(GameState& state, const QString& programDir, const QStrin
   boxes_ = std::make_unique<MatchBoxes>(s_, dataDir_, this);
   match_ = std::make_unique<Match>(s_, *screen_, dataDir_, *boxes_);
   fileDialog_ = std::make_unique<GameFileDialog>(this);
+  screen_->SetSpokenGame(new SpokenGame(s_, *this));
 }
 
 MainWindow::~MainWindow() = default;
@@ -74,28 +76,25 @@ void MainWindow::BuildControls() {
 
   decorativeStrip = MakeDecorativeStrip(client);
 
-  // Read aloud, the numbers alone would not say whose they are.
+  // Read aloud, the numbers are named by whose they are (shell/spoken_game.cpp).
   const QString zero = QStringLiteral("0");
   const QString noKvips = QStringLiteral("kvip x 0");
   const QString total = QStringLiteral("Total");
-  const std::tuple<QLabel**, const char*, QRect, QString, double, const char*> labels[] = {
-      {&computerCaption, "computerCaption", {484, 0, 109, 25}, "Computer", 14.25, nullptr},
-      {&computerRoundPoints, "computerRoundPoints", {484, 28, 109, 25}, zero, 14.25,
-       "Computer's round points"},
-      {&computerKvips, "computerKvips", {484, 56, 109, 25}, noKvips, 11.25, "Computer's kvips"},
-      {&computerTotalCaption, "computerTotalCaption", {484, 96, 109, 17}, total, 8.25, nullptr},
-      {&computerTotal, "computerTotal", {484, 112, 109, 25}, zero, 14.25, "Computer's total"},
-      {&roundCaption, "roundCaption", {484, 240, 109, 21}, "Round", 11.25, "Round"},
-      {&playerName, "playerName", {484, 348, 109, 25}, "Human", 14.25, nullptr},
-      {&playerRoundPoints, "playerRoundPoints", {484, 376, 109, 25}, zero, 14.25,
-       "Player's round points"},
-      {&playerKvips, "playerKvips", {484, 404, 109, 25}, noKvips, 11.25, "Player's kvips"},
-      {&playerTotalCaption, "playerTotalCaption", {484, 444, 109, 17}, total, 8.25, nullptr},
-      {&playerTotal, "playerTotal", {484, 460, 109, 25}, zero, 14.25, "Player's total"},
+  const std::tuple<QLabel**, const char*, QRect, QString, double> labels[] = {
+      {&computerCaption, "computerCaption", {484, 0, 109, 25}, "Computer", 14.25},
+      {&computerRoundPoints, "computerRoundPoints", {484, 28, 109, 25}, zero, 14.25},
+      {&computerKvips, "computerKvips", {484, 56, 109, 25}, noKvips, 11.25},
+      {&computerTotalCaption, "computerTotalCaption", {484, 96, 109, 17}, total, 8.25},
+      {&computerTotal, "computerTotal", {484, 112, 109, 25}, zero, 14.25},
+      {&roundCaption, "roundCaption", {484, 240, 109, 21}, "Round", 11.25},
+      {&playerName, "playerName", {484, 348, 109, 25}, "Human", 14.25},
+      {&playerRoundPoints, "playerRoundPoints", {484, 376, 109, 25}, zero, 14.25},
+      {&playerKvips, "playerKvips", {484, 404, 109, 25}, noKvips, 11.25},
+      {&playerTotalCaption, "playerTotalCaption", {484, 444, 109, 17}, total, 8.25},
+      {&playerTotal, "playerTotal", {484, 460, 109, 25}, zero, 14.25},
   };
-  for (const auto& [member, name, geometry, text, points, spoken] : labels) {
+  for (const auto& [member, name, geometry, text, points] : labels) {
     *member = MakeLabel(client, name, geometry, text, points);
-    if (spoken) (*member)->setAccessibleName(QString::fromLatin1(spoken));
   }
   languageCaption = MakeLabel(client, "languageCaption", {392, 508, 85, 13}, QString(), 8.25,
                               Qt::AlignLeft | Qt::AlignVCenter);
@@ -278,6 +277,8 @@ void MainWindow::ApplyLanguage() {
   SetFittedText(roundCaption, LoadText(s_, 19) + QLatin1Char(' ') +
                                  QString::number(s_.roundNumber == 0 ? 1 : s_.roundNumber));
   ShowOpponent();
+  // Read aloud, the table follows the language too.
+  surface->Describe();
 }
 
 void MainWindow::LanguageChosen(int index) {

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "shell/language.h"
+#include "shell/spoken_game.h"
 #include "table/fonts.h"
 #include "table/frame_wait.h"
 #include "table/notices.h"
@@ -20,10 +21,12 @@ TableScreen::TableScreen(GameState& state, QWidget& window, PlayingSurface& surf
 
 void TableScreen::FlyCard(int fromSlot, int toSlot, bool faceUp, int card) {
   if (hurry_) return;
+  if (spoken_) spoken_->BeforeFlight(fromSlot, toSlot);
   surface_.FlyCard(static_cast<float>(s_.boardX[fromSlot]),
                     static_cast<float>(s_.boardY[fromSlot]), static_cast<float>(s_.boardX[toSlot]),
                     static_cast<float>(s_.boardY[toSlot]), faceUp ? 1 : 0, card,
                     [this](Cue cue) { sound_.PlayCue(cue, false); });
+  if (spoken_ && !hurry_) spoken_->AfterFlight(fromSlot, toSlot, card);
 }
 
 void TableScreen::FlightPause(int n) {
@@ -74,7 +77,7 @@ void TableScreen::ShowScores() {
   SetFittedText(panel_.playerRoundPoints, QString::number(s_.playerRoundPoints));
   SetFittedText(panel_.computerKvips, QStringLiteral("kvip x ") + QString::number(s_.computerKvips));
   SetFittedText(panel_.playerKvips, QStringLiteral("kvip x ") + QString::number(s_.playerKvips));
-  ShowRoundCaption(s_.roundNumber);
+  SetRoundCaption(s_.roundNumber);
 }
 
 void TableScreen::ShowRoundLeader() {
@@ -82,12 +85,19 @@ void TableScreen::ShowRoundLeader() {
   SetLabelRed(ScoreLabel::PlayerRoundPoints, s_.playerRoundPoints > s_.computerRoundPoints);
 }
 
-void TableScreen::ShowRoundCaption(int roundNumber) {
+void TableScreen::SetRoundCaption(int roundNumber) {
   SetFittedText(panel_.roundCaption, LoadText(s_, 19) + QLatin1Char(' ') + QString::number(roundNumber));
+}
+
+void TableScreen::ShowRoundCaption(int roundNumber) {
+  SetRoundCaption(roundNumber);
+  // The rules show it once a round's first deal has landed.
+  if (spoken_ && !hurry_) spoken_->RoundShown();
 }
 
 void TableScreen::ShowNotice(Notice notice) {
   if (hurry_) return;
+  if (spoken_) spoken_->BeforeNotice();
   const CuePlayer cue = [this](Cue c) { sound_.PlayCue(c, false); };
   switch (notice) {
     case Notice::RoundEnd: {

@@ -14,6 +14,7 @@ namespace quonder {
 
 class PlayingSurface;
 class Sound;
+class SpokenGame;
 
 // The labels of the score panel that the rules write.
 struct ScorePanel {
@@ -55,9 +56,12 @@ class TableScreen : public Screen {
   // The window is closing during a move: from now on the move runs to its
   // end without flights, cues, notices or waits.
   void Hurry() { hurry_ = true; }
+  // Tells what the flights show to a screen reader, when one is active.
+  void SetSpokenGame(SpokenGame* spoken) { spoken_ = spoken; }
 
  private:
   QLabel* LabelFor(ScoreLabel label) const;
+  void SetRoundCaption(int roundNumber);
 
   GameState& s_;
   QWidget& window_;
@@ -65,6 +69,7 @@ class TableScreen : public Screen {
   Sound& sound_;
   ScorePanel panel_;
   bool hurry_ = false;
+  SpokenGame* spoken_ = nullptr;
 };
 
 }  // namespace quonder

@@ -16,6 +16,7 @@
 #include "resources/string_table.h"
 #include "table/card_canvas.h"
 #include "table/fonts.h"
+#include "table/spoken_words.h"
 #include "table/frame_wait.h"
 
 namespace quonder {
@@ -117,6 +118,7 @@ AnimationSpeedDialog::AnimationSpeedDialog(GameState& s, CardLibrary& cards, QWi
   speedSlider->setPageStep(10);
   speedSlider->setTickPosition(QSlider::TicksBelow);
   speedSlider->setTickInterval(10);
+  speedSlider->setAccessibleName(Spoken(s_, SpokenText::SpeedSliderName));
 
   testFlightButton = new QPushButton(QStringLiteral("&Test"), this);
   testFlightButton->setObjectName(QStringLiteral("testFlightButton"));

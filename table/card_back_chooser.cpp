@@ -1,5 +1,6 @@
 #include "table/card_back_chooser.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -13,6 +14,7 @@
 #include "resources/string_table.h"
 #include "table/card_library.h"
 #include "table/fonts.h"
+#include "table/spoken_words.h"
 
 namespace quonder {
 
@@ -100,6 +102,8 @@ CardBackChooser::CardBackChooser(GameState& s, CardLibrary& cards, QWidget* pare
     box->setObjectName(QStringLiteral("backBox%1").arg(i));
     box->move(kColumns[i % 4], kRows[i / 4]);
     connect(box, &BackBox::clicked, this, [this, i] { Choose(i); });
+    const auto name = static_cast<SpokenText>(static_cast<int>(SpokenText::BackDesign54) + i);
+    box->setAccessibleName(QString::number(i + 1) + QStringLiteral(": ") + Spoken(s, name));
     backBoxes[static_cast<size_t>(i)] = box;
   }
 
@@ -120,6 +124,7 @@ CardBackChooser::CardBackChooser(GameState& s, CardLibrary& cards, QWidget* pare
   // A CardBack from an edited settings file that names no design frames no
   // box; it stays in force unless the user picks one.
   if (BackBox* box = BoxFor(selected_)) box->SetFramed(true);
+  if (QAccessible::isActive()) FocusFramedBox();
 
   // The designs are painted again and again, so whatever a covering window
   // or a frame change wiped is back within a tenth of a second.
@@ -142,6 +147,16 @@ void CardBackChooser::Choose(int index) {
   if (BackBox* old = BoxFor(selected_)) old->SetFramed(false);
   selected_ = kFirstBackDesign + index;
   BoxFor(selected_)->SetFramed(true);
+  if (QAccessible::isActive()) FocusFramedBox();
+}
+
+void CardBackChooser::FocusFramedBox() {
+  // A screen reader says the focused design's name; the boxes take the
+  // focus only then, so the dialog looks as it always has.
+  if (BackBox* box = BoxFor(selected_)) {
+    box->setFocusPolicy(Qt::ClickFocus);
+    box->setFocus();
+  }
 }
 
 }  // namespace quonder

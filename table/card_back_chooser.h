@@ -62,6 +62,7 @@ class CardBackChooser : public QDialog {
 
  private:
   void Choose(int index);
+  void FocusFramedBox();
   BackBox* BoxFor(int design) const;
 
   GameState& s_;

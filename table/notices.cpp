@@ -8,6 +8,7 @@
 #include "resources/pictures.h"
 #include "resources/string_table.h"
 #include "table/fonts.h"
+#include "table/spoken_words.h"
 
 namespace quonder {
 
@@ -88,6 +89,7 @@ ScoreNotice::ScoreNotice(const GameState& s, const CuePlayer& cue, QWidget* pare
     who = Text(s, 39);
   }
   SetFittedText(roundWinnerLine, who);
+  setAccessibleName(NoticeWords(s, Notice::RoundEnd));
 }
 
 DrawGameNotice::DrawGameNotice(const GameState& s, QWidget* parent)
@@ -96,6 +98,7 @@ DrawGameNotice::DrawGameNotice(const GameState& s, QWidget* parent)
   newTargetLine = AddLabel("newTargetLine", QRect(20, 116, 273, 33), 14.25, true);
   SetFittedText(drawHeading, Text(s, 30));
   SetFittedText(newTargetLine, Text(s, 31) + QString::number(s.targetPoints) + Text(s, 32));
+  setAccessibleName(NoticeWords(s, Notice::Draw));
 }
 
 GameOverNotice::GameOverNotice(const GameState& s, const CuePlayer& cue, QWidget* parent)
@@ -119,6 +122,7 @@ GameOverNotice::GameOverNotice(const GameState& s, const CuePlayer& cue, QWidget
     winner = Name(s);
   }
   SetFittedText(winnerName, winner);
+  setAccessibleName(NoticeWords(s, Notice::MatchOver));
 }
 
 }  // namespace quonder

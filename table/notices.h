@@ -1,5 +1,7 @@
 // The notices at the end of a round, of a drawn match and of a match: no
-// title bar, centred on the main window, closed by any click or key.
+// title bar, centred on the main window, closed by any click or key. A
+// screen reader meets each as an alert named by its whole text, points and
+// totals included.
 #pragma once
 
 #include <QDialog>

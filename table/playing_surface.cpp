@@ -26,6 +26,7 @@ PlayingSurface::PlayingSurface(const GameState& state, CardLibrary& cards, QWidg
 void PlayingSurface::Describe() {
   const QString text = QString::fromStdString(DescribeTable(state_));
   if (text != accessibleDescription()) setAccessibleDescription(text);
+  emit described();
 }
 
 void PlayingSurface::RedrawTable() {
@@ -59,6 +60,7 @@ void PlayingSurface::MarkHint(int i) {
   if (i < 0 || i >= kHandSize || !IsCard(state_.playerHand[i])) return;
   hinted_ = i;
   DrawHintFrame();
+  emit hintShown(i);
 }
 
 void PlayingSurface::ClearHint() {

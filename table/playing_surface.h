@@ -34,6 +34,10 @@ class PlayingSurface : public CardCanvas {
  signals:
   // The player chose hand position n (1 to 4) with a press or a key.
   void handChosen(int n);
+  // The table has been described anew (the state may have changed).
+  void described();
+  // The hint frame went on the card at hand index i.
+  void hintShown(int i);
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;

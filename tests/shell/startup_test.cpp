@@ -163,15 +163,16 @@ TEST(Startup, ControlsAreFoundByRoleAndScoresSayWhatTheyCount) {
     EXPECT_EQ(m.findChild<QAction*>(QString::fromLatin1(name)), action) << name;
   }
 
-  // What an assistive tool reads for each label of the score panel.
+  // What an assistive tool reads for each label of the score panel: whose
+  // value it is, and the value.
   const std::pair<const char*, const char*> spoken[] = {
-      {"computerRoundPoints", "Computer's round points"},
-      {"playerRoundPoints", "Player's round points"},
-      {"computerKvips", "Computer's kvips"},
-      {"playerKvips", "Player's kvips"},
-      {"computerTotal", "Computer's total"},
-      {"playerTotal", "Player's total"},
-      {"roundCaption", "Round"},
+      {"computerRoundPoints", "Computer's round points: 0"},
+      {"playerRoundPoints", "Your round points: 0"},
+      {"computerKvips", "Computer's kvips: kvip x 0"},
+      {"playerKvips", "Your kvips: kvip x 0"},
+      {"computerTotal", "Computer's total: 0"},
+      {"playerTotal", "Your total: 0"},
+      {"roundCaption", "Round 1"},
   };
   for (const auto& [name, said] : spoken) {
     auto* label = m.findChild<QLabel*>(QString::fromLatin1(name));
