@@ -98,17 +98,17 @@ TEST_F(NotAFile, ARecordThatIsAPipeIsSetAsideAndTheMatchStillCounts) {
   StartedWindow w(folder);
   w.state.animDelay = 0;
   // Opened from the menu: set aside with the record's message.
-  w.window->recordAction->trigger();
+  Controls(*w.window).recordAction->trigger();
   EXPECT_EQ(hand.texts.filter(QStringLiteral("record file was damaged")).size(), 1)
       << hand.texts.join(" | ").toStdString();
   EXPECT_TRUE(IsPipe(Data("Record.txt.damaged")));
   // Once more, at a match's end: a given-up match lands in a new record.
   Pipe(Data("Record.txt"));
   hand.texts.clear();
-  w.window->newGameAction->trigger();
-  QTest::keyClick(w.window->surface, Qt::Key_1);
+  Controls(*w.window).newGameAction->trigger();
+  QTest::keyClick(Controls(*w.window).surface, Qt::Key_1);
   hand.answers = {QMessageBox::Yes};
-  w.window->newGameAction->trigger();
+  Controls(*w.window).newGameAction->trigger();
   EXPECT_EQ(hand.texts.filter(QStringLiteral("\"Record.txt.damaged-2\"")).size(), 1)
       << hand.texts.join(" | ").toStdString();
   EXPECT_TRUE(IsPipe(Data("Record.txt.damaged-2")));
@@ -133,7 +133,7 @@ TEST_F(NotAFile, HighScoresLoadAndSaveRefuseWhatIsNoFile) {
   PipeRescue rescue(pipes);
   StartedWindow w(folder);
 
-  w.window->highScoresAction->trigger();
+  Controls(*w.window).highScoresAction->trigger();
   EXPECT_EQ(hand.texts, QStringList{QStringLiteral("What the...?!")});
 
   const QString refused[] = {Data("game.qnd"), Data("folder.qnd"), QString::fromStdString(socketPath),
@@ -142,10 +142,10 @@ TEST_F(NotAFile, HighScoresLoadAndSaveRefuseWhatIsNoFile) {
     SCOPED_TRACE(path.toStdString());
     w.window->ChooseGameFile = [&](bool) { return std::optional<QString>(path); };
     hand.texts.clear();
-    w.window->loadAction->trigger();
+    Controls(*w.window).loadAction->trigger();
     EXPECT_EQ(hand.texts, QStringList{QStringLiteral("Error reading game file.")});
     hand.texts.clear();
-    w.window->saveAction->trigger();
+    Controls(*w.window).saveAction->trigger();
     EXPECT_EQ(hand.texts, QStringList{QStringLiteral("Error reading game file.")});
   }
   EXPECT_FALSE(rescue.End()) << "the game waited on a pipe";

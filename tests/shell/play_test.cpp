@@ -228,12 +228,12 @@ TEST_F(MatchTest, KeysDuringAMoveAHeldKeyStartedAreHeldToo) {
     }
     return false;
   };
-  KeyReached replayed(window().surface, Qt::Key_1, [&] {
+  KeyReached replayed(Controls(window()).surface, Qt::Key_1, [&] {
     QTimer::singleShot(15, &window(), [&] {
       QTest::keyClick(window().windowHandle(), Qt::Key_G, Qt::ControlModifier);
     });
   });
-  window().newGameAction->trigger();
+  Controls(window()).newGameAction->trigger();
   for (int i = 0; i < 500 && statisticsOpened == 0; ++i) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   }

@@ -285,12 +285,12 @@ TEST_F(SaveLoadTest, LoadDuringAMatchAsksFirst) {
 TEST_F(SaveLoadTest, ALoadedGameComesWithNoPlaysSeen) {
   MidMatch(state(), "Ana");
   chosen = folder.file(QStringLiteral("a.qnd"));
-  window().saveAction->trigger();
+  Controls(window()).saveAction->trigger();
   state().playerName = "Mika";
   window().PlayHand(1);
   ASSERT_GT(window().match().game().Plays().count, 0);
   hand.answers = {QMessageBox::Yes};
-  window().loadAction->trigger();
+  Controls(window()).loadAction->trigger();
   ASSERT_EQ(state().playerName, "Ana");
   EXPECT_EQ(window().match().game().Plays().count, 0);
 }
