@@ -7,6 +7,7 @@
 
 #include "resources/pictures.h"
 #include "resources/string_table.h"
+#include "table/accessible_roles.h"
 #include "table/fonts.h"
 #include "table/spoken_words.h"
 
@@ -19,6 +20,8 @@ QString Name(const GameState& s) { return QString::fromStdString(s.playerName); 
 
 NoticeWindow::NoticeWindow(QSize size, bool toolBorder, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), toolBorder_(toolBorder) {
+  // A screen reader announces a notice as an alert, whoever opened it.
+  InstallAccessibleRoles();
   setModal(true);
   setFixedSize(size);
   setFont(TahomaFont(8.25));
