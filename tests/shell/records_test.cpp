@@ -24,6 +24,7 @@
 #include "resources/string_table.h"
 #include "table/fonts.h"
 #include "table/notices.h"
+#include "match_positions.h"
 #include "widget_test_support.h"
 
 namespace quonder::testing {
@@ -44,34 +45,6 @@ QByteArray Bytes(const HighScoreTable& t) {
 HighScoreTable Table(const QByteArray& bytes) {
   return DecodeHighScores(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                           static_cast<std::size_t>(bytes.size()));
-}
-
-// Deals all 52 cards out, `counts` of them to each place in turn (computer's
-// hand, player's hand, computer's taken, player's taken, table, stock), in a
-// scrambled order after the cards of `first`.
-void Distribute(GameState& s, const int (&counts)[6], std::vector<CardNumber> first = {}) {
-  std::vector<CardNumber> order = first;
-  for (int i = 0; i < kDeckSize; ++i) {
-    const CardNumber c = (i * 19 + 7) % kDeckSize;
-    if (std::find(first.begin(), first.end(), c) == first.end()) order.push_back(c);
-  }
-  s.computerHand.fill(kNoCard);
-  s.playerHand.fill(kNoCard);
-  for (Pile* p : {&s.computerTaken, &s.playerTaken, &s.tableCards, &s.stock}) p->fill(kNoCard);
-  std::size_t next = 0;
-  const auto fill = [&](auto& place, int count) {
-    for (int i = 0; i < count; ++i) place[static_cast<std::size_t>(i)] = order[next++];
-  };
-  fill(s.computerHand, counts[0]);
-  fill(s.playerHand, counts[1]);
-  fill(s.computerTaken, counts[2]);
-  fill(s.playerTaken, counts[3]);
-  fill(s.tableCards, counts[4]);
-  fill(s.stock, counts[5]);
-  s.computerTakenCount = counts[2];
-  s.playerTakenCount = counts[3];
-  s.tableCount = counts[4];
-  s.stockCount = counts[5];
 }
 
 // Round 3 of a match begun at 101 and raised to 201, the player to move.
