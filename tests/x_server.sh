@@ -24,7 +24,10 @@ start_xvfb() {
     display=$(free_display)
     [ -n "$display" ] || break
     echo "--- Xvfb $display, attempt $attempt" >>"$xvfb_log"
-    Xvfb "$display" -screen 0 "$1x24" -nolisten tcp >>"$xvfb_log" 2>&1 &
+    # -noreset: by default the server resets whenever its last client
+    # leaves (the readiness check itself is one), and a program that
+    # connects during the reset, on a busy machine, is refused.
+    Xvfb "$display" -screen 0 "$1x24" -nolisten tcp -noreset >>"$xvfb_log" 2>&1 &
     xvfb_pid=$!
     # A busy machine may take a while; a server that died, or took another
     # program's display number, is not waited for.
