@@ -5,17 +5,12 @@
 #include <limits>
 #include <unordered_map>
 
+#include "engine/bit_mix.h"
 #include "engine/round_sim.h"
 
 namespace quonder {
 
 namespace {
-
-std::uint64_t Mix(std::uint64_t z) {
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-  return z ^ (z >> 31);
-}
 
 // Exact search of the rest of the round, every card known. What follows a
 // deal depends only on the open cards, the table, the difference in cards

@@ -7,18 +7,13 @@
 #include <optional>
 #include <vector>
 
+#include "engine/bit_mix.h"
 #include "engine/round_sim.h"
 #include "engine/rules.h"
 
 namespace quonder {
 
 namespace {
-
-std::uint64_t Mix(std::uint64_t z) {
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-  return z ^ (z >> 31);
-}
 
 class SplitMix {
  public:
