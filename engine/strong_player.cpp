@@ -83,6 +83,7 @@ StrongPlayer::Options StrongPlayer::FirstEdition() {
   o.maxDeals = 160;
   o.reading = Reading::TableTopsFirstEdition;
   o.matchWeight = 0;
+  o.planBySight = false;
   return o;
 }
 
@@ -128,6 +129,76 @@ int SearchDeal(const RoundSim& pos, const Aim& aim) {
   }
   return best;
 }
+
+// The same search over many guessed worlds at once, with the side's later
+// plays of the deal chosen as it would really choose them: from what it
+// will have seen by then. Worlds that have shown it the same plays of the
+// other side so far get the same card, the one best over all of them;
+// searching each world alone would let it play as if it saw the other hand.
+class SightSearch {
+ public:
+  explicit SightSearch(const Aim& aim) : aim_(aim) {}
+
+  // Plays `slot` in every world (all at the side's turn, all showing it the
+  // same table) and scores each world in `values`.
+  void AfterPlay(const std::vector<RoundSim>& at, int slot, int* values) const {
+    const int me = aim_.me;
+    std::vector<RoundSim> next(at);
+    // The worlds where the side plays again this deal, by what the other
+    // side's answers showed it.
+    std::vector<std::pair<std::uint64_t, int>> open;
+    for (std::size_t w = 0; w < next.size(); ++w) {
+      RoundSim& r = next[w];
+      r.Play(slot);
+      std::uint64_t seen = 0;
+      while (!r.over && r.deals == 0 && r.toMove != me) {
+        const int answer = r.StandardSlot();
+        seen = (seen << 8) | static_cast<std::uint64_t>(1 + r.hands[r.toMove][answer] * kHandSize + answer);
+        r.Play(answer);
+      }
+      if (!r.over && r.deals == 0) {
+        open.emplace_back(seen, static_cast<int>(w));
+        continue;
+      }
+      if (!r.over) r.PlayOut();
+      values[w] = aim_.Value(r);
+    }
+    std::sort(open.begin(), open.end());
+    std::vector<RoundSim> group;
+    std::vector<int> groupValues;
+    for (std::size_t begin = 0; begin < open.size();) {
+      std::size_t end = begin;
+      group.clear();
+      while (end < open.size() && open[end].first == open[begin].first)
+        group.push_back(next[static_cast<std::size_t>(open[end++].second)]);
+      groupValues.assign(group.size(), 0);
+      Best(group, groupValues.data());
+      for (std::size_t k = begin; k < end; ++k)
+        values[open[k].second] = groupValues[k - begin];
+      begin = end;
+    }
+  }
+
+ private:
+  // The side's best card for all these worlds together, each scored.
+  void Best(const std::vector<RoundSim>& at, int* values) const {
+    const std::size_t n = at.size();
+    std::vector<int> trial(n);
+    std::int64_t best = std::numeric_limits<std::int64_t>::min();
+    for (int slot = 0; slot < kHandSize; ++slot) {
+      if (!at.front().HasCard(aim_.me, slot)) continue;
+      AfterPlay(at, slot, trial.data());
+      std::int64_t sum = 0;
+      for (int v : trial) sum += v;
+      if (sum > best) {
+        best = sum;
+        std::copy(trial.begin(), trial.end(), values);
+      }
+    }
+  }
+
+  Aim aim_;
+};
 
 int FirstCardSlot(const RoundSim::Cards& hand) {
   for (int i = 0; i < kHandSize; ++i)
@@ -374,6 +445,33 @@ class WorldDealer {
   std::vector<std::int8_t> rest_;
 };
 
+// Whether the scores (deal-major, a row of candidates per deal) settle the
+// choice: the leader clearly ahead of every other card, or clearly within
+// a fraction of a point of it.
+bool Settled(const std::vector<int>& scores, int deals, int candidateCount) {
+  std::vector<double> mean(static_cast<std::size_t>(candidateCount), 0.0);
+  for (int d = 0; d < deals; ++d)
+    for (int k = 0; k < candidateCount; ++k)
+      mean[static_cast<std::size_t>(k)] += scores[static_cast<std::size_t>(d * candidateCount + k)];
+  const int lead = static_cast<int>(std::max_element(mean.begin(), mean.end()) - mean.begin());
+  for (int k = 0; k < candidateCount; ++k) {
+    if (k == lead) continue;
+    double sum = 0;
+    double squares = 0;
+    for (int d = 0; d < deals; ++d) {
+      const double diff = scores[static_cast<std::size_t>(d * candidateCount + lead)] -
+                          scores[static_cast<std::size_t>(d * candidateCount + k)];
+      sum += diff;
+      squares += diff * diff;
+    }
+    const double m = sum / deals;
+    const double var = std::max(0.0, squares / deals - m * m);
+    const double margin = 2.0 * std::sqrt(var / deals);
+    if (!(m - margin > 0 || m + margin < 0.25)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::vector<Hand> StrongPlayer::GuessOtherHands(const SeatView& view, int count) const {
@@ -416,42 +514,41 @@ StrongChoice StrongPlayer::Choose(const SeatView& view) const {
   WorldDealer dealer(options_, view, base);
   constexpr int kBatch = 16;
   int deals = 0;
-  for (;;) {
-    const RoundSim world = dealer.Next();
-    for (int slot : candidates) {
-      RoundSim next = world;
-      next.Play(slot);
-      scores.push_back(SearchDeal(next, aim));
-    }
-    ++deals;
-    if (deals >= maxDeals) break;
-    if (deals % kBatch != 0) continue;
-    if (candidateCount == 1) break;  // nothing to choose between
-    if (deals < minDeals) continue;
-    // Stop when the leader is clearly ahead of every other card, or
-    // clearly within a fraction of a point of it.
-    std::vector<double> mean(candidates.size(), 0.0);
-    for (int d = 0; d < deals; ++d)
-      for (int k = 0; k < candidateCount; ++k)
-        mean[static_cast<std::size_t>(k)] += scores[static_cast<std::size_t>(d * candidateCount + k)];
-    const int lead = static_cast<int>(std::max_element(mean.begin(), mean.end()) - mean.begin());
-    bool settled = true;
-    for (int k = 0; k < candidateCount && settled; ++k) {
-      if (k == lead) continue;
-      double sum = 0;
-      double squares = 0;
-      for (int d = 0; d < deals; ++d) {
-        const double diff = scores[static_cast<std::size_t>(d * candidateCount + lead)] -
-                            scores[static_cast<std::size_t>(d * candidateCount + k)];
-        sum += diff;
-        squares += diff * diff;
+  if (options_.planBySight) {
+    // The worlds are searched together, so the deals come in stages, each
+    // searched whole: the fewest first, then twice as many, then the most.
+    const SightSearch search(aim);
+    std::vector<RoundSim> worlds;
+    std::vector<int> values;
+    int want = candidateCount == 1 ? std::min(kBatch, maxDeals) : minDeals;
+    for (;;) {
+      while (static_cast<int>(worlds.size()) < want) worlds.push_back(dealer.Next());
+      deals = want;
+      values.assign(static_cast<std::size_t>(deals), 0);
+      scores.assign(static_cast<std::size_t>(deals * candidateCount), 0);
+      for (int k = 0; k < candidateCount; ++k) {
+        search.AfterPlay(worlds, candidates[static_cast<std::size_t>(k)], values.data());
+        for (int d = 0; d < deals; ++d)
+          scores[static_cast<std::size_t>(d * candidateCount + k)] = values[static_cast<std::size_t>(d)];
       }
-      const double m = sum / deals;
-      const double var = std::max(0.0, squares / deals - m * m);
-      const double margin = 2.0 * std::sqrt(var / deals);
-      settled = m - margin > 0 || m + margin < 0.25;
+      if (deals >= maxDeals || candidateCount == 1 || Settled(scores, deals, candidateCount)) break;
+      want = std::min(maxDeals, 2 * deals);
     }
-    if (settled) break;
+  } else {
+    for (;;) {
+      const RoundSim world = dealer.Next();
+      for (int slot : candidates) {
+        RoundSim next = world;
+        next.Play(slot);
+        scores.push_back(SearchDeal(next, aim));
+      }
+      ++deals;
+      if (deals >= maxDeals) break;
+      if (deals % kBatch != 0) continue;
+      if (candidateCount == 1) break;  // nothing to choose between
+      if (deals < minDeals) continue;
+      if (Settled(scores, deals, candidateCount)) break;
+    }
   }
 
   // The best total; ties go to the lower slot.

@@ -65,6 +65,10 @@ class StrongPlayer {
     // Points a round that ends the match is worth beyond its margin, won
     // or lost; 0 plays for the margin alone.
     int matchWeight = 30;
+    // Its own later plays of the deal are chosen from what it will have
+    // seen by then, alike in every guess that shows it the same; off, each
+    // guess is searched alone, as if its hidden cards were known.
+    bool planBySight = true;
   };
   // The player as it first shipped: 160 deals, the table tops read, the
   // margin alone. Kept to measure the present one against.
