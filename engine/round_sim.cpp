@@ -1,5 +1,7 @@
 #include "engine/round_sim.h"
 
+#include <cstring>
+
 #include "engine/rules.h"
 
 namespace quonder {
@@ -62,9 +64,12 @@ RoundSim RoundSim::FromView(const SeatView& v) {
 }
 
 int RoundSim::CardsIn(int seat) const {
-  int n = 0;
-  for (std::int8_t c : hands[seat]) n += c >= 0 ? 1 : 0;
-  return n;
+  // A slot holds a card when its byte is not negative: count the bytes
+  // whose top bit is clear, four at once.
+  std::uint32_t bytes = 0;
+  std::memcpy(&bytes, hands[seat].data(), sizeof bytes);
+  const std::uint32_t held = (~bytes >> 7) & 0x01010101u;
+  return static_cast<int>((held * 0x01010101u) >> 24);
 }
 
 void RoundSim::Play(int slot) {
@@ -121,25 +126,30 @@ void RoundSim::Play(int slot) {
 
 int RoundSim::StandardSlotOf(const Cards& hand, int tableTop, int tableCount,
                              const std::array<std::int8_t, 13>& openRanks) {
-  // The same choice as ChooseComputerSlot, for whichever side holds `hand`.
-  int slot = -1;
+  // The same choice as ChooseComputerSlot, for whichever side holds `hand`
+  // (the look-ahead runs it millions of times a move, hence the rank table).
+  std::array<int, kHandSize> ranks{};
+  for (int i = 0; i < kHandSize; ++i) ranks[i] = hand[i] >= 0 ? Rank(hand[i]) : -1;
   if (tableCount > 0) {
+    const int top = IsCard(tableTop) ? Rank(tableTop) : -2;
+    int slot = -1;
     for (int i = 0; i < kHandSize; ++i)
-      if (SameRank(hand[i], tableTop)) slot = i;
+      if (ranks[i] == top) slot = i;
     if (slot < 0 && tableCount >= 4)
       for (int i = 0; i < kHandSize; ++i)
-        if (IsJack(hand[i])) slot = i;
+        if (ranks[i] == kJackRank) slot = i;
+    if (slot >= 0) return slot;
   }
-  if (slot >= 0) return slot;
-  std::array<int, 13> seen{};
-  for (int r = 0; r < 13; ++r) seen[r] = openRanks[r];
-  for (std::int8_t c : hand)
-    if (c >= 0) ++seen[Rank(c)];
+  // Otherwise the card whose rank is most in sight (the table, the taken
+  // piles and this hand), Jacks kept back; ties go to the last slot.
   int best = -1;
-  slot = 0;
+  int slot = 0;
   for (int i = 0; i < kHandSize; ++i) {
     int score = 0;
-    if (hand[i] >= 0) score = seen[Rank(hand[i])] + (IsJack(hand[i]) ? 0 : 10);
+    if (ranks[i] >= 0) {
+      score = openRanks[static_cast<std::size_t>(ranks[i])] + (ranks[i] == kJackRank ? 0 : 10);
+      for (int j = 0; j < kHandSize; ++j) score += ranks[j] == ranks[i] ? 1 : 0;
+    }
     if (score >= best) {
       slot = i;
       best = score;
