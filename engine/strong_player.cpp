@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/bit_mix.h"
+#include "engine/deal_search.h"
 #include "engine/round_sim.h"
 #include "engine/rules.h"
 
@@ -84,33 +85,16 @@ StrongPlayer::Options StrongPlayer::FirstEdition() {
   o.reading = Reading::TableTopsFirstEdition;
   o.matchWeight = 0;
   o.planBySight = false;
+  o.searchLastDeal = false;
   return o;
 }
 
 namespace {
 
-// What a finished round is worth to `me`: its point margin, and when it
-// ends the match, matchWeight more for a match won and less for one lost.
-struct Aim {
-  int me = 0;
-  int weight = 0;
-  std::int64_t before[2] = {0, 0};  // the totals before this round, by seat
-  std::int64_t target = 0;
-
-  int Value(const RoundSim& r) const {
-    const int margin = r.Margin(me);
-    if (weight == 0) return margin;
-    const std::int64_t mine = before[me] + r.Points(me);
-    const std::int64_t theirs = before[1 - me] + r.Points(1 - me);
-    if ((mine < target && theirs < target) || mine == theirs) return margin;
-    return margin + (mine > theirs ? weight : -weight);
-  }
-};
-
 // The side's best score in `pos`: its own cards searched to the end of the
 // current deal, the other side answering by the standard rule; past the
 // deal both sides play the standard rule.
-int SearchDeal(const RoundSim& pos, const Aim& aim) {
+int SearchDeal(const RoundSim& pos, const RoundAim& aim) {
   const int me = aim.me;
   RoundSim r = pos;
   while (!r.over && r.deals == 0 && r.toMove != me) r.Play(r.StandardSlot());
@@ -129,76 +113,6 @@ int SearchDeal(const RoundSim& pos, const Aim& aim) {
   }
   return best;
 }
-
-// The same search over many guessed worlds at once, with the side's later
-// plays of the deal chosen as it would really choose them: from what it
-// will have seen by then. Worlds that have shown it the same plays of the
-// other side so far get the same card, the one best over all of them;
-// searching each world alone would let it play as if it saw the other hand.
-class SightSearch {
- public:
-  explicit SightSearch(const Aim& aim) : aim_(aim) {}
-
-  // Plays `slot` in every world (all at the side's turn, all showing it the
-  // same table) and scores each world in `values`.
-  void AfterPlay(const std::vector<RoundSim>& at, int slot, int* values) const {
-    const int me = aim_.me;
-    std::vector<RoundSim> next(at);
-    // The worlds where the side plays again this deal, by what the other
-    // side's answers showed it.
-    std::vector<std::pair<std::uint64_t, int>> open;
-    for (std::size_t w = 0; w < next.size(); ++w) {
-      RoundSim& r = next[w];
-      r.Play(slot);
-      std::uint64_t seen = 0;
-      while (!r.over && r.deals == 0 && r.toMove != me) {
-        const int answer = r.StandardSlot();
-        seen = (seen << 8) | static_cast<std::uint64_t>(1 + r.hands[r.toMove][answer] * kHandSize + answer);
-        r.Play(answer);
-      }
-      if (!r.over && r.deals == 0) {
-        open.emplace_back(seen, static_cast<int>(w));
-        continue;
-      }
-      if (!r.over) r.PlayOut();
-      values[w] = aim_.Value(r);
-    }
-    std::sort(open.begin(), open.end());
-    std::vector<RoundSim> group;
-    std::vector<int> groupValues;
-    for (std::size_t begin = 0; begin < open.size();) {
-      std::size_t end = begin;
-      group.clear();
-      while (end < open.size() && open[end].first == open[begin].first)
-        group.push_back(next[static_cast<std::size_t>(open[end++].second)]);
-      groupValues.assign(group.size(), 0);
-      Best(group, groupValues.data());
-      for (std::size_t k = begin; k < end; ++k)
-        values[open[k].second] = groupValues[k - begin];
-      begin = end;
-    }
-  }
-
- private:
-  // The side's best card for all these worlds together, each scored.
-  void Best(const std::vector<RoundSim>& at, int* values) const {
-    const std::size_t n = at.size();
-    std::vector<int> trial(n);
-    std::int64_t best = std::numeric_limits<std::int64_t>::min();
-    for (int slot = 0; slot < kHandSize; ++slot) {
-      if (!at.front().HasCard(aim_.me, slot)) continue;
-      AfterPlay(at, slot, trial.data());
-      std::int64_t sum = 0;
-      for (int v : trial) sum += v;
-      if (sum > best) {
-        best = sum;
-        std::copy(trial.begin(), trial.end(), values);
-      }
-    }
-  }
-
-  Aim aim_;
-};
 
 int FirstCardSlot(const RoundSim::Cards& hand) {
   for (int i = 0; i < kHandSize; ++i)
@@ -495,7 +409,7 @@ StrongChoice StrongPlayer::Choose(const SeatView& view) const {
   const RoundSim::Cards own = base.hands[me];
   if (base.CardsIn(me) == 0) return {};
 
-  Aim aim;
+  RoundAim aim;
   aim.me = me;
   aim.weight = options_.matchWeight;
   aim.before[0] = std::int64_t{view.computerTotal} - view.computerRoundPoints;
@@ -517,7 +431,6 @@ StrongChoice StrongPlayer::Choose(const SeatView& view) const {
   if (options_.planBySight) {
     // The worlds are searched together, so the deals come in stages, each
     // searched whole: the fewest first, then twice as many, then the most.
-    const SightSearch search(aim);
     std::vector<RoundSim> worlds;
     std::vector<int> values;
     int want = candidateCount == 1 ? std::min(kBatch, maxDeals) : minDeals;
@@ -527,7 +440,8 @@ StrongChoice StrongPlayer::Choose(const SeatView& view) const {
       values.assign(static_cast<std::size_t>(deals), 0);
       scores.assign(static_cast<std::size_t>(deals * candidateCount), 0);
       for (int k = 0; k < candidateCount; ++k) {
-        search.AfterPlay(worlds, candidates[static_cast<std::size_t>(k)], values.data());
+        ScoreByWhatItSees(worlds, candidates[static_cast<std::size_t>(k)], aim, options_.searchLastDeal,
+                          values.data());
         for (int d = 0; d < deals; ++d)
           scores[static_cast<std::size_t>(d * candidateCount + k)] = values[static_cast<std::size_t>(d)];
       }

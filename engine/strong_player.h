@@ -69,6 +69,9 @@ class StrongPlayer {
     // seen by then, alike in every guess that shows it the same; off, each
     // guess is searched alone, as if its hidden cards were known.
     bool planBySight = true;
+    // With its plays planned by sight, a guess that reaches the last deal
+    // plays that deal out by search too: every card is in sight by then.
+    bool searchLastDeal = true;
   };
   // The player as it first shipped: 160 deals, the table tops read, the
   // margin alone. Kept to measure the present one against.

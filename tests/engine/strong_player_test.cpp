@@ -401,6 +401,35 @@ TEST(StrongPlayerTest, GuessesReplayEveryStandardPlayOfTheDeal) {
   EXPECT_GT(read, positions / 2);
 }
 
+// Searched in each guess alone, the player's later plays of a deal would
+// follow the other hand it guessed, so each guess scores at least as well
+// as when it plans them by what it will have seen. Planned by sight, its
+// estimates are never higher, they are lower somewhere (it cannot see the
+// other hand early in a deal), and in the last deal, where it sees every
+// card, they are the same.
+TEST(StrongPlayerTest, PlansItsLaterPlaysByWhatItWillHaveSeen) {
+  StrongPlayer::Options sight = Facing(StrongPlayer::Options());
+  sight.minDeals = 64;
+  sight.maxDeals = 64;
+  sight.searchLastDeal = false;
+  StrongPlayer::Options each = sight;
+  each.planBySight = false;
+  int lower = 0;
+  int lastDeal = 0;
+  PlayRandomRounds(31, 4, [&](const GameState& s, std::int32_t, const SeatView& view) {
+    const StrongChoice planned = StrongPlayer(sight).Choose(view);
+    const StrongChoice alone = StrongPlayer(each).Choose(view);
+    for (int i = 0; i < kHandSize; ++i) EXPECT_LE(planned.margins[i], alone.margins[i]) << "slot " << i;
+    if (PileCount(s.stockCount) == 0) {
+      ++lastDeal;
+      EXPECT_EQ(planned.margins, alone.margins);
+    }
+    lower += planned.margins != alone.margins ? 1 : 0;
+  }, true);
+  EXPECT_GT(lastDeal, 20);
+  EXPECT_GT(lower, 20);
+}
+
 TEST(StrongPlayerTest, PerfectPlayerPlaysOnlyItsOwnCards) {
   int positions = 0;
   int visits = 0;

@@ -13,7 +13,10 @@
 // --max-deals N (the random deals of the unseen cards per move),
 // --match-weight W (what a round that ends the match is worth beyond its
 // margin), --reading tops|plays (what it reads of the standard computer's
-// plays: the cards it laid without taking, or every play of the deal).
+// plays: the cards it laid without taking, or every play of the deal),
+// --plan sight|each (its later plays of the deal chosen from what it will
+// have seen, or searched in each guess alone), --last-deal search|rule
+// (a guess that reaches the last deal searches it, or plays it by rule).
 //
 // Matches go in pairs over the same shuffles: in the first PLAYER sits in
 // the player's seat and leads the odd rounds, as the game deals them; in
@@ -131,6 +134,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: quonder-duel [--matches N] [--target T] [--seed S] [--min-deals N]\n"
                "                    [--max-deals N] [--match-weight W] [--reading tops|plays]\n"
+               "                    [--plan sight|each] [--last-deal search|rule]\n"
                "                    PLAYER OPPONENT\n"
                "players: standard, strong, strong-v1, random, perfect (also called oracle)\n");
   return 2;
@@ -182,6 +186,14 @@ int main(int argc, char** argv) {
       const std::string r = argv[++i];
       if (r != "tops" && r != "plays") return Usage();
       strong.reading = r == "tops" ? StrongPlayer::Reading::TableTops : StrongPlayer::Reading::EveryPlay;
+    } else if (arg == "--plan" && i + 1 < argc) {
+      const std::string p = argv[++i];
+      if (p != "sight" && p != "each") return Usage();
+      strong.planBySight = p == "sight";
+    } else if (arg == "--last-deal" && i + 1 < argc) {
+      const std::string l = argv[++i];
+      if (l != "search" && l != "rule") return Usage();
+      strong.searchLastDeal = l == "search";
     } else if (named < 2 && !arg.empty() && arg[0] != '-') {
       names[named++] = arg;
     } else {

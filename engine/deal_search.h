@@ -1,0 +1,42 @@
+// The look-ahead's searches, over rounds whose hidden cards have been
+// guessed: what a finished round is worth to a side, a search with every
+// card in sight, and a search of the rest of a deal over many guesses at
+// once in which the side plays each card knowing only what it has seen.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/round_sim.h"
+
+namespace quonder {
+
+// What a finished round is worth to `me`: its point margin, and when it
+// ends the match, `weight` more for a match won and less for one lost.
+struct RoundAim {
+  int me = 0;
+  int weight = 0;
+  std::int64_t before[2] = {0, 0};  // the totals before this round, by seat
+  std::int64_t target = 0;
+
+  int Value(const RoundSim& r) const;
+};
+
+// The side's best score once every card is in sight to it (the last deal,
+// the other hand being all it has not seen): its own cards searched to the
+// end of the round, the other side answering by the standard rule.
+int SearchOpen(const RoundSim& pos, const RoundAim& aim);
+
+// Scores `slot` played in each of `worlds` (guesses of one position: all at
+// the side's turn, alike in what the side sees) into `values`, one for
+// each. The other side answers by the standard rule; the side's later
+// plays of the deal are chosen from what it will have seen by then: worlds
+// that have shown it the same answers get the same card, the one best over
+// all of them (searching each world alone would let it play as if it saw
+// the other hand). From the next deal on both sides play the standard
+// rule, except that with `lastDealOpen` a world that reaches the last deal
+// searches it with SearchOpen.
+void ScoreByWhatItSees(const std::vector<RoundSim>& worlds, int slot, const RoundAim& aim,
+                       bool lastDealOpen, int* values);
+
+}  // namespace quonder
