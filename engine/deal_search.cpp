@@ -1,6 +1,7 @@
 #include "engine/deal_search.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <utility>
 
@@ -32,21 +33,23 @@ int SearchOpen(const RoundSim& pos, const RoundAim& aim) {
 namespace {
 
 // The search behind ScoreByWhatItSees, one level of the side's plays at a
-// time.
+// time; each level keeps its buffers, so a search allocates once.
 class SightSearch {
  public:
   SightSearch(const RoundAim& aim, bool lastDealOpen) : aim_(aim), lastDealOpen_(lastDealOpen) {}
 
   // Plays `slot` in every world (all at the side's turn, all showing it the
   // same table) and scores each world in `values`.
-  void AfterPlay(const std::vector<RoundSim>& at, int slot, int* values) const {
+  void AfterPlay(const std::vector<const RoundSim*>& at, int slot, int* values, std::size_t depth) {
+    Level& level = levels_[depth];
     const int me = aim_.me;
-    std::vector<RoundSim> next(at);
+    level.next.resize(at.size());
     // The worlds where the side plays again this deal, by what the other
     // side's answers showed it.
-    std::vector<std::pair<std::uint64_t, int>> open;
-    for (std::size_t w = 0; w < next.size(); ++w) {
-      RoundSim& r = next[w];
+    level.open.clear();
+    for (std::size_t w = 0; w < at.size(); ++w) {
+      RoundSim& r = level.next[w];
+      r = *at[w];
       r.Play(slot);
       std::uint64_t seen = 0;
       while (!r.over && r.deals == 0 && r.toMove != me) {
@@ -55,7 +58,7 @@ class SightSearch {
         r.Play(answer);
       }
       if (!r.over && r.deals == 0) {
-        open.emplace_back(seen, static_cast<int>(w));
+        level.open.emplace_back(seen, static_cast<int>(w));
         continue;
       }
       if (r.over) {
@@ -67,31 +70,37 @@ class SightSearch {
         values[w] = aim_.Value(r);
       }
     }
-    std::sort(open.begin(), open.end());
-    std::vector<RoundSim> group;
-    std::vector<int> groupValues;
-    for (std::size_t begin = 0; begin < open.size();) {
+    std::sort(level.open.begin(), level.open.end());
+    for (std::size_t begin = 0; begin < level.open.size();) {
       std::size_t end = begin;
-      group.clear();
-      while (end < open.size() && open[end].first == open[begin].first)
-        group.push_back(next[static_cast<std::size_t>(open[end++].second)]);
-      groupValues.assign(group.size(), 0);
-      Best(group, groupValues.data());
+      level.group.clear();
+      while (end < level.open.size() && level.open[end].first == level.open[begin].first)
+        level.group.push_back(&level.next[static_cast<std::size_t>(level.open[end++].second)]);
+      level.groupValues.assign(level.group.size(), 0);
+      Best(level.group, level.groupValues.data(), depth + 1);
       for (std::size_t k = begin; k < end; ++k)
-        values[open[k].second] = groupValues[k - begin];
+        values[level.open[k].second] = level.groupValues[k - begin];
       begin = end;
     }
   }
 
  private:
+  struct Level {
+    std::vector<RoundSim> next;
+    std::vector<std::pair<std::uint64_t, int>> open;
+    std::vector<const RoundSim*> group;
+    std::vector<int> groupValues;
+    std::vector<int> trial;
+  };
+
   // The side's best card for all these worlds together, each scored.
-  void Best(const std::vector<RoundSim>& at, int* values) const {
-    const std::size_t n = at.size();
-    std::vector<int> trial(n);
+  void Best(const std::vector<const RoundSim*>& at, int* values, std::size_t depth) {
+    std::vector<int>& trial = levels_[depth].trial;
+    trial.resize(at.size());
     std::int64_t best = std::numeric_limits<std::int64_t>::min();
     for (int slot = 0; slot < kHandSize; ++slot) {
-      if (!at.front().HasCard(aim_.me, slot)) continue;
-      AfterPlay(at, slot, trial.data());
+      if (!at.front()->HasCard(aim_.me, slot)) continue;
+      AfterPlay(at, slot, trial.data(), depth);
       std::int64_t sum = 0;
       for (int v : trial) sum += v;
       if (sum > best) {
@@ -104,13 +113,18 @@ class SightSearch {
   RoundAim aim_;
   // Whether a world that reaches the last deal searches it too.
   bool lastDealOpen_;
+  // One for each card the side can play in a deal.
+  std::array<Level, kHandSize + 1> levels_;
 };
 
 }  // namespace
 
 void ScoreByWhatItSees(const std::vector<RoundSim>& worlds, int slot, const RoundAim& aim,
                        bool lastDealOpen, int* values) {
-  SightSearch(aim, lastDealOpen).AfterPlay(worlds, slot, values);
+  std::vector<const RoundSim*> at;
+  at.reserve(worlds.size());
+  for (const RoundSim& w : worlds) at.push_back(&w);
+  SightSearch(aim, lastDealOpen).AfterPlay(at, slot, values, 0);
 }
 
 }  // namespace quonder

@@ -60,7 +60,7 @@ std::uint64_t VisibleKey(const SeatView& v) {
 // played 4 less what it holds) that did not take the table show that it
 // held no card of the rank below them, nor a Jack when four or more cards
 // lay there. What it holds now it held then.
-std::array<bool, 13> RanksRuledOut(const SeatView& v) {
+std::array<bool, 13> RanksRuledOut(const SeatView& v, bool jacksSpent) {
   std::array<bool, 13> out{};
   int holds = 0;
   for (bool h : v.otherHolds) holds += h ? 1 : 0;
@@ -73,7 +73,7 @@ std::array<bool, 13> RanksRuledOut(const SeatView& v) {
     if (at < firstPlayed || at < 1) break;
     const CardNumber below = v.tableCards[at - 1];
     if (IsCard(below)) out[static_cast<std::size_t>(Rank(below))] = true;
-    if (at >= 4) out[kJackRank] = true;
+    if (jacksSpent && at >= 4) out[kJackRank] = true;
   }
   return out;
 }
@@ -85,7 +85,7 @@ StrongPlayer::Options StrongPlayer::FirstEdition() {
   o.reading = Reading::TableTopsFirstEdition;
   o.matchWeight = 0;
   o.planBySight = false;
-  o.searchLastDeal = false;
+  o.readsPassedMatches = false;
   return o;
 }
 
@@ -302,13 +302,15 @@ class WorldDealer {
       }
       return;
     }
-    // Facing anyone else the plays say nothing sure: nothing is read.
+    // Facing anyone else the plays say nothing sure: at most the ranks of
+    // the cards it left lying are read.
     SeatView read = view;
     std::array<bool, 13> ranksOut{};
     if (!options.facingStandard || options.reading == StrongPlayer::Reading::TableTops)
       read.plays.Clear();
     if (options.facingStandard && options.reading == StrongPlayer::Reading::TableTops)
       ranksOut = RanksRuledOut(view);
+    if (!options.facingStandard && options.readsPassedMatches) ranksOut = RanksRuledOut(view, false);
     guesser_.emplace(read, base, unseen_, otherSlots_, ranksOut);
     rest_.resize(unseen_.size());
   }

@@ -71,7 +71,11 @@ class StrongPlayer {
     bool planBySight = true;
     // With its plays planned by sight, a guess that reaches the last deal
     // plays that deal out by search too: every card is in sight by then.
-    bool searchLastDeal = true;
+    bool searchLastDeal = false;
+    // Facing anyone else, the other hand is guessed without the ranks of
+    // the cards it left lying this deal: a player takes a pile it can
+    // match. Off, its plays are not read at all.
+    bool readsPassedMatches = true;
   };
   // The player as it first shipped: 160 deals, the table tops read, the
   // margin alone. Kept to measure the present one against.
@@ -92,6 +96,8 @@ class StrongPlayer {
 
 // The ranks the other side cannot hold if it plays the standard rule, as
 // the view's side reads them from the cards on the table (indexed by rank).
-std::array<bool, 13> RanksRuledOut(const SeatView& view);
+// With jacksSpent false only the ranks of the cards it did not take are
+// read: what any player who takes whatever it can match would show.
+std::array<bool, 13> RanksRuledOut(const SeatView& view, bool jacksSpent = true);
 
 }  // namespace quonder

@@ -16,7 +16,9 @@
 // plays: the cards it laid without taking, or every play of the deal),
 // --plan sight|each (its later plays of the deal chosen from what it will
 // have seen, or searched in each guess alone), --last-deal search|rule
-// (a guess that reaches the last deal searches it, or plays it by rule).
+// (a guess that reaches the last deal searches it, or plays it by rule),
+// --passed-matches read|ignore (facing anyone but the standard computer,
+// whether the ranks of the cards it left lying are kept out of its hand).
 //
 // Matches go in pairs over the same shuffles: in the first PLAYER sits in
 // the player's seat and leads the odd rounds, as the game deals them; in
@@ -135,6 +137,7 @@ int Usage() {
                "usage: quonder-duel [--matches N] [--target T] [--seed S] [--min-deals N]\n"
                "                    [--max-deals N] [--match-weight W] [--reading tops|plays]\n"
                "                    [--plan sight|each] [--last-deal search|rule]\n"
+               "                    [--passed-matches read|ignore]\n"
                "                    PLAYER OPPONENT\n"
                "players: standard, strong, strong-v1, random, perfect (also called oracle)\n");
   return 2;
@@ -194,6 +197,10 @@ int main(int argc, char** argv) {
       const std::string l = argv[++i];
       if (l != "search" && l != "rule") return Usage();
       strong.searchLastDeal = l == "search";
+    } else if (arg == "--passed-matches" && i + 1 < argc) {
+      const std::string m = argv[++i];
+      if (m != "read" && m != "ignore") return Usage();
+      strong.readsPassedMatches = m == "read";
     } else if (named < 2 && !arg.empty() && arg[0] != '-') {
       names[named++] = arg;
     } else {
