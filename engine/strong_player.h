@@ -5,24 +5,28 @@
 // the stock; it knows which cards those are (the 52 less its own hand, the
 // table and both taken piles) and how many the other hand holds. It deals
 // these unseen cards at random into the other hand and the stock many times
-// over, and in each such deal scores every card it could play: the rest of
-// the current deal is searched card by card (its own choices at their best,
-// the other side answering by the standard computer's rule, which is public
-// and which it plays exactly when facing the computer), and from the next
-// deal on both sides play the standard rule to the end of the round. Each
-// finished round is scored by its point margin and, when it ends the
-// match, by whether the match is won. The card with the best score over
-// all deals is played. Searching only to the end of the deal keeps it from
-// trusting cards it merely guessed; the same deals serve every candidate,
-// so their comparison is fair; deals go on while the best cards are close
-// and stop once one clearly leads; and the guesses are drawn from a seed
-// mixed with what the side sees, so the choice is a function of the view
-// alone.
+// over, and scores every card it could play over all these deals together:
+// the rest of the current deal is searched card by card, the other side
+// answering by the standard computer's rule (which is public, and which it
+// plays exactly when facing the computer), its own later cards chosen as it
+// will choose them then, from what it will have seen (deals that have shown
+// it the same answers get the same card, the best over all of them), and
+// from the next deal on both sides play the standard rule to the end of the
+// round. Each finished round is scored by its point margin and, when it
+// ends the match, by whether the match is won. The card with the best score
+// over all deals is played. Searching only to the end of the deal keeps it
+// from trusting cards it merely guessed; the same deals serve every
+// candidate, so their comparison is fair; more deals are drawn while the
+// best cards are close; and the guesses are drawn from a seed mixed with
+// what the side sees, so the choice is a function of the view alone.
 //
 // Facing the standard computer it also reads that computer's plays of this
 // deal: the rule is fixed, so of the hands the computer could hold only
 // those from which the rule would have made every one of those plays (the
-// card, the slot, what it took) are dealt to it.
+// card, the slot, what it took) are dealt to it. Facing anyone else it
+// reads only what any player shows: a card left lying on the table this
+// deal says the other side held none of the rank it covered, for a player
+// takes a pile it can match.
 #pragma once
 
 #include <array>
@@ -56,7 +60,9 @@ class StrongPlayer {
   struct Options {
     std::uint64_t seed = 0x51u;
     // Random deals of the unseen cards per choice: at least minDeals, then
-    // more while the best cards are close, up to maxDeals.
+    // more while the best cards are close, up to maxDeals (planning by
+    // sight, twice minDeals and then maxDeals, each searched whole; else 16
+    // more at a time).
     int minDeals = 96;
     int maxDeals = 320;
     // The other side plays the standard computer's rule.
