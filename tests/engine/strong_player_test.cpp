@@ -355,6 +355,29 @@ TEST(StrongPlayerTest, GuessesHoldNoRankTheTableRulesOut) {
   EXPECT_GT(ruledOutHeld(StrongPlayer::FirstEdition()), 1000);
 }
 
+// Facing anyone but the standard computer, only what any player shows is
+// read: no guess holds the rank of a card the other side left lying this
+// deal, while a Jack it may have kept back on a big pile is still guessed.
+// With the reading off, those ranks are guessed as often as any.
+TEST(StrongPlayerTest, GuessesOfAnyPlayerHoldNoRankItLeftLying) {
+  auto heldOf = [](bool reads, bool jacksSpent) {
+    StrongPlayer::Options o;
+    o.readsPassedMatches = reads;
+    int held = 0;
+    VisitGuesses(23, StrongPlayer(o), 160,
+                 [&](const GameState&, const SeatView& view, const std::vector<Hand>& hands,
+                     const std::vector<GameState>&) {
+                   const std::array<bool, 13> out = RanksRuledOut(view, jacksSpent);
+                   for (const Hand& h : hands)
+                     for (CardNumber c : h) held += IsCard(c) && out[quonder::Rank(c)] ? 1 : 0;
+                 });
+    return held;
+  };
+  EXPECT_EQ(heldOf(true, false), 0);
+  EXPECT_GT(heldOf(true, true), 0);
+  EXPECT_GT(heldOf(false, false), 1000);
+}
+
 // Reading every play: each guess is cards the player cannot see, one for
 // each of the computer's filled slots, from which the game's own standard
 // rule, on the positions as they stood, makes every one of the computer's
