@@ -91,29 +91,6 @@ StrongPlayer::Options StrongPlayer::FirstEdition() {
 
 namespace {
 
-// The side's best score in `pos`: its own cards searched to the end of the
-// current deal, the other side answering by the standard rule; past the
-// deal both sides play the standard rule.
-int SearchDeal(const RoundSim& pos, const RoundAim& aim) {
-  const int me = aim.me;
-  RoundSim r = pos;
-  while (!r.over && r.deals == 0 && r.toMove != me) r.Play(r.StandardSlot());
-  if (r.over) return aim.Value(r);
-  if (r.deals > 0) {
-    r.PlayOut();
-    return aim.Value(r);
-  }
-  int best = std::numeric_limits<int>::min();
-  for (int slot = 0; slot < kHandSize; ++slot) {
-    if (!r.HasCard(me, slot)) continue;
-    RoundSim next = r;
-    next.Play(slot);
-    const int v = SearchDeal(next, aim);
-    if (v > best) best = v;
-  }
-  return best;
-}
-
 int FirstCardSlot(const RoundSim::Cards& hand) {
   for (int i = 0; i < kHandSize; ++i)
     if (hand[i] >= 0) return i;
@@ -451,12 +428,15 @@ StrongChoice StrongPlayer::Choose(const SeatView& view) const {
       want = std::min(maxDeals, 2 * deals);
     }
   } else {
+    // Each world searched alone: as a search of one world, its later cards
+    // follow that world's hidden cards.
+    std::vector<RoundSim> world(1);
+    int value = 0;
     for (;;) {
-      const RoundSim world = dealer.Next();
+      world.front() = dealer.Next();
       for (int slot : candidates) {
-        RoundSim next = world;
-        next.Play(slot);
-        scores.push_back(SearchDeal(next, aim));
+        ScoreByWhatItSees(world, slot, aim, false, &value);
+        scores.push_back(value);
       }
       ++deals;
       if (deals >= maxDeals) break;
