@@ -171,6 +171,13 @@ int main(int argc, char** argv) {
       *out = std::strtol(argv[++i], &end, 10);
       return end && *end == '\0';
     };
+    // A setting of two words: true for the first, false for the second.
+    auto either = [&](const char* first, const char* second, bool* out) {
+      if (i + 1 >= argc) return false;
+      const std::string word = argv[++i];
+      *out = word == first;
+      return word == first || word == second;
+    };
     if (arg == "--matches") {
       if (!number(&matches) || matches < 1) return Usage();
     } else if (arg == "--target") {
@@ -185,22 +192,16 @@ int main(int argc, char** argv) {
       (arg == "--min-deals" ? strong.minDeals
                             : arg == "--max-deals" ? strong.maxDeals : strong.matchWeight) =
           static_cast<int>(n);
-    } else if (arg == "--reading" && i + 1 < argc) {
-      const std::string r = argv[++i];
-      if (r != "tops" && r != "plays") return Usage();
-      strong.reading = r == "tops" ? StrongPlayer::Reading::TableTops : StrongPlayer::Reading::EveryPlay;
-    } else if (arg == "--plan" && i + 1 < argc) {
-      const std::string p = argv[++i];
-      if (p != "sight" && p != "each") return Usage();
-      strong.planBySight = p == "sight";
-    } else if (arg == "--last-deal" && i + 1 < argc) {
-      const std::string l = argv[++i];
-      if (l != "search" && l != "rule") return Usage();
-      strong.searchLastDeal = l == "search";
-    } else if (arg == "--passed-matches" && i + 1 < argc) {
-      const std::string m = argv[++i];
-      if (m != "read" && m != "ignore") return Usage();
-      strong.readsPassedMatches = m == "read";
+    } else if (arg == "--reading") {
+      bool tops = false;
+      if (!either("tops", "plays", &tops)) return Usage();
+      strong.reading = tops ? StrongPlayer::Reading::TableTops : StrongPlayer::Reading::EveryPlay;
+    } else if (arg == "--plan") {
+      if (!either("sight", "each", &strong.planBySight)) return Usage();
+    } else if (arg == "--last-deal") {
+      if (!either("search", "rule", &strong.searchLastDeal)) return Usage();
+    } else if (arg == "--passed-matches") {
+      if (!either("read", "ignore", &strong.readsPassedMatches)) return Usage();
     } else if (named < 2 && !arg.empty() && arg[0] != '-') {
       names[named++] = arg;
     } else {
