@@ -2,16 +2,18 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <utility>
 
 namespace quonder {
 
 int RoundAim::Value(const RoundSim& r) const {
-  const int margin = r.Margin(me);
-  if (weight == 0) return margin;
   const std::int64_t mine = before[me] + r.Points(me);
   const std::int64_t theirs = before[1 - me] + r.Points(1 - me);
+  const int margin = r.Margin(me);
+  if (odds) return static_cast<int>(std::lround(kChanceUnits * odds->After(mine, theirs, target))) + margin;
+  if (weight == 0) return margin;
   if ((mine < target && theirs < target) || mine == theirs) return margin;
   return margin + (mine > theirs ? weight : -weight);
 }

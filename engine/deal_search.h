@@ -7,15 +7,21 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/match_odds.h"
 #include "engine/round_sim.h"
 
 namespace quonder {
 
-// What a finished round is worth to `me`: its point margin, and when it
-// ends the match, `weight` more for a match won and less for one lost.
+// What a finished round is worth to `me`: with `odds`, its chance of then
+// winning the match, in hundredths of a percent, and its point margin to
+// choose between rounds that leave the same chance; else the margin,
+// and when it ends the match, `weight` more for a match won and less for
+// one lost.
 struct RoundAim {
+  static constexpr int kChanceUnits = 10000;
   int me = 0;
   int weight = 0;
+  const MatchOdds* odds = nullptr;
   std::int64_t before[2] = {0, 0};  // the totals before this round, by seat
   std::int64_t target = 0;
 

@@ -1,0 +1,55 @@
+// The chance of winning a match from given totals, worked out from how a
+// round's points fall: the strong player plays for this chance rather than
+// for the round's margin alone, so that it keeps a lead it needs and takes
+// a risk it must.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace quonder {
+
+// One way a round's points fall, and how often it was seen: `mine` for
+// the side whose chances are worked out, `theirs` for the other.
+struct RoundShare {
+  int mine = 0;
+  int theirs = 0;
+  double weight = 0;
+};
+
+class MatchOdds {
+ public:
+  // A round's card points (with the three for more cards) are taken to
+  // fall as `cardPoints` says and its kvips, apart from them, as `kvips`
+  // says; each round alike and apart from the others. A round without
+  // card points is left out.
+  MatchOdds(const std::vector<RoundShare>& cardPoints, const std::vector<RoundShare>& kvips);
+
+  // The chance that the side with `mine` wins, the other holding `theirs`,
+  // before a round starts (both below the target). A tie at or over the
+  // target moves it on by a hundred points, as the game does.
+  double Before(std::int64_t mine, std::int64_t theirs, std::int64_t target) const;
+  // The same once a round has ended with these totals: won, lost, tied or
+  // still to play.
+  double After(std::int64_t mine, std::int64_t theirs, std::int64_t target) const;
+
+  // The strong player facing the standard computer, and the same player
+  // facing its like (each side's points alike), as measured with
+  // quonder-duel over thousands of rounds.
+  static const MatchOdds& AgainstStandard();
+  static const MatchOdds& AgainstItsLike();
+
+ private:
+  // Points still needed by each side are kept up to this; further from the
+  // target both needs move down alike, which keeps the lead between them.
+  static constexpr int kReach = 128;
+  double At(std::int64_t mineNeeds, std::int64_t theirsNeeds) const;
+  static std::size_t Index(int mineNeeds, int theirsNeeds) {
+    return static_cast<std::size_t>((mineNeeds - 1) * kReach + theirsNeeds - 1);
+  }
+
+  std::vector<double> win_;  // [mineNeeds - 1][theirsNeeds - 1]
+};
+
+}  // namespace quonder

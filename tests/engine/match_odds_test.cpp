@@ -1,0 +1,99 @@
+// The chance of winning a match, worked out from how rounds fall, against
+// races whose odds are known by hand.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/deal_search.h"
+#include "engine/match_odds.h"
+#include "engine/round_sim.h"
+
+namespace quonder {
+namespace {
+
+// Each round one side or the other takes all 25 card points, evenly, and
+// nobody makes a kvip: to 101 the match is a race to five rounds won.
+MatchOdds CoinRace() { return MatchOdds({{25, 0, 1}, {0, 25, 1}}, {{0, 0, 1}}); }
+
+TEST(MatchOddsTest, AgreesWithRacesWorkedOutByHand) {
+  const MatchOdds race = CoinRace();
+  struct Case {
+    std::int64_t mine, theirs;
+    double chance;
+  };
+  // Needing k rounds against n, at even odds: the chance of k wins before
+  // n losses (four against five: 163/256).
+  for (const Case& c : {Case{0, 0, 0.5}, Case{25, 0, 163.0 / 256}, Case{0, 25, 93.0 / 256},
+                        Case{75, 0, 57.0 / 64}, Case{100, 75, 3.0 / 4}, Case{100, 100, 0.5}}) {
+    EXPECT_NEAR(race.Before(c.mine, c.theirs, 101), c.chance, 1e-12) << c.mine << "-" << c.theirs;
+  }
+  // Kvips add ten points each to the round's cards: here the cards always
+  // split 12 to 13 and the side makes a kvip in half the rounds. To 11 the
+  // first round decides; to 20 it wins unless the first two rounds bring no
+  // kvip (24 to 26); to 30 the third round also saves it from 24 to 26.
+  const MatchOdds kvips({{12, 13, 1}}, {{1, 0, 1}, {0, 0, 1}});
+  EXPECT_NEAR(kvips.Before(0, 0, 11), 0.5, 1e-12);
+  EXPECT_NEAR(kvips.Before(0, 0, 20), 0.75, 1e-12);
+  EXPECT_NEAR(kvips.Before(0, 0, 30), 0.875, 1e-12);
+}
+
+TEST(MatchOddsTest, EndsTiesAndFarTargetsAsTheGameDoes) {
+  const MatchOdds race = CoinRace();
+  EXPECT_EQ(race.After(125, 100, 101), 1.0);
+  EXPECT_EQ(race.After(100, 125, 101), 0.0);
+  // Equal totals over the target play on to a target a hundred further.
+  EXPECT_NEAR(race.After(125, 125, 101), 0.5, 1e-12);
+  const MatchOdds& odds = MatchOdds::AgainstStandard();
+  EXPECT_EQ(odds.After(110, 110, 101), odds.Before(110, 110, 201));
+  EXPECT_EQ(odds.After(90, 60, 101), odds.Before(90, 60, 101));
+  // Far from the target a lead still counts, and counts the more the
+  // nearer the target.
+  for (std::int64_t target : {101, 201, 501, 1001}) {
+    EXPECT_LT(odds.Before(0, 20, target), odds.Before(0, 0, target)) << target;
+    EXPECT_LT(odds.Before(0, 0, target), odds.Before(20, 0, target)) << target;
+  }
+  const MatchOdds& like = MatchOdds::AgainstItsLike();
+  EXPECT_GT(like.Before(80, 60, 101), like.Before(80, 60, 501));
+  EXPECT_GT(like.Before(80, 60, 501), 0.5);
+}
+
+TEST(MatchOddsTest, MeasuredRoundsFavourTheStrongPlayerOnly) {
+  const MatchOdds& standard = MatchOdds::AgainstStandard();
+  const MatchOdds& like = MatchOdds::AgainstItsLike();
+  EXPECT_GT(standard.Before(0, 0, 101), 0.7);
+  EXPECT_LT(standard.Before(0, 0, 101), 0.9);
+  for (std::int64_t mine : {0, 37, 90})
+    for (std::int64_t theirs : {0, 45, 99})
+      EXPECT_NEAR(like.Before(mine, theirs, 101) + like.Before(theirs, mine, 101), 1.0, 1e-9)
+          << mine << "-" << theirs;
+}
+
+// A finished round is worth its chance of the match, the margin only
+// choosing between rounds that leave the same chance: at 90 to 60, a round
+// lost 11 to 14 that wins the match is worth more than one won 10 to 0
+// that leaves it to play; by the margin alone it is the other way round.
+TEST(MatchOddsTest, RoundAimWeighsTheMatchAboveTheMargin) {
+  RoundAim aim;
+  aim.me = 1;
+  aim.odds = &MatchOdds::AgainstItsLike();
+  aim.before[0] = 60;
+  aim.before[1] = 90;
+  aim.target = 101;
+  auto value = [&](int mine, int theirs) {
+    RoundSim r;
+    r.cardPoints[1] = mine;
+    r.cardPoints[0] = theirs;
+    r.over = true;
+    return aim.Value(r);
+  };
+  EXPECT_EQ(value(11, 14), RoundAim::kChanceUnits - 3);
+  EXPECT_LT(value(10, 0), value(11, 14));
+  EXPECT_GT(value(10, 0), value(5, 0));
+  EXPECT_EQ(value(0, 45), -45);
+  aim.odds = nullptr;
+  EXPECT_GT(value(10, 0), value(11, 14));
+}
+
+}  // namespace
+}  // namespace quonder
