@@ -95,7 +95,7 @@ StrongChoice Best(const RoundSim::Cards& hand, const std::array<double, kHandSiz
   double best = -std::numeric_limits<double>::infinity();
   for (int i = 0; i < kHandSize; ++i) {
     if (hand[i] < 0) continue;
-    choice.margins[i] = static_cast<std::int32_t>(std::lround(totals[i]));
+    choice.estimates[i] = static_cast<std::int32_t>(std::lround(totals[i]));
     if (totals[i] > best) {
       best = totals[i];
       choice.slot = i;

@@ -84,6 +84,7 @@ StrongPlayer::Options StrongPlayer::FirstEdition() {
   o.maxDeals = 160;
   o.reading = Reading::TableTopsFirstEdition;
   o.matchWeight = 0;
+  o.playsForMatch = false;
   o.planBySight = false;
   o.readsPassedMatches = false;
   return o;
@@ -341,7 +342,7 @@ class WorldDealer {
 // Whether the scores (deal-major, a row of candidates per deal) settle the
 // choice: the leader clearly ahead of every other card, or clearly within
 // a fraction of a point of it.
-bool Settled(const std::vector<int>& scores, int deals, int candidateCount) {
+bool Settled(const std::vector<int>& scores, int deals, int candidateCount, double closeEnough) {
   std::vector<double> mean(static_cast<std::size_t>(candidateCount), 0.0);
   for (int d = 0; d < deals; ++d)
     for (int k = 0; k < candidateCount; ++k)
@@ -360,7 +361,7 @@ bool Settled(const std::vector<int>& scores, int deals, int candidateCount) {
     const double m = sum / deals;
     const double var = std::max(0.0, squares / deals - m * m);
     const double margin = 2.0 * std::sqrt(var / deals);
-    if (!(m - margin > 0 || m + margin < 0.25)) return false;
+    if (!(m - margin > 0 || m + margin < closeEnough)) return false;
   }
   return true;
 }
@@ -394,6 +395,11 @@ StrongChoice StrongPlayer::Choose(const SeatView& view) const {
   aim.before[0] = std::int64_t{view.computerTotal} - view.computerRoundPoints;
   aim.before[1] = std::int64_t{view.playerTotal} - view.playerRoundPoints;
   aim.target = view.targetPoints;
+  if (options_.playsForMatch)
+    aim.odds = options_.facingStandard ? &MatchOdds::AgainstStandard() : &MatchOdds::AgainstItsLike();
+  // A difference too small to choose on: a quarter of a point of margin,
+  // or a tenth of a percent of the match.
+  const double closeEnough = aim.odds ? RoundAim::kChanceUnits / 1000.0 : 0.25;
 
   std::vector<int> candidates;
   for (int slot = 0; slot < kHandSize; ++slot)
@@ -424,7 +430,7 @@ StrongChoice StrongPlayer::Choose(const SeatView& view) const {
         for (int d = 0; d < deals; ++d)
           scores[static_cast<std::size_t>(d * candidateCount + k)] = values[static_cast<std::size_t>(d)];
       }
-      if (deals >= maxDeals || candidateCount == 1 || Settled(scores, deals, candidateCount)) break;
+      if (deals >= maxDeals || candidateCount == 1 || Settled(scores, deals, candidateCount, closeEnough)) break;
       want = std::min(maxDeals, 2 * deals);
     }
   } else {
@@ -443,7 +449,7 @@ StrongChoice StrongPlayer::Choose(const SeatView& view) const {
       if (deals % kBatch != 0) continue;
       if (candidateCount == 1) break;  // nothing to choose between
       if (deals < minDeals) continue;
-      if (Settled(scores, deals, candidateCount)) break;
+      if (Settled(scores, deals, candidateCount, closeEnough)) break;
     }
   }
 
@@ -455,7 +461,8 @@ StrongChoice StrongPlayer::Choose(const SeatView& view) const {
     double total = 0;
     for (int d = 0; d < deals; ++d) total += scores[static_cast<std::size_t>(d * candidateCount + k)];
     const int slot = candidates[static_cast<std::size_t>(k)];
-    choice.margins[slot] = static_cast<std::int32_t>(std::lround(total / deals));
+    choice.estimates[slot] =
+        static_cast<std::int32_t>(std::lround(total / deals / (aim.odds ? RoundAim::kChanceUnits / 100 : 1)));
     if (total > best) {
       best = total;
       choice.slot = slot;

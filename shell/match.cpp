@@ -41,7 +41,7 @@ void Match::TakeOpponent(Opponent opponent) {
     const StrongChoice strong = strongComputer_.Choose(view);
     ComputerChoice choice;
     choice.slot = strong.slot;
-    choice.discardScores = strong.margins;
+    choice.discardScores = strong.estimates;
     return choice;
   });
 }

@@ -197,13 +197,13 @@ TEST_P(HiddenCardTest, SeesNoHiddenCardAndPlaysOnlyItsOwn) {
     ASSERT_TRUE(IsCard(own[choice.slot])) << "slot " << choice.slot;
     for (int i = 0; i < kHandSize; ++i) {
       if (!IsCard(own[i])) {
-        EXPECT_EQ(choice.margins[i], 0);
+        EXPECT_EQ(choice.estimates[i], 0);
       }
     }
     for (int k = 0; k < 3; ++k) {
       const StrongChoice again = strong.Choose(SameViewOf(HiddenCardsShuffled(s, side, rng), view));
       ASSERT_EQ(again.slot, choice.slot) << "position " << positions;
-      ASSERT_EQ(again.margins, choice.margins) << "position " << positions;
+      ASSERT_EQ(again.estimates, choice.estimates) << "position " << positions;
     }
   }, options.facingStandard);
   EXPECT_GT(positions, 20);
@@ -435,6 +435,7 @@ TEST(StrongPlayerTest, PlansItsLaterPlaysByWhatItWillHaveSeen) {
   sight.minDeals = 64;
   sight.maxDeals = 64;
   sight.searchLastDeal = false;
+  sight.playsForMatch = false;  // estimates in points of margin, not rounded chances
   StrongPlayer::Options each = sight;
   each.planBySight = false;
   int lower = 0;
@@ -442,12 +443,12 @@ TEST(StrongPlayerTest, PlansItsLaterPlaysByWhatItWillHaveSeen) {
   PlayRandomRounds(31, 4, [&](const GameState& s, std::int32_t, const SeatView& view) {
     const StrongChoice planned = StrongPlayer(sight).Choose(view);
     const StrongChoice alone = StrongPlayer(each).Choose(view);
-    for (int i = 0; i < kHandSize; ++i) EXPECT_LE(planned.margins[i], alone.margins[i]) << "slot " << i;
+    for (int i = 0; i < kHandSize; ++i) EXPECT_LE(planned.estimates[i], alone.estimates[i]) << "slot " << i;
     if (PileCount(s.stockCount) == 0) {
       ++lastDeal;
-      EXPECT_EQ(planned.margins, alone.margins);
+      EXPECT_EQ(planned.estimates, alone.estimates);
     }
-    lower += planned.margins != alone.margins ? 1 : 0;
+    lower += planned.estimates != alone.estimates ? 1 : 0;
   }, true);
   EXPECT_GT(lastDeal, 20);
   EXPECT_GT(lower, 20);

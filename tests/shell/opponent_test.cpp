@@ -123,7 +123,7 @@ TEST_F(OpponentTest, StrongComputerPlaysFromTheNextMatchOn) {
     const StrongChoice c = strong.Choose(view);
     ComputerChoice choice;
     choice.slot = c.slot;
-    choice.discardScores = c.margins;
+    choice.discardScores = c.estimates;
     return choice;
   };
   int differ = 0;

@@ -18,7 +18,14 @@
 // have seen, or searched in each guess alone), --last-deal search|rule
 // (a guess that reaches the last deal searches it, or plays it by rule),
 // --passed-matches read|ignore (facing anyone but the standard computer,
-// whether the ranks of the cards it left lying are kept out of its hand).
+// whether the ranks of the cards it left lying are kept out of its hand),
+// --aim match|margin (a finished round is worth its chance of then winning
+// the match, or its margin and the match weight).
+//
+// --rounds FILE writes a line for each round played: PLAYER's points, the
+// OPPONENT's, PLAYER's kvips, the OPPONENT's, and 1 when PLAYER led it.
+// The strong player's odds of winning a match are worked out from rounds
+// measured this way.
 //
 // Matches go in pairs over the same shuffles: in the first PLAYER sits in
 // the player's seat and leads the odd rounds, as the game deals them; in
@@ -120,6 +127,26 @@ class Contestant {
   long moves_ = 0;
 };
 
+// A silent screen that writes each round's points as its notice shows,
+// when asked to.
+class RoundWriter : public SilentScreen {
+ public:
+  RoundWriter(const GameState& s, std::int32_t side, FILE* out) : s_(s), side_(side), out_(out) {}
+  void ShowNotice(Notice) override {
+    if (!out_) return;
+    const bool player = side_ == kPlayer;
+    std::fprintf(out_, "%d %d %d %d %d\n", player ? s_.playerRoundPoints : s_.computerRoundPoints,
+                 player ? s_.computerRoundPoints : s_.playerRoundPoints,
+                 player ? s_.playerKvips : s_.computerKvips, player ? s_.computerKvips : s_.playerKvips,
+                 (s_.roundNumber % 2 == 1) == player ? 1 : 0);
+  }
+
+ private:
+  const GameState& s_;
+  std::int32_t side_;
+  FILE* out_;
+};
+
 struct Tally {
   double won = 0;  // a match still level after round 100 counts half
   int matches = 0;
@@ -137,7 +164,8 @@ int Usage() {
                "usage: quonder-duel [--matches N] [--target T] [--seed S] [--min-deals N]\n"
                "                    [--max-deals N] [--match-weight W] [--reading tops|plays]\n"
                "                    [--plan sight|each] [--last-deal search|rule]\n"
-               "                    [--passed-matches read|ignore]\n"
+               "                    [--passed-matches read|ignore] [--aim match|margin]\n"
+               "                    [--rounds FILE]\n"
                "                    PLAYER OPPONENT\n"
                "players: standard, strong, strong-v1, random, perfect (also called oracle)\n");
   return 2;
@@ -163,6 +191,7 @@ int main(int argc, char** argv) {
   std::string names[2];
   int named = 0;
   StrongPlayer::Options strong;
+  std::unique_ptr<FILE, int (*)(FILE*)> rounds(nullptr, &std::fclose);
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto number = [&](long* out) {
@@ -202,6 +231,15 @@ int main(int argc, char** argv) {
       if (!either("search", "rule", &strong.searchLastDeal)) return Usage();
     } else if (arg == "--passed-matches") {
       if (!either("read", "ignore", &strong.readsPassedMatches)) return Usage();
+    } else if (arg == "--aim") {
+      if (!either("match", "margin", &strong.playsForMatch)) return Usage();
+    } else if (arg == "--rounds") {
+      if (i + 1 >= argc) return Usage();
+      rounds.reset(std::fopen(argv[++i], "w"));
+      if (!rounds) {
+        std::perror(argv[i]);
+        return 1;
+      }
     } else if (named < 2 && !arg.empty() && arg[0] != '-') {
       names[named++] = arg;
     } else {
@@ -226,7 +264,7 @@ int main(int argc, char** argv) {
     GameState s;
     InitGameState(s);
     s.cardBack = kFirstBackDesign;
-    SilentScreen screen;
+    RoundWriter screen(s, seat == 0 ? kPlayer : kComputer, rounds.get());
     // Both matches of a pair see the same shuffles, round by round.
     SeededRandom shuffles(Mix(seed * 0x10001ULL + static_cast<std::uint64_t>(m / 2)) >> 16);
     Game game(s, screen, shuffles);
