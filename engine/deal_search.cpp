@@ -12,7 +12,10 @@ int RoundAim::Value(const RoundSim& r) const {
   const std::int64_t mine = before[me] + r.Points(me);
   const std::int64_t theirs = before[1 - me] + r.Points(1 - me);
   const int margin = r.Margin(me);
-  if (odds) return static_cast<int>(std::lround(kChanceUnits * odds->After(mine, theirs, target))) + margin;
+  if (odds) {
+    const double chance = odds->After(mine, theirs, target, meLed);
+    return static_cast<int>(std::lround(kChanceUnits * chance)) + margin;
+  }
   if (weight == 0) return margin;
   if ((mine < target && theirs < target) || mine == theirs) return margin;
   return margin + (mine > theirs ? weight : -weight);

@@ -24,6 +24,7 @@ struct RoundAim {
   const MatchOdds* odds = nullptr;
   std::int64_t before[2] = {0, 0};  // the totals before this round, by seat
   std::int64_t target = 0;
+  bool meLed = false;  // whether `me` led this round (the next is the other's)
 
   int Value(const RoundSim& r) const;
 };

@@ -11,52 +11,74 @@ namespace {
 // How a round's points fell between the two sides, as quonder-duel --rounds
 // wrote them (matches to 101, the strong player then playing for the round's
 // margin): the card points with the three for more cards, and the kvips,
-// each as (first side, second side, rounds seen). The two are taken as
-// falling apart from each other.
+// each as (first side, second side, rounds seen), by whether the first side
+// led the round. Card points and kvips are taken as falling apart.
 struct Seen {
   int first;
   int second;
   int rounds;
 };
 
-// The strong player first, the standard computer second: 2744 rounds,
+// The strong player first, the standard computer second: 2956 rounds,
 // seed 500.
-constexpr Seen kStrongCardsAgainstStandard[] = {
-    {0, 25, 16}, {1, 24, 11}, {2, 23, 18}, {3, 22, 52}, {4, 21, 62}, {5, 20, 66}, {6, 19, 100},
-    {7, 18, 134}, {8, 14, 2}, {8, 17, 150}, {9, 13, 12}, {9, 16, 179}, {10, 12, 18}, {10, 15, 130},
-    {11, 11, 20}, {11, 14, 116}, {12, 10, 19}, {12, 13, 82}, {13, 9, 15}, {13, 12, 101},
-    {14, 8, 12}, {14, 11, 97}, {15, 7, 5}, {15, 10, 133}, {16, 6, 1}, {16, 9, 155}, {17, 8, 190},
-    {18, 7, 201}, {19, 6, 171}, {20, 5, 147}, {21, 4, 122}, {22, 3, 92}, {23, 2, 58}, {24, 1, 32},
-    {25, 0, 25},
+constexpr Seen kStandardCardsLeading[] = {
+    {0, 25, 12}, {1, 24, 4}, {2, 23, 10}, {3, 22, 26}, {4, 21, 31}, {5, 20, 40}, {6, 19, 65},
+    {7, 18, 80}, {8, 14, 2}, {8, 17, 93}, {9, 13, 7}, {9, 16, 107}, {10, 12, 7}, {10, 15, 79},
+    {11, 11, 11}, {11, 14, 63}, {12, 10, 11}, {12, 13, 47}, {13, 9, 10}, {13, 12, 52}, {14, 8, 9},
+    {14, 11, 54}, {15, 7, 2}, {15, 10, 65}, {16, 6, 1}, {16, 9, 81}, {17, 8, 94}, {18, 7, 114},
+    {19, 6, 75}, {20, 5, 78}, {21, 4, 52}, {22, 3, 49}, {23, 2, 25}, {24, 1, 13}, {25, 0, 5},
 };
-constexpr Seen kStrongKvipsAgainstStandard[] = {
-    {0, 0, 797}, {0, 1, 314}, {0, 2, 101}, {0, 3, 21}, {0, 4, 5}, {0, 5, 1}, {0, 6, 1},
-    {1, 0, 657}, {1, 1, 212}, {1, 2, 62}, {1, 3, 14}, {1, 4, 3}, {2, 0, 256}, {2, 1, 74},
-    {2, 2, 15}, {2, 3, 4}, {2, 4, 3}, {3, 0, 104}, {3, 1, 34}, {3, 2, 9}, {3, 3, 1}, {4, 0, 31},
-    {4, 1, 7}, {4, 2, 7}, {5, 0, 8}, {5, 2, 1}, {6, 0, 1}, {7, 0, 1},
+constexpr Seen kStandardKvipsLeading[] = {
+    {0, 0, 500}, {0, 1, 175}, {0, 2, 59}, {0, 3, 11}, {0, 4, 3}, {0, 5, 1}, {1, 0, 344},
+    {1, 1, 93}, {1, 2, 32}, {1, 3, 6}, {1, 4, 1}, {2, 0, 130}, {2, 1, 30}, {2, 2, 8}, {2, 3, 2},
+    {2, 4, 2}, {3, 0, 41}, {3, 1, 13}, {3, 2, 5}, {3, 3, 1}, {4, 0, 13}, {4, 1, 2}, {5, 0, 2},
 };
-// The strong player against itself: 1281 rounds, seed 501, each counted
-// both ways round.
-constexpr Seen kLikeCards[] = {
-    {0, 25, 24}, {1, 24, 22}, {2, 23, 24}, {3, 22, 57}, {4, 21, 79}, {5, 20, 106}, {6, 19, 149},
-    {7, 15, 2}, {7, 18, 150}, {8, 14, 3}, {8, 17, 165}, {9, 13, 12}, {9, 16, 126}, {10, 12, 17},
-    {10, 15, 150}, {11, 11, 16}, {11, 14, 99}, {12, 10, 17}, {12, 13, 88}, {13, 9, 12},
-    {13, 12, 88}, {14, 8, 3}, {14, 11, 99}, {15, 7, 2}, {15, 10, 150}, {16, 9, 126}, {17, 8, 165},
-    {18, 7, 150}, {19, 6, 149}, {20, 5, 106}, {21, 4, 79}, {22, 3, 57}, {23, 2, 24}, {24, 1, 22},
-    {25, 0, 24},
+constexpr Seen kStandardCardsFollowing[] = {
+    {0, 25, 4}, {1, 24, 7}, {2, 23, 9}, {3, 22, 28}, {4, 21, 35}, {5, 20, 31}, {6, 19, 46},
+    {7, 18, 66}, {8, 14, 1}, {8, 17, 72}, {9, 13, 5}, {9, 16, 90}, {10, 12, 11}, {10, 15, 63},
+    {11, 11, 12}, {11, 14, 66}, {12, 10, 8}, {12, 13, 42}, {13, 9, 6}, {13, 12, 52}, {14, 8, 4},
+    {14, 11, 48}, {15, 7, 3}, {15, 10, 76}, {16, 6, 1}, {16, 9, 84}, {17, 8, 105}, {18, 7, 106},
+    {19, 6, 112}, {20, 5, 83}, {21, 4, 80}, {22, 3, 47}, {23, 2, 36}, {24, 1, 22}, {25, 0, 21},
 };
-constexpr Seen kLikeKvips[] = {
-    {0, 0, 1076}, {0, 1, 421}, {0, 2, 130}, {0, 3, 43}, {0, 4, 7}, {0, 5, 3}, {0, 6, 1}, {0, 7, 1},
-    {1, 0, 421}, {1, 1, 158}, {1, 2, 40}, {1, 3, 11}, {1, 4, 1}, {2, 0, 130}, {2, 1, 40},
-    {2, 2, 8}, {2, 3, 1}, {2, 4, 1}, {3, 0, 43}, {3, 1, 11}, {3, 2, 1}, {4, 0, 7}, {4, 1, 1},
-    {4, 2, 1}, {5, 0, 3}, {6, 0, 1}, {7, 0, 1},
+constexpr Seen kStandardKvipsFollowing[] = {
+    {0, 0, 375}, {0, 1, 161}, {0, 2, 46}, {0, 3, 12}, {0, 4, 2}, {0, 6, 1}, {1, 0, 363},
+    {1, 1, 133}, {1, 2, 34}, {1, 3, 9}, {1, 4, 2}, {2, 0, 145}, {2, 1, 49}, {2, 2, 11}, {2, 3, 2},
+    {2, 4, 1}, {3, 0, 69}, {3, 1, 22}, {3, 2, 4}, {4, 0, 18}, {4, 1, 5}, {4, 2, 7}, {5, 0, 8},
+    {5, 2, 1}, {6, 0, 1}, {7, 0, 1},
+};
+// The strong player against itself: 1382 rounds, seed 501, each counted
+// from both sides.
+constexpr Seen kLikeCardsLeading[] = {
+    {0, 25, 21}, {1, 24, 15}, {2, 23, 15}, {3, 22, 37}, {4, 21, 58}, {5, 20, 64}, {6, 19, 94},
+    {7, 15, 1}, {7, 18, 82}, {8, 17, 94}, {9, 13, 6}, {9, 16, 85}, {10, 12, 5}, {10, 15, 86},
+    {11, 11, 10}, {11, 14, 65}, {12, 10, 14}, {12, 13, 49}, {13, 9, 8}, {13, 12, 46}, {14, 8, 3},
+    {14, 11, 39}, {15, 7, 1}, {15, 10, 70}, {16, 9, 53}, {17, 8, 82}, {18, 7, 80}, {19, 6, 67},
+    {20, 5, 49}, {21, 4, 33}, {22, 3, 26}, {23, 2, 10}, {24, 1, 8}, {25, 0, 6},
+};
+constexpr Seen kLikeKvipsLeading[] = {
+    {0, 0, 580}, {0, 1, 222}, {0, 2, 81}, {0, 3, 20}, {0, 4, 2}, {0, 6, 1}, {0, 7, 1}, {1, 0, 227},
+    {1, 1, 90}, {1, 2, 22}, {1, 3, 6}, {2, 0, 61}, {2, 1, 20}, {2, 2, 4}, {3, 0, 25}, {3, 1, 7},
+    {3, 2, 1}, {4, 0, 6}, {4, 1, 2}, {4, 2, 1}, {5, 0, 3},
+};
+constexpr Seen kLikeCardsFollowing[] = {
+    {0, 25, 6}, {1, 24, 8}, {2, 23, 10}, {3, 22, 26}, {4, 21, 33}, {5, 20, 49}, {6, 19, 67},
+    {7, 15, 1}, {7, 18, 80}, {8, 14, 3}, {8, 17, 82}, {9, 13, 8}, {9, 16, 53}, {10, 12, 14},
+    {10, 15, 70}, {11, 11, 10}, {11, 14, 39}, {12, 10, 5}, {12, 13, 46}, {13, 9, 6}, {13, 12, 49},
+    {14, 11, 65}, {15, 7, 1}, {15, 10, 86}, {16, 9, 85}, {17, 8, 94}, {18, 7, 82}, {19, 6, 94},
+    {20, 5, 64}, {21, 4, 58}, {22, 3, 37}, {23, 2, 15}, {24, 1, 15}, {25, 0, 21},
+};
+constexpr Seen kLikeKvipsFollowing[] = {
+    {0, 0, 580}, {0, 1, 227}, {0, 2, 61}, {0, 3, 25}, {0, 4, 6}, {0, 5, 3}, {1, 0, 222},
+    {1, 1, 90}, {1, 2, 20}, {1, 3, 7}, {1, 4, 2}, {2, 0, 81}, {2, 1, 22}, {2, 2, 4}, {2, 3, 1},
+    {2, 4, 1}, {3, 0, 20}, {3, 1, 6}, {4, 0, 2}, {6, 0, 1}, {7, 0, 1},
 };
 
-template <std::size_t N>
-std::vector<RoundShare> Shares(const Seen (&seen)[N]) {
-  std::vector<RoundShare> out;
-  for (const Seen& s : seen) out.push_back({s.first, s.second, static_cast<double>(s.rounds)});
-  return out;
+template <std::size_t C, std::size_t K>
+RoundFall Fall(const Seen (&cards)[C], const Seen (&kvips)[K]) {
+  RoundFall fall;
+  for (const Seen& s : cards) fall.cardPoints.push_back({s.first, s.second, static_cast<double>(s.rounds)});
+  for (const Seen& s : kvips) fall.kvips.push_back({s.first, s.second, static_cast<double>(s.rounds)});
+  return fall;
 }
 
 std::vector<RoundShare> Normalised(const std::vector<RoundShare>& shares, bool dropEmpty) {
@@ -73,85 +95,98 @@ std::vector<RoundShare> Normalised(const std::vector<RoundShare>& shares, bool d
 
 }  // namespace
 
-MatchOdds::MatchOdds(const std::vector<RoundShare>& cardPoints, const std::vector<RoundShare>& kvips) {
-  const std::vector<RoundShare> cards = Normalised(cardPoints, true);
-  const std::vector<RoundShare> kvipShares = Normalised(kvips, false);
+MatchOdds::MatchOdds(const RoundFall& mineLeading, const RoundFall& theirsLeading) {
+  // By who leads the round: 0 the other side, 1 this one.
+  const std::vector<RoundShare> cards[2] = {Normalised(theirsLeading.cardPoints, true),
+                                            Normalised(mineLeading.cardPoints, true)};
+  const std::vector<RoundShare> kvips[2] = {Normalised(theirsLeading.kvips, false),
+                                            Normalised(mineLeading.kvips, false)};
   int mostCards = 0;
-  for (const RoundShare& c : cards) mostCards = std::max({mostCards, c.mine, c.theirs});
+  for (const auto& list : cards)
+    for (const RoundShare& c : list) mostCards = std::max({mostCards, c.mine, c.theirs});
   // Points still needed once a round's card points are in, before its
   // kvips: from 1 - mostCards up to kReach.
   const int low = 1 - mostCards;
   const int span = kReach - low + 1;
+  auto at = [&](int mineNeeds, int theirsNeeds) {
+    return static_cast<std::size_t>((mineNeeds - low) * span + theirsNeeds - low);
+  };
 
   // A tie at or over the target plays on to a target a hundred further:
   // the first pass counts such a tie as even, the second as the first pass
   // rates the match that follows.
   for (int pass = 0; pass < 2; ++pass) {
-    const std::vector<double> previous = std::move(win_);
-    win_.assign(static_cast<std::size_t>(kReach) * kReach, 0.0);
-    // The chance once a round's card points are in and its kvips are to
-    // come, by the points then still needed.
-    std::vector<double> beforeKvips(static_cast<std::size_t>(span) * span, 0.0);
-    auto settled = [&](int mineNeeds, int theirsNeeds) {
-      if (mineNeeds > 0 && theirsNeeds > 0) return win_[Index(mineNeeds, theirsNeeds)];
+    std::vector<double> previous[2] = {std::move(win_[0]), std::move(win_[1])};
+    for (auto& table : win_) table.assign(static_cast<std::size_t>(kReach) * kReach, 0.0);
+    // The chance once the card points of a round led by `lead` are in and
+    // its kvips are to come, by the points then still needed.
+    std::vector<double> beforeKvips[2];
+    for (auto& table : beforeKvips) table.assign(static_cast<std::size_t>(span) * span, 0.0);
+    // The chance once a round is over, the next led by `next`.
+    auto settled = [&](int next, int mineNeeds, int theirsNeeds) {
+      if (mineNeeds > 0 && theirsNeeds > 0) return win_[next][Index(mineNeeds, theirsNeeds)];
       if (mineNeeds != theirsNeeds) return mineNeeds < theirsNeeds ? 1.0 : 0.0;
-      if (previous.empty()) return 0.5;
+      if (previous[next].empty()) return 0.5;
       const int needs = std::clamp(mineNeeds + 100, 1, kReach);
-      return previous[Index(needs, needs)];
+      return previous[next][Index(needs, needs)];
     };
-    auto fillBeforeKvips = [&](int mineNeeds, int theirsNeeds) {
+    auto fillBeforeKvips = [&](int lead, int mineNeeds, int theirsNeeds) {
       double chance = 0;
-      for (const RoundShare& k : kvipShares)
-        chance += k.weight * settled(mineNeeds - 10 * k.mine, theirsNeeds - 10 * k.theirs);
-      beforeKvips[static_cast<std::size_t>((mineNeeds - low) * span + theirsNeeds - low)] = chance;
+      for (const RoundShare& k : kvips[lead])
+        chance += k.weight * settled(1 - lead, mineNeeds - 10 * k.mine, theirsNeeds - 10 * k.theirs);
+      beforeKvips[lead][at(mineNeeds, theirsNeeds)] = chance;
     };
     // Where either side is already through, the kvips only settle it.
-    for (int a = low; a <= kReach; ++a)
-      for (int b = low; b <= kReach; ++b)
-        if (a <= 0 || b <= 0) fillBeforeKvips(a, b);
+    for (int lead = 0; lead < 2; ++lead)
+      for (int a = low; a <= kReach; ++a)
+        for (int b = low; b <= kReach; ++b)
+          if (a <= 0 || b <= 0) fillBeforeKvips(lead, a, b);
     // Every round brings card points, so a chance rests only on chances
     // with fewer points needed, worked out before it.
     for (int a = 1; a <= kReach; ++a) {
       for (int b = 1; b <= kReach; ++b) {
-        double chance = 0;
-        for (const RoundShare& c : cards)
-          chance += c.weight *
-                    beforeKvips[static_cast<std::size_t>((a - c.mine - low) * span + b - c.theirs - low)];
-        win_[Index(a, b)] = chance;
-        fillBeforeKvips(a, b);
+        for (int lead = 0; lead < 2; ++lead) {
+          double chance = 0;
+          for (const RoundShare& c : cards[lead])
+            chance += c.weight * beforeKvips[lead][at(a - c.mine, b - c.theirs)];
+          win_[lead][Index(a, b)] = chance;
+        }
+        for (int lead = 0; lead < 2; ++lead) fillBeforeKvips(lead, a, b);
       }
     }
   }
 }
 
-double MatchOdds::At(std::int64_t mineNeeds, std::int64_t theirsNeeds) const {
+double MatchOdds::At(std::int64_t mineNeeds, std::int64_t theirsNeeds, bool mineLeads) const {
   const std::int64_t beyond = std::max(mineNeeds, theirsNeeds) - kReach;
   if (beyond > 0) {
     mineNeeds -= beyond;
     theirsNeeds -= beyond;
   }
-  const std::int64_t a = std::max<std::int64_t>(1, mineNeeds);
-  const std::int64_t b = std::max<std::int64_t>(1, theirsNeeds);
-  return win_[Index(static_cast<int>(a), static_cast<int>(b))];
+  const int a = static_cast<int>(std::max<std::int64_t>(1, mineNeeds));
+  const int b = static_cast<int>(std::max<std::int64_t>(1, theirsNeeds));
+  return win_[mineLeads ? 1 : 0][Index(a, b)];
 }
 
-double MatchOdds::Before(std::int64_t mine, std::int64_t theirs, std::int64_t target) const {
-  return At(target - mine, target - theirs);
+double MatchOdds::Before(std::int64_t mine, std::int64_t theirs, std::int64_t target, bool mineLeads) const {
+  return At(target - mine, target - theirs, mineLeads);
 }
 
-double MatchOdds::After(std::int64_t mine, std::int64_t theirs, std::int64_t target) const {
-  if (mine < target && theirs < target) return At(target - mine, target - theirs);
+double MatchOdds::After(std::int64_t mine, std::int64_t theirs, std::int64_t target, bool mineLed) const {
+  if (mine < target && theirs < target) return At(target - mine, target - theirs, !mineLed);
   if (mine != theirs) return mine > theirs ? 1.0 : 0.0;
-  return At(target + 100 - mine, target + 100 - theirs);
+  return At(target + 100 - mine, target + 100 - theirs, !mineLed);
 }
 
 const MatchOdds& MatchOdds::AgainstStandard() {
-  static const MatchOdds odds(Shares(kStrongCardsAgainstStandard), Shares(kStrongKvipsAgainstStandard));
+  static const MatchOdds odds(Fall(kStandardCardsLeading, kStandardKvipsLeading),
+                              Fall(kStandardCardsFollowing, kStandardKvipsFollowing));
   return odds;
 }
 
 const MatchOdds& MatchOdds::AgainstItsLike() {
-  static const MatchOdds odds(Shares(kLikeCards), Shares(kLikeKvips));
+  static const MatchOdds odds(Fall(kLikeCardsLeading, kLikeKvipsLeading),
+                              Fall(kLikeCardsFollowing, kLikeKvipsFollowing));
   return odds;
 }
 

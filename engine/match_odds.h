@@ -18,21 +18,29 @@ struct RoundShare {
   double weight = 0;
 };
 
+// How a round's points fall: its card points (with the three for more
+// cards) as `cardPoints` says and its kvips, apart from them, as `kvips`
+// says.
+struct RoundFall {
+  std::vector<RoundShare> cardPoints;
+  std::vector<RoundShare> kvips;
+};
+
 class MatchOdds {
  public:
-  // A round's card points (with the three for more cards) are taken to
-  // fall as `cardPoints` says and its kvips, apart from them, as `kvips`
-  // says; each round alike and apart from the others. A round without
-  // card points is left out.
-  MatchOdds(const std::vector<RoundShare>& cardPoints, const std::vector<RoundShare>& kvips);
+  // Rounds fall as `mineLeading` says when the side whose chances are
+  // worked out leads them and as `theirsLeading` says when the other does,
+  // each round apart from the others; the lead changes every round. A round
+  // without card points is left out.
+  MatchOdds(const RoundFall& mineLeading, const RoundFall& theirsLeading);
 
   // The chance that the side with `mine` wins, the other holding `theirs`,
-  // before a round starts (both below the target). A tie at or over the
-  // target moves it on by a hundred points, as the game does.
-  double Before(std::int64_t mine, std::int64_t theirs, std::int64_t target) const;
-  // The same once a round has ended with these totals: won, lost, tied or
-  // still to play.
-  double After(std::int64_t mine, std::int64_t theirs, std::int64_t target) const;
+  // before a round that it leads or not (both below the target). A tie at
+  // or over the target moves it on by a hundred points, as the game does.
+  double Before(std::int64_t mine, std::int64_t theirs, std::int64_t target, bool mineLeads) const;
+  // The same once a round has ended with these totals (won, lost, tied or
+  // still to play), `mineLed` saying who led that one.
+  double After(std::int64_t mine, std::int64_t theirs, std::int64_t target, bool mineLed) const;
 
   // The strong player facing the standard computer, and the same player
   // facing its like (each side's points alike), as measured with
@@ -44,12 +52,14 @@ class MatchOdds {
   // Points still needed by each side are kept up to this; further from the
   // target both needs move down alike, which keeps the lead between them.
   static constexpr int kReach = 128;
-  double At(std::int64_t mineNeeds, std::int64_t theirsNeeds) const;
+  double At(std::int64_t mineNeeds, std::int64_t theirsNeeds, bool mineLeads) const;
   static std::size_t Index(int mineNeeds, int theirsNeeds) {
     return static_cast<std::size_t>((mineNeeds - 1) * kReach + theirsNeeds - 1);
   }
 
-  std::vector<double> win_;  // [mineNeeds - 1][theirsNeeds - 1]
+  // By who leads the next round (0 the other side, 1 this one), then
+  // [mineNeeds - 1][theirsNeeds - 1].
+  std::vector<double> win_[2];
 };
 
 }  // namespace quonder

@@ -395,6 +395,8 @@ StrongChoice StrongPlayer::Choose(const SeatView& view) const {
   aim.before[0] = std::int64_t{view.computerTotal} - view.computerRoundPoints;
   aim.before[1] = std::int64_t{view.playerTotal} - view.playerRoundPoints;
   aim.target = view.targetPoints;
+  // The player's seat leads the odd rounds.
+  aim.meLed = (view.roundNumber % 2 == 1) == (view.side == kPlayer);
   if (options_.playsForMatch)
     aim.odds = options_.facingStandard ? &MatchOdds::AgainstStandard() : &MatchOdds::AgainstItsLike();
   // A difference too small to choose on: a quarter of a point of margin,
@@ -430,7 +432,8 @@ StrongChoice StrongPlayer::Choose(const SeatView& view) const {
         for (int d = 0; d < deals; ++d)
           scores[static_cast<std::size_t>(d * candidateCount + k)] = values[static_cast<std::size_t>(d)];
       }
-      if (deals >= maxDeals || candidateCount == 1 || Settled(scores, deals, candidateCount, closeEnough)) break;
+      if (deals >= maxDeals || candidateCount == 1) break;
+      if (Settled(scores, deals, candidateCount, closeEnough)) break;
       want = std::min(maxDeals, 2 * deals);
     }
   } else {
@@ -461,8 +464,8 @@ StrongChoice StrongPlayer::Choose(const SeatView& view) const {
     double total = 0;
     for (int d = 0; d < deals; ++d) total += scores[static_cast<std::size_t>(d * candidateCount + k)];
     const int slot = candidates[static_cast<std::size_t>(k)];
-    choice.estimates[slot] =
-        static_cast<std::int32_t>(std::lround(total / deals / (aim.odds ? RoundAim::kChanceUnits / 100 : 1)));
+    const double unit = aim.odds ? RoundAim::kChanceUnits / 100.0 : 1.0;  // a percent, or a point
+    choice.estimates[slot] = static_cast<std::int32_t>(std::lround(total / deals / unit));
     if (total > best) {
       best = total;
       choice.slot = slot;

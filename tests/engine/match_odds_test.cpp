@@ -14,7 +14,9 @@ namespace {
 
 // Each round one side or the other takes all 25 card points, evenly, and
 // nobody makes a kvip: to 101 the match is a race to five rounds won.
-MatchOdds CoinRace() { return MatchOdds({{25, 0, 1}, {0, 25, 1}}, {{0, 0, 1}}); }
+// The same rounds whoever leads them.
+MatchOdds Alike(const RoundFall& fall) { return MatchOdds(fall, fall); }
+MatchOdds CoinRace() { return Alike({{{25, 0, 1}, {0, 25, 1}}, {{0, 0, 1}}}); }
 
 TEST(MatchOddsTest, AgreesWithRacesWorkedOutByHand) {
   const MatchOdds race = CoinRace();
@@ -26,47 +28,62 @@ TEST(MatchOddsTest, AgreesWithRacesWorkedOutByHand) {
   // n losses (four against five: 163/256).
   for (const Case& c : {Case{0, 0, 0.5}, Case{25, 0, 163.0 / 256}, Case{0, 25, 93.0 / 256},
                         Case{75, 0, 57.0 / 64}, Case{100, 75, 3.0 / 4}, Case{100, 100, 0.5}}) {
-    EXPECT_NEAR(race.Before(c.mine, c.theirs, 101), c.chance, 1e-12) << c.mine << "-" << c.theirs;
+    for (bool mineLeads : {false, true})
+      EXPECT_NEAR(race.Before(c.mine, c.theirs, 101, mineLeads), c.chance, 1e-12)
+          << c.mine << "-" << c.theirs;
   }
   // Kvips add ten points each to the round's cards: here the cards always
   // split 12 to 13 and the side makes a kvip in half the rounds. To 11 the
   // first round decides; to 20 it wins unless the first two rounds bring no
   // kvip (24 to 26); to 30 the third round also saves it from 24 to 26.
-  const MatchOdds kvips({{12, 13, 1}}, {{1, 0, 1}, {0, 0, 1}});
-  EXPECT_NEAR(kvips.Before(0, 0, 11), 0.5, 1e-12);
-  EXPECT_NEAR(kvips.Before(0, 0, 20), 0.75, 1e-12);
-  EXPECT_NEAR(kvips.Before(0, 0, 30), 0.875, 1e-12);
+  const MatchOdds kvips = Alike({{{12, 13, 1}}, {{1, 0, 1}, {0, 0, 1}}});
+  EXPECT_NEAR(kvips.Before(0, 0, 11, true), 0.5, 1e-12);
+  EXPECT_NEAR(kvips.Before(0, 0, 20, true), 0.75, 1e-12);
+  EXPECT_NEAR(kvips.Before(0, 0, 30, true), 0.875, 1e-12);
+  // The lead changes every round: here whoever leads a round gives the
+  // other all its points, so the side that does not lead the first round
+  // reaches 125 in the ninth while the other stands at 100.
+  const MatchOdds lead({{{0, 25, 1}}, {{0, 0, 1}}}, {{{25, 0, 1}}, {{0, 0, 1}}});
+  EXPECT_EQ(lead.Before(0, 0, 101, false), 1.0);
+  EXPECT_EQ(lead.Before(0, 0, 101, true), 0.0);
+  EXPECT_EQ(lead.After(100, 100, 101, true), 1.0);
 }
 
 TEST(MatchOddsTest, EndsTiesAndFarTargetsAsTheGameDoes) {
   const MatchOdds race = CoinRace();
-  EXPECT_EQ(race.After(125, 100, 101), 1.0);
-  EXPECT_EQ(race.After(100, 125, 101), 0.0);
-  // Equal totals over the target play on to a target a hundred further.
-  EXPECT_NEAR(race.After(125, 125, 101), 0.5, 1e-12);
+  EXPECT_EQ(race.After(125, 100, 101, true), 1.0);
+  EXPECT_EQ(race.After(100, 125, 101, false), 0.0);
+  // Equal totals over the target play on to a target a hundred further,
+  // the next round led by the other side.
+  EXPECT_NEAR(race.After(125, 125, 101, true), 0.5, 1e-12);
   const MatchOdds& odds = MatchOdds::AgainstStandard();
-  EXPECT_EQ(odds.After(110, 110, 101), odds.Before(110, 110, 201));
-  EXPECT_EQ(odds.After(90, 60, 101), odds.Before(90, 60, 101));
+  for (bool mineLed : {false, true}) {
+    EXPECT_EQ(odds.After(110, 110, 101, mineLed), odds.Before(110, 110, 201, !mineLed));
+    EXPECT_EQ(odds.After(90, 60, 101, mineLed), odds.Before(90, 60, 101, !mineLed));
+  }
   // Far from the target a lead still counts, and counts the more the
   // nearer the target.
   for (std::int64_t target : {101, 201, 501, 1001}) {
-    EXPECT_LT(odds.Before(0, 20, target), odds.Before(0, 0, target)) << target;
-    EXPECT_LT(odds.Before(0, 0, target), odds.Before(20, 0, target)) << target;
+    EXPECT_LT(odds.Before(0, 20, target, true), odds.Before(0, 0, target, true)) << target;
+    EXPECT_LT(odds.Before(0, 0, target, true), odds.Before(20, 0, target, true)) << target;
   }
   const MatchOdds& like = MatchOdds::AgainstItsLike();
-  EXPECT_GT(like.Before(80, 60, 101), like.Before(80, 60, 501));
-  EXPECT_GT(like.Before(80, 60, 501), 0.5);
+  EXPECT_GT(like.Before(80, 60, 101, true), like.Before(80, 60, 501, true));
+  EXPECT_GT(like.Before(80, 60, 501, true), 0.5);
 }
 
 TEST(MatchOddsTest, MeasuredRoundsFavourTheStrongPlayerOnly) {
   const MatchOdds& standard = MatchOdds::AgainstStandard();
   const MatchOdds& like = MatchOdds::AgainstItsLike();
-  EXPECT_GT(standard.Before(0, 0, 101), 0.7);
-  EXPECT_LT(standard.Before(0, 0, 101), 0.9);
-  for (std::int64_t mine : {0, 37, 90})
-    for (std::int64_t theirs : {0, 45, 99})
-      EXPECT_NEAR(like.Before(mine, theirs, 101) + like.Before(theirs, mine, 101), 1.0, 1e-9)
-          << mine << "-" << theirs;
+  for (bool mineLeads : {false, true}) {
+    EXPECT_GT(standard.Before(0, 0, 101, mineLeads), 0.7);
+    EXPECT_LT(standard.Before(0, 0, 101, mineLeads), 0.9);
+    for (std::int64_t mine : {0, 37, 90})
+      for (std::int64_t theirs : {0, 45, 99})
+        EXPECT_NEAR(like.Before(mine, theirs, 101, mineLeads) + like.Before(theirs, mine, 101, !mineLeads),
+                    1.0, 1e-9)
+            << mine << "-" << theirs;
+  }
 }
 
 // A finished round is worth its chance of the match, the margin only
