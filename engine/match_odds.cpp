@@ -46,33 +46,6 @@ constexpr Seen kStandardKvipsFollowing[] = {
     {2, 4, 1}, {3, 0, 69}, {3, 1, 22}, {3, 2, 4}, {4, 0, 18}, {4, 1, 5}, {4, 2, 7}, {5, 0, 8},
     {5, 2, 1}, {6, 0, 1}, {7, 0, 1},
 };
-// The strong player against itself: 1382 rounds, seed 501, each counted
-// from both sides.
-constexpr Seen kLikeCardsLeading[] = {
-    {0, 25, 21}, {1, 24, 15}, {2, 23, 15}, {3, 22, 37}, {4, 21, 58}, {5, 20, 64}, {6, 19, 94},
-    {7, 15, 1}, {7, 18, 82}, {8, 17, 94}, {9, 13, 6}, {9, 16, 85}, {10, 12, 5}, {10, 15, 86},
-    {11, 11, 10}, {11, 14, 65}, {12, 10, 14}, {12, 13, 49}, {13, 9, 8}, {13, 12, 46}, {14, 8, 3},
-    {14, 11, 39}, {15, 7, 1}, {15, 10, 70}, {16, 9, 53}, {17, 8, 82}, {18, 7, 80}, {19, 6, 67},
-    {20, 5, 49}, {21, 4, 33}, {22, 3, 26}, {23, 2, 10}, {24, 1, 8}, {25, 0, 6},
-};
-constexpr Seen kLikeKvipsLeading[] = {
-    {0, 0, 580}, {0, 1, 222}, {0, 2, 81}, {0, 3, 20}, {0, 4, 2}, {0, 6, 1}, {0, 7, 1}, {1, 0, 227},
-    {1, 1, 90}, {1, 2, 22}, {1, 3, 6}, {2, 0, 61}, {2, 1, 20}, {2, 2, 4}, {3, 0, 25}, {3, 1, 7},
-    {3, 2, 1}, {4, 0, 6}, {4, 1, 2}, {4, 2, 1}, {5, 0, 3},
-};
-constexpr Seen kLikeCardsFollowing[] = {
-    {0, 25, 6}, {1, 24, 8}, {2, 23, 10}, {3, 22, 26}, {4, 21, 33}, {5, 20, 49}, {6, 19, 67},
-    {7, 15, 1}, {7, 18, 80}, {8, 14, 3}, {8, 17, 82}, {9, 13, 8}, {9, 16, 53}, {10, 12, 14},
-    {10, 15, 70}, {11, 11, 10}, {11, 14, 39}, {12, 10, 5}, {12, 13, 46}, {13, 9, 6}, {13, 12, 49},
-    {14, 11, 65}, {15, 7, 1}, {15, 10, 86}, {16, 9, 85}, {17, 8, 94}, {18, 7, 82}, {19, 6, 94},
-    {20, 5, 64}, {21, 4, 58}, {22, 3, 37}, {23, 2, 15}, {24, 1, 15}, {25, 0, 21},
-};
-constexpr Seen kLikeKvipsFollowing[] = {
-    {0, 0, 580}, {0, 1, 227}, {0, 2, 61}, {0, 3, 25}, {0, 4, 6}, {0, 5, 3}, {1, 0, 222},
-    {1, 1, 90}, {1, 2, 20}, {1, 3, 7}, {1, 4, 2}, {2, 0, 81}, {2, 1, 22}, {2, 2, 4}, {2, 3, 1},
-    {2, 4, 1}, {3, 0, 20}, {3, 1, 6}, {4, 0, 2}, {6, 0, 1}, {7, 0, 1},
-};
-
 template <std::size_t C, std::size_t K>
 RoundFall Fall(const Seen (&cards)[C], const Seen (&kvips)[K]) {
   RoundFall fall;
@@ -181,12 +154,6 @@ double MatchOdds::After(std::int64_t mine, std::int64_t theirs, std::int64_t tar
 const MatchOdds& MatchOdds::AgainstStandard() {
   static const MatchOdds odds(Fall(kStandardCardsLeading, kStandardKvipsLeading),
                               Fall(kStandardCardsFollowing, kStandardKvipsFollowing));
-  return odds;
-}
-
-const MatchOdds& MatchOdds::AgainstItsLike() {
-  static const MatchOdds odds(Fall(kLikeCardsLeading, kLikeKvipsLeading),
-                              Fall(kLikeCardsFollowing, kLikeKvipsFollowing));
   return odds;
 }
 

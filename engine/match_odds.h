@@ -42,11 +42,9 @@ class MatchOdds {
   // still to play), `mineLed` saying who led that one.
   double After(std::int64_t mine, std::int64_t theirs, std::int64_t target, bool mineLed) const;
 
-  // The strong player facing the standard computer, and the same player
-  // facing its like (each side's points alike), as measured with
+  // The strong player facing the standard computer, as measured with
   // quonder-duel over thousands of rounds.
   static const MatchOdds& AgainstStandard();
-  static const MatchOdds& AgainstItsLike();
 
  private:
   // Points still needed by each side are kept up to this; further from the

@@ -397,8 +397,7 @@ StrongChoice StrongPlayer::Choose(const SeatView& view) const {
   aim.target = view.targetPoints;
   // The player's seat leads the odd rounds.
   aim.meLed = (view.roundNumber % 2 == 1) == (view.side == kPlayer);
-  if (options_.playsForMatch)
-    aim.odds = options_.facingStandard ? &MatchOdds::AgainstStandard() : &MatchOdds::AgainstItsLike();
+  if (options_.playsForMatch && options_.facingStandard) aim.odds = &MatchOdds::AgainstStandard();
   // A difference too small to choose on: a quarter of a point of margin,
   // or a tenth of a percent of the match.
   const double closeEnough = aim.odds ? RoundAim::kChanceUnits / 1000.0 : 0.25;

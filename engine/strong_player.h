@@ -12,10 +12,13 @@
 // will choose them then, from what it will have seen (deals that have shown
 // it the same answers get the same card, the best over all of them), and
 // from the next deal on both sides play the standard rule to the end of the
-// round. Each finished round is scored by the chance it leaves of winning
-// the match, as rounds between the two players fall (match_odds.h), the
-// point margin only telling apart rounds that leave the same chance: it
-// keeps a lead it needs and takes a risk it must. The card with the best score
+// round. Facing the standard computer, each finished round is scored by the
+// chance it leaves of winning the match, as rounds between the two fall
+// (match_odds.h), the point margin only telling apart rounds that leave the
+// same chance: it keeps a lead it needs and takes a risk it must. Facing
+// anyone else, of whom no such measure holds, a round is scored by its
+// point margin and, when it ends the match, by whether the match is won.
+// The card with the best score
 // over all deals is played. Searching only to the end of the deal keeps it
 // from trusting cards it merely guessed; the same deals serve every
 // candidate, so their comparison is fair; more deals are drawn while the
@@ -74,8 +77,9 @@ class StrongPlayer {
     // Points a round that ends the match is worth beyond its margin, won
     // or lost; 0 plays for the margin alone.
     int matchWeight = 30;
-    // Each finished round is worth its chance of then winning the match,
-    // as rounds between these two players fall (matchWeight unused).
+    // Facing the standard computer, each finished round is worth its
+    // chance of then winning the match, as rounds between the two fall
+    // (matchWeight unused there).
     bool playsForMatch = true;
     // Its own later plays of the deal are chosen from what it will have
     // seen by then, alike in every guess that shows it the same; off, each

@@ -67,22 +67,28 @@ TEST(MatchOddsTest, EndsTiesAndFarTargetsAsTheGameDoes) {
     EXPECT_LT(odds.Before(0, 20, target, true), odds.Before(0, 0, target, true)) << target;
     EXPECT_LT(odds.Before(0, 0, target, true), odds.Before(20, 0, target, true)) << target;
   }
-  const MatchOdds& like = MatchOdds::AgainstItsLike();
-  EXPECT_GT(like.Before(80, 60, 101, true), like.Before(80, 60, 501, true));
-  EXPECT_GT(like.Before(80, 60, 501, true), 0.5);
+  EXPECT_GT(race.Before(80, 60, 101, true), race.Before(80, 60, 501, true));
+  EXPECT_GT(race.Before(80, 60, 501, true), 0.5);
 }
 
-TEST(MatchOddsTest, MeasuredRoundsFavourTheStrongPlayerOnly) {
+// Two sides whose rounds fall alike, each when it leads as the other does
+// when it leads: whatever the totals and the lead, their chances add up
+// to one. The measured rounds favour the strong player over the standard
+// computer.
+TEST(MatchOddsTest, ChancesOfTwoSidesAddUp) {
+  const RoundFall leading{{{10, 15, 2}, {20, 5, 1}, {13, 12, 1}}, {{0, 0, 3}, {1, 0, 1}, {0, 1, 2}}};
+  const RoundFall following{{{15, 10, 2}, {5, 20, 1}, {12, 13, 1}}, {{0, 0, 3}, {0, 1, 1}, {1, 0, 2}}};
+  const MatchOdds odds(leading, following);
+  for (bool mineLeads : {false, true})
+    for (std::int64_t mine : {0, 37, 90, 100})
+      for (std::int64_t theirs : {0, 45, 99, 100})
+        EXPECT_NEAR(odds.Before(mine, theirs, 101, mineLeads) + odds.Before(theirs, mine, 101, !mineLeads),
+                    1.0, 1e-9)
+            << mine << "-" << theirs << (mineLeads ? " leading" : " following");
   const MatchOdds& standard = MatchOdds::AgainstStandard();
-  const MatchOdds& like = MatchOdds::AgainstItsLike();
   for (bool mineLeads : {false, true}) {
     EXPECT_GT(standard.Before(0, 0, 101, mineLeads), 0.7);
     EXPECT_LT(standard.Before(0, 0, 101, mineLeads), 0.9);
-    for (std::int64_t mine : {0, 37, 90})
-      for (std::int64_t theirs : {0, 45, 99})
-        EXPECT_NEAR(like.Before(mine, theirs, 101, mineLeads) + like.Before(theirs, mine, 101, !mineLeads),
-                    1.0, 1e-9)
-            << mine << "-" << theirs;
   }
 }
 
@@ -93,7 +99,7 @@ TEST(MatchOddsTest, MeasuredRoundsFavourTheStrongPlayerOnly) {
 TEST(MatchOddsTest, RoundAimWeighsTheMatchAboveTheMargin) {
   RoundAim aim;
   aim.me = 1;
-  aim.odds = &MatchOdds::AgainstItsLike();
+  aim.odds = &MatchOdds::AgainstStandard();
   aim.before[0] = 60;
   aim.before[1] = 90;
   aim.target = 101;

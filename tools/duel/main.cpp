@@ -19,8 +19,9 @@
 // (a guess that reaches the last deal searches it, or plays it by rule),
 // --passed-matches read|ignore (facing anyone but the standard computer,
 // whether the ranks of the cards it left lying are kept out of its hand),
-// --aim match|margin (a finished round is worth its chance of then winning
-// the match, or its margin and the match weight).
+// --aim match|margin (facing the standard computer, a finished round is
+// worth its chance of then winning the match, or its margin and the match
+// weight).
 //
 // --rounds FILE writes a line for each round played: PLAYER's points, the
 // OPPONENT's, PLAYER's kvips, the OPPONENT's, and 1 when PLAYER led it.
