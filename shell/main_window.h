@@ -79,6 +79,13 @@ class MainWindow : public QMainWindow {
   // The Settings menu's choice of computer; it plays from the next match
   // on (New game or Load).
   void ChooseOpponent(Opponent opponent);
+  // The game is asked to end from outside (a signal): it ends as a close
+  // does, whatever dialog is open, a move under way run to its end at once
+  // (shell/commands_ending.cpp).
+  void EndAsClosed();
+  // A session manager asks the game to save: the match is kept as a close
+  // would keep it, and play goes on.
+  void KeepForSession();
 
   Match& match() { return *match_; }
   GameState& state() { return s_; }

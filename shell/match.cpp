@@ -149,6 +149,8 @@ void Match::Keep() {
   ForgetTakenKeptMatch();
 }
 
+void Match::KeepNow() { Keep(); }
+
 bool Match::RestoreKept() {
   const QString path = KeptGamePath(dataDir_);
   const KeptGame kept = ReadKeptGame(path, true);

@@ -30,6 +30,9 @@ class MatchVoice {
   virtual void RecordSetAside(const QString& fileName) = 0;
   // The match could not be kept over the close.
   virtual void MatchNotKept() = 0;
+  // The match just counted could not be written to the record (said once
+  // for the match).
+  virtual void RecordNotWritten() = 0;
   // The kept match is back, but its file could be neither removed nor
   // written over: it will not come back again (said once).
   virtual void KeptMatchBackOnce() = 0;
@@ -96,6 +99,9 @@ class Match {
   // True when one came back.
   void Keep();
   bool RestoreKept();
+  // A session manager asks to save: the match under way is on disk as it
+  // stands when this returns, as a close would keep it; play goes on.
+  void KeepNow();
   // The window closes during a move: the match ends it without a word.
   void Hurry() { hurried_ = true; }
 

@@ -27,6 +27,8 @@ void MatchBoxes::MatchNotKept() {
       QString::fromLatin1(RecordTextFor(s_.stringBase, RecordText::MatchNotKept)));
 }
 
+void MatchBoxes::RecordNotWritten() {}
+
 void MatchBoxes::KeptMatchBackOnce() {
   Box(parent_, QMessageBox::Warning,
       QString::fromLatin1(RecordTextFor(s_.stringBase, RecordText::KeptMatchBackOnce)));

@@ -18,6 +18,7 @@ class MatchBoxes : public MatchVoice {
 
   void RecordSetAside(const QString& fileName) override;
   void MatchNotKept() override;
+  void RecordNotWritten() override;
   void KeptMatchBackOnce() override;
   void KeptMatchStuck() override;
   void MatchKeptAside(const QString& fileName) override;

@@ -34,6 +34,7 @@ class HeardVoice : public MatchVoice {
   bool recordWrittenFirst = false;
   void RecordSetAside(const QString& fileName) override { heard << "set aside " + fileName; }
   void MatchNotKept() override { heard << QStringLiteral("not kept"); }
+  void RecordNotWritten() override { heard << QStringLiteral("record not written"); }
   void KeptMatchBackOnce() override { heard << QStringLiteral("back once"); }
   void KeptMatchStuck() override { heard << QStringLiteral("stuck"); }
   void MatchKeptAside(const QString& fileName) override { heard << "aside as " + fileName; }
