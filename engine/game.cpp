@@ -159,6 +159,7 @@ void Game::StartRound() {
   screen_.ShowRoundCaption(s_.roundNumber);
   // The player leads odd rounds, the computer even ones.
   s_.turn = (s_.roundNumber % 2 != 0) ? kPlayer : kComputer;
+  Stepped(false);
   if (s_.turn == kComputer) ComputerMove();
 }
 
@@ -207,6 +208,7 @@ void Game::Deal() {
   }
   MoveStockForward(s_.stock, 8, kDeckSize - 8);
   s_.stockCount = StockAfterDeal(s_.stockCount, 8);
+  Stepped(false);
   // Whoever led the round leads every deal of it.
   if (s_.turn == kComputer) ComputerMove();
 }
@@ -294,6 +296,7 @@ void Game::ResolveTable() {
     screen_.SetLabelRed(ScoreLabel::PlayerRoundPoints, false);
   }
   s_.turn = (s_.turn == kComputer) ? kPlayer : kComputer;
+  if (cardsLeft || s_.stockCount > 0) Stepped(false);
   // The computer's answer runs to its end (re-deal, round end and all)
   // before this card's turn is over.
   if (s_.turn == kComputer && cardsLeft) ComputerMove();
@@ -333,7 +336,11 @@ void Game::ResolveTable() {
     screen_.SetScoreLabel(side.totalLabel, std::to_string(side.total));
   }
   screen_.FlightPause(4);
+  Stepped(true);
+  AfterRound();
+}
 
+void Game::AfterRound() {
   // The round table ends with round 100: a match still undecided there is
   // over, won by the higher total.
   const bool lastRound = s_.roundNumber >= kMaxRounds;
@@ -359,6 +366,16 @@ void Game::ResolveTable() {
     screen_.RedrawTable();
     s_.gameInProgress = false;
     StartRound();
+  }
+}
+
+void Game::Resume() {
+  if (AnyCardInHands(s_)) {
+    if (s_.turn == kComputer) ComputerMove();
+  } else if (s_.stockCount > 0) {
+    Deal();
+  } else {
+    AfterRound();
   }
 }
 

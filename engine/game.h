@@ -44,6 +44,20 @@ class Game {
   using ComputerChooser = std::function<ComputerChoice(const SeatView&)>;
   void SetComputerChooser(ComputerChooser chooser) { chooser_ = std::move(chooser); }
 
+  // Told each time the match stands where it can be taken up again later:
+  // after a card has been played and the turn has passed (unless it was the
+  // round's last), after each deal, and once a finished round is scored,
+  // before its notice (roundOver). The state then holds everything the rest
+  // of the match needs; Resume plays on from it.
+  using StepListener = std::function<void(bool roundOver)>;
+  void SetStepListener(StepListener listener) { stepped_ = std::move(listener); }
+
+  // Plays on from such a point, as the game would have without the break:
+  // the computer's card when it is to play, the next deal, or, with every
+  // card played, the finished round's notice and what follows it. Nothing
+  // when the player is to play.
+  void Resume();
+
   // What `side` may see now, the plays of this deal included.
   SeatView ViewFor(std::int32_t side) const { return ViewOf(s_, side, plays_); }
   const PlaysSeen& Plays() const { return plays_; }
@@ -53,11 +67,18 @@ class Game {
 
  private:
   void Played(std::int32_t side, int slot, CardNumber card);
+  void Stepped(bool roundOver) {
+    if (stepped_) stepped_(roundOver);
+  }
+  // The notice of a scored round, then the next round, the raised target or
+  // the match's end.
+  void AfterRound();
 
   GameState& s_;
   Screen& screen_;
   RandomSource& random_;
   ComputerChooser chooser_;
+  StepListener stepped_;
   PlaysSeen plays_;
 };
 
