@@ -1,5 +1,7 @@
 #include "records/player_record.h"
 
+#include "records/kept_match.h"
+
 #include <algorithm>
 #include <limits>
 #include <optional>
@@ -11,6 +13,7 @@ namespace {
 constexpr char kHeader[] = "Quonder record 1";
 constexpr char kFieldsComment[] =
     "# opponent target finished won lost streak longest-won longest-lost given-up";
+constexpr char kCountedComment[] = "# counted";
 constexpr const char* kColumnNames[kRecordColumns] = {"101", "201", "501", "all"};
 constexpr std::size_t kMaxKeyLength = 32;
 constexpr int kFieldCount = 9;
@@ -136,6 +139,18 @@ bool AnyCardPlayed(const GameState& s) {
   return false;
 }
 
+void NoteCountedMatch(PlayerRecord& record, const std::string& matchId) {
+  if (matchId.empty() || WasCounted(record, matchId)) return;
+  std::vector<std::string>& counted = record.countedMatches;
+  counted.push_back(matchId);
+  if (counted.size() > kCountedMatchesKept) counted.erase(counted.begin(), counted.end() - kCountedMatchesKept);
+}
+
+bool WasCounted(const PlayerRecord& record, const std::string& matchId) {
+  return !matchId.empty() && std::find(record.countedMatches.begin(), record.countedMatches.end(),
+                                       matchId) != record.countedMatches.end();
+}
+
 bool IsOpponentKey(const std::string& key) {
   if (key.empty() || key.size() > kMaxKeyLength) return false;
   return std::all_of(key.begin(), key.end(), [](char c) {
@@ -145,6 +160,11 @@ bool IsOpponentKey(const std::string& key) {
 
 std::string EncodePlayerRecord(const PlayerRecord& record) {
   std::string out = std::string(kHeader) + "\n" + kFieldsComment + "\n";
+  if (!record.countedMatches.empty()) {
+    out += kCountedComment;
+    for (const std::string& id : record.countedMatches) out += ' ' + id;
+    out += '\n';
+  }
   std::vector<const std::pair<const std::string, OpponentRecord>*> order;
   for (const auto& entry : record.opponents) order.push_back(&entry);
   std::stable_partition(order.begin(), order.end(),
@@ -186,7 +206,15 @@ std::variant<PlayerRecord, std::string> DecodePlayerRecord(const std::uint8_t* d
       if (line != kHeader) return where + "not \"" + kHeader + "\"";
       continue;
     }
-    if (line.empty() || line[0] == '#') continue;
+    if (!line.empty() && line[0] == '#') {
+      const std::vector<std::string> f = Fields(line);
+      if (f.size() < 2 || f[0] != "#" || f[1] != "counted") continue;
+      for (std::size_t i = 2; i < f.size(); ++i) {
+        if (IsMatchId(f[i])) NoteCountedMatch(record, f[i]);
+      }
+      continue;
+    }
+    if (line.empty()) continue;
     const std::vector<std::string> f = Fields(line);
     if (f.empty()) continue;
     if (f.size() != kFieldCount) return where + "not nine fields";

@@ -29,6 +29,12 @@
 //   current streak of its kind.
 // Anything else makes the file damaged: the game sets it aside and starts a
 // new record.
+//
+// One comment line carries data the counts do not show: "# counted" and the
+// names of the last matches counted (sixteen hex digits each, blank
+// separated), so that a match kept on disk when its count had already been
+// written is known as counted and never counted again. A reader that takes
+// it for a comment loses nothing but that guard.
 #pragma once
 
 #include <array>
@@ -37,6 +43,7 @@
 #include <map>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "engine/game_state.h"
 
@@ -67,8 +74,21 @@ using OpponentRecord = std::array<RecordCounts, kRecordColumns>;
 // Every opponent's record, by the opponent's key.
 struct PlayerRecord {
   std::map<std::string, OpponentRecord> opponents;
-  bool operator==(const PlayerRecord& o) const { return opponents == o.opponents; }
+  // The names of the last matches counted, oldest first.
+  std::vector<std::string> countedMatches;
+  bool operator==(const PlayerRecord& o) const {
+    return opponents == o.opponents && countedMatches == o.countedMatches;
+  }
 };
+
+// How many names of counted matches the record remembers: more than the
+// copies of the game that could be counting at once.
+constexpr std::size_t kCountedMatchesKept = 32;
+
+// Notes a match's name as counted (an empty name is none); the oldest goes
+// beyond the kept number.
+void NoteCountedMatch(PlayerRecord& record, const std::string& matchId);
+bool WasCounted(const PlayerRecord& record, const std::string& matchId);
 
 // How a match left the table.
 enum class MatchEnding {

@@ -232,13 +232,22 @@ class RoundAhead {
     }
   }
 
-  // Why the round would go wrong from here, or nullopt.
-  std::optional<std::string> Trouble() {
+  // Why the round would go wrong from here, or nullopt. With resume, the
+  // game first plays on as after a break in a move: the computer's card
+  // when it is to play, or the next deal.
+  std::optional<std::string> Trouble(bool resume) {
     using std::to_string;
     // Nothing left to play: the game saves a finished match like this, and
     // only New game or Load leads on from it.
     if (player_ == 0 && computer_ == 0 && stock_ <= 0) return std::nullopt;
     const std::int32_t firstTurn = turn_;
+    if (resume) {
+      if (player_ == 0 && computer_ == 0) {
+        Deal();
+      } else if (turn_ == kComputer) {
+        ComputerMove();
+      }
+    }
     while (!over_ && !trouble_) {
       // A full table first: it may have stopped the computer's card too.
       if (table_ >= kDeckSize) {
@@ -313,6 +322,27 @@ class RoundAhead {
   std::optional<std::string> trouble_;
 };
 
+// A count or round number that points outside its pile or the round table.
+std::optional<std::string> CountTrouble(const SavedGameRecord& r) {
+  using std::to_string;
+  const struct {
+    const char* name;
+    std::int32_t count;
+  } counts[] = {{"KarataNaStolu", r.tableCount},
+                {"KarataUDecku", r.stockCount},
+                {"ComputerTakenSum", r.computerTakenCount},
+                {"PlayerTakenSum", r.playerTakenCount}};
+  for (const auto& c : counts) {
+    if (c.count < 0 || c.count > kDeckSize) {
+      return std::string(c.name) + " is " + to_string(c.count) + ", outside 0..52";
+    }
+  }
+  if (r.roundNumber < 0 || r.roundNumber > kMaxRounds) {
+    return "the round number " + to_string(r.roundNumber) + " is outside 0..100";
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 // A saved game is loaded as stored, whatever it holds, unless playing on
@@ -337,23 +367,13 @@ class RoundAhead {
 //    computer's: the computer is to move when the record is loaded, or
 //    would be asked to move with no card in its hand.
 std::optional<std::string> CheckRecord(const SavedGameRecord& r) {
-  using std::to_string;
-  const struct {
-    const char* name;
-    std::int32_t count;
-  } counts[] = {{"KarataNaStolu", r.tableCount},
-                {"KarataUDecku", r.stockCount},
-                {"ComputerTakenSum", r.computerTakenCount},
-                {"PlayerTakenSum", r.playerTakenCount}};
-  for (const auto& c : counts) {
-    if (c.count < 0 || c.count > kDeckSize) {
-      return std::string(c.name) + " is " + to_string(c.count) + ", outside 0..52";
-    }
-  }
-  if (r.roundNumber < 0 || r.roundNumber > kMaxRounds) {
-    return "the round number " + to_string(r.roundNumber) + " is outside 0..100";
-  }
-  return RoundAhead(r).Trouble();
+  if (std::optional<std::string> trouble = CountTrouble(r)) return trouble;
+  return RoundAhead(r).Trouble(false);
+}
+
+std::optional<std::string> CheckRecordToResume(const SavedGameRecord& r) {
+  if (std::optional<std::string> trouble = CountTrouble(r)) return trouble;
+  return RoundAhead(r).Trouble(true);
 }
 
 }  // namespace quonder

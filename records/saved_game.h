@@ -56,5 +56,9 @@ void ApplyRecord(const SavedGameRecord& record, GameState& state);
 
 // Why a record cannot be played on, or nullopt when it can.
 std::optional<std::string> CheckRecord(const SavedGameRecord& record);
+// The same for a record the game kept between two steps of a move, which
+// it plays on from as Game::Resume does: the computer may be to play, or a
+// deal be due.
+std::optional<std::string> CheckRecordToResume(const SavedGameRecord& record);
 
 }  // namespace quonder

@@ -1,0 +1,48 @@
+// The match kept in the data folder while it is played: the saved-game
+// record first, exactly as a saved game holds it, so that Game > Load opens
+// a kept file as it is; then a few lines of ASCII text that only the kept
+// match reads (a saved game's reader ignores bytes past its record):
+//
+//   Quonder kept match 1
+//   opponent strong
+//   match 5c1e0b7a93d2f604
+//   round over
+//
+// - "opponent": the computer the match is played against, "standard" or
+//   "strong";
+// - "match": sixteen lower-case hex digits naming this match among all
+//   matches, so that the record can tell a match it has already counted;
+// - "round over": the record stands at the end of a scored round, before
+//   its notice; without it a record with every card played holds a
+//   finished match.
+// Each line is optional; unknown lines are skipped. A file of an earlier
+// game holds the record alone.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "records/saved_game.h"
+
+namespace quonder {
+
+struct KeptMatch {
+  SavedGameRecord record;
+  std::string opponent;  // empty when the file does not say
+  std::string matchId;   // empty when the file does not say
+  bool roundOver = false;
+};
+
+std::string EncodeKeptMatch(const KeptMatch& kept);
+// The kept match in the bytes; nullopt when they hold no whole record.
+std::optional<KeptMatch> DecodeKeptMatch(const std::uint8_t* data, std::size_t size);
+
+// The longest kept file the game reads: the record and its lines.
+constexpr std::size_t kKeptMatchMaxSize = kSavedGameSize + 256;
+
+// Whether the text is a match's name as the file keeps it.
+bool IsMatchId(const std::string& id);
+
+}  // namespace quonder
