@@ -26,6 +26,8 @@ void MainWindow::OpenDebugConsole() {
       return;
     }
     s_.cheaterMode = true;
+    // A cheater's match is not kept: what is on disk goes.
+    match_->DropKept();
     // The word in the language of this moment; a later switch keeps it.
     s_.playerName = LoadText(s_, 20).toStdString();
     SetPlayerNameLabel();

@@ -242,6 +242,12 @@ void MainWindow::AfterFirstPaint() {
   // Drawn at five sizes for the window system: a few milliseconds the
   // window can show sooner without.
   setWindowIcon(ProgramIcon());
+  // A kept match that stopped in the middle of a move plays the rest of it
+  // now, as a move does.
+  if (match_->resumePending() && busy_ == 0) {
+    RunMove([&] { match_->Resume(); });
+    surface->Describe();
+  }
 }
 
 void MainWindow::ApplyLanguage() {

@@ -1,7 +1,12 @@
 #include "shell/match.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
+
+#include <cstdio>
+#include <random>
 
 #include "records/codepage.h"
 #include "records/high_scores.h"
@@ -13,12 +18,24 @@
 
 namespace quonder {
 
+namespace {
+// How long a close or Exit waits for the kept file to land, and a count for
+// another copy's hold on the record.
+constexpr int kCloseWaitMs = 10000;
+constexpr int kRecordLockWaitMs = 2000;
+// The kept-match slots a start looks through.
+constexpr int kSlots = 64;
+}  // namespace
+
 Match::Match(GameState& state, Screen& screen, const QString& dataDir, MatchVoice& voice)
     : s_(state),
       dataDir_(dataDir),
       voice_(voice),
       screen_(screen, *this),
-      game_(state, screen_, random_) {}
+      game_(state, screen_, random_),
+      locks_(QFile::encodeName(dataDir).toStdString()) {
+  game_.SetStepListener([this](bool roundOver) { Stepped(roundOver); });
+}
 
 void Match::ReadChosenOpponent() { chosenOpponent_ = LoadOpponentSetting(); }
 
@@ -65,6 +82,8 @@ bool Match::Leave() {
     CountGivenUpMatch();
     s_.gameInProgress = false;
   }
+  PostDrop();
+  resumePending_ = false;
   const bool cheater = s_.cheaterMode;
   game_.ResetMatch();  // clears cheater mode too
   return cheater;
@@ -73,6 +92,7 @@ bool Match::Leave() {
 void Match::Begin(int target) {
   game_.SetTarget(target);
   TakeOpponent(chosenOpponent_);
+  NameNewMatch();
   game_.StartRound();
 }
 
@@ -92,23 +112,37 @@ bool Match::Load(const QString& path) {
   ApplyRecord(*record, s_);
   game_.ForgetPlaysSeen();  // none of the loaded deal's plays was seen in this run
   TakeOpponent(chosenOpponent_);
+  resumePending_ = false;
+  // The loaded match is a match of its own, kept from here on.
+  NameNewMatch();
+  if (underWay() && !s_.cheaterMode) {
+    PostKeep(false);
+  } else {
+    PostDrop();
+  }
   // Play resumes with the player's next card; the computer does not move.
   return true;
 }
 
-void Match::Exit() { CountGivenUpMatch(); }
+void Match::Exit() {
+  CountGivenUpMatch();
+  PostDrop();
+  WaitForKeptFile(kCloseWaitMs);
+}
 
 namespace {
 
-// A loaded file may hold a match with every card played: nothing to go on.
-bool CardsLeft(const GameState& state) {
+bool HandsHoldCards(const GameState& state) {
   for (const auto* hand : {&state.computerHand, &state.playerHand}) {
     for (CardNumber c : *hand) {
       if (IsCard(c)) return true;
     }
   }
-  return state.stockCount > 0;
+  return false;
 }
+
+// A loaded file may hold a match with every card played: nothing to go on.
+bool CardsLeft(const GameState& state) { return HandsHoldCards(state) || state.stockCount > 0; }
 
 QByteArray Fingerprint(const QByteArray& bytes) {
   return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
@@ -124,27 +158,88 @@ bool HoldsMatchUnderWay(const SavedGameRecord& record, GameState probe) {
 
 bool Match::underWay() const { return s_.gameInProgress && CardsLeft(s_); }
 
-void Match::Keep() {
-  if (!underWay() || s_.cheaterMode || !s_.cardsReady) return;
-  const SavedGameRecord record = RecordFromState(s_);
+void Match::NameNewMatch() {
+  std::random_device device;
+  std::uint64_t id = (static_cast<std::uint64_t>(device()) << 32) ^ device();
+  id ^= static_cast<std::uint64_t>(QDateTime::currentMSecsSinceEpoch()) * 0x9E3779B97F4A7C15ull;
+  char digits[17];
+  std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(id));
+  matchId_ = digits;
+}
+
+void Match::ChooseSlot() {
+  if (slot_ != 0) return;
+  // The first slot nobody holds that keeps a match to take back, else the
+  // first slot nobody holds; a slot another copy holds is left be.
+  int firstFree = 0;
+  for (int n = 1; n <= kSlots; ++n) {
+    if (locks_.HeldElsewhere(n)) continue;
+    const QString path = KeptGameSlotPath(dataDir_, n);
+    const bool there = QFileInfo::exists(path) || QFileInfo(path).isSymLink();
+    if (there && ReadKeptGame(path, false).kept) {
+      if (!locks_.TryHoldSlot(n)) continue;
+      slot_ = n;
+      return;
+    }
+    if (firstFree == 0) firstFree = n;
+  }
+  for (int n = firstFree == 0 ? 1 : firstFree; n <= kSlots; ++n) {
+    if (locks_.TryHoldSlot(n)) {
+      slot_ = n;
+      return;
+    }
+  }
+  slot_ = 1;  // every slot held: as a lone copy
+}
+
+QString Match::SlotPath() const { return KeptGameSlotPath(dataDir_, slot_ == 0 ? 1 : slot_); }
+
+KeptMatch Match::KeptOfState(bool roundOver) const {
+  KeptMatch kept;
+  kept.record = RecordFromState(s_);
+  kept.opponent = RecordOpponent();
+  kept.matchId = matchId_;
+  kept.roundOver = roundOver;
+  return kept;
+}
+
+void Match::PostKeep(bool roundOver) {
+  ChooseSlot();
+  const KeptMatch kept = KeptOfState(roundOver);
   // Only what the next start would take back is kept.
-  if (CheckRecord(record)) return;
-  QString path = KeptGamePath(dataDir_);
-  // A match under way there that this run did not take back was kept by
-  // another copy of the game since this one started: it is not written over.
-  const KeptGame there = ReadKeptGame(path, false);
-  const bool aside = there.record && Fingerprint(there.bytes) != takenKept_ &&
-                     HoldsMatchUnderWay(*there.record, s_);
-  if (aside) path = FreeKeptGamePath(dataDir_);
-  if (!WriteKeptGame(path, record)) {
+  if (CheckRecordToResume(kept.record)) return;
+  const QString path = SlotPath();
+  writer_.Post([path, kept] { return WriteKeptGame(path, kept); }, true);
+}
+
+void Match::PostDrop() {
+  if (slot_ == 0 || keptReadOnly_) return;
+  const QString path = SlotPath();
+  writer_.Post([path] { return MarkKeptGameTaken(path); }, false);
+}
+
+void Match::Stepped(bool roundOver) {
+  if (!s_.cardsReady || !s_.gameInProgress || s_.cheaterMode || keptReadOnly_) return;
+  PostKeep(roundOver);
+}
+
+void Match::DropKept() { PostDrop(); }
+
+bool Match::WaitForKeptFile(int waitMs) { return writer_.WaitIdle(waitMs); }
+
+void Match::Keep() {
+  // Whatever is still on its way lands first; the last word is this one.
+  const bool landed = writer_.WaitIdle(kCloseWaitMs);
+  if (!underWay() || s_.cheaterMode || !s_.cardsReady) return;
+  const KeptMatch kept = KeptOfState(false);
+  // Only what the next start would take back is kept.
+  if (CheckRecordToResume(kept.record)) return;
+  ChooseSlot();
+  if (!landed || !WriteKeptGame(SlotPath(), kept)) {
     voice_.MatchNotKept();
     return;
   }
-  if (aside) {
-    voice_.MatchKeptAside(QFileInfo(path).fileName());
-    return;
-  }
-  SaveKeptMatchOpponent(matchOpponent_);
+  keptReadOnly_ = false;
   // A match kept anew comes back at the next start, whatever came before.
   ForgetTakenKeptMatch();
 }
@@ -152,36 +247,72 @@ void Match::Keep() {
 void Match::KeepNow() { Keep(); }
 
 bool Match::RestoreKept() {
-  const QString path = KeptGamePath(dataDir_);
+  if (s_.gameInProgress) return false;
+  ChooseSlot();
+  const QString path = SlotPath();
   const KeptGame kept = ReadKeptGame(path, true);
-  if (!kept.record) return false;
-  const QByteArray print = Fingerprint(kept.bytes);
-  // Only a match under way comes back; a finished one is taken out of the
-  // way all the same.
-  const bool underWay = HoldsMatchUnderWay(*kept.record, s_);
-  bool sayOnce = false;
-  if (!MarkKeptGameTaken(path)) {
-    // The file stays as it is: the settings remember that its match came
-    // back, so that it comes back once.
-    if (!underWay || TakenKeptMatch() == print) return false;
-    if (!SaveTakenKeptMatch(print)) {
-      voice_.KeptMatchStuck();
-      return false;
-    }
-    sayOnce = true;
+  if (!kept.kept) return false;
+  KeptMatch match = *kept.kept;
+  // A match the record has counted is over, whatever its file says; one with
+  // every card played is over unless its round waits for its notice.
+  const std::optional<PlayerRecord> record = OpenRecordFile(recordPath()).record;
+  const bool counted = record && WasCounted(*record, match.matchId);
+  if (counted || !(HoldsMatchUnderWay(match.record, s_) || match.roundOver)) {
+    MarkKeptGameTaken(path);
+    return false;
   }
-  takenKept_ = print;
-  if (!underWay) return false;
+  // It goes on against the computer it was played against: the file says
+  // which, or, kept by an earlier game, the settings do.
+  Opponent opponent = TakeKeptMatchOpponent(chosenOpponent_);
+  if (match.opponent == kStrongOpponent) opponent = Opponent::Strong;
+  if (match.opponent == kStandardOpponent) opponent = Opponent::Standard;
+  if (!IsMatchId(match.matchId)) {
+    NameNewMatch();
+    match.matchId = matchId_;
+  }
+  match.opponent = opponent == Opponent::Strong ? kStrongOpponent : kStandardOpponent;
+  // It goes on where it stood, and this copy writes over its file from now
+  // on. Where the file cannot be written over it comes back once all the
+  // same.
+  const bool writable = WriteKeptGame(path, match);
+  if (!writable && !TakeBackOnce(kept)) return false;
+  keptReadOnly_ = !writable;
+  matchId_ = match.matchId;
   // The file holds the name cut to 20 code-page characters; the settings
   // hold it whole.
   const std::string wholeName = s_.playerName;
-  ApplyRecord(*kept.record, s_);
+  ApplyRecord(match.record, s_);
   game_.ForgetPlaysSeen();  // none of the kept deal's plays was seen in this run
-  if (EncodeNameField(wholeName) == kept.record->playerName) s_.playerName = wholeName;
-  // It goes on against the computer it was played against.
-  TakeOpponent(TakeKeptMatchOpponent(chosenOpponent_));
-  if (sayOnce) voice_.KeptMatchBackOnce();
+  if (EncodeNameField(wholeName) == match.record.playerName) s_.playerName = wholeName;
+  TakeOpponent(opponent);
+  // Stopped between two steps of a move: the rest of it plays once the
+  // window is up.
+  resumePending_ = s_.turn == kComputer || !HandsHoldCards(s_);
   return true;
+}
+
+bool Match::TakeBackOnce(const KeptGame& kept) {
+  const QString path = SlotPath();
+  const QByteArray print = Fingerprint(kept.bytes);
+  if (MarkKeptGameTaken(path)) {
+    keptReadOnly_ = false;
+    return true;
+  }
+  // The file stays as it is: the settings remember that its match came
+  // back, so that it comes back once.
+  if (TakenKeptMatch() == print) return false;
+  if (!SaveTakenKeptMatch(print)) {
+    voice_.KeptMatchStuck();
+    return false;
+  }
+  voice_.KeptMatchBackOnce();
+  return true;
+}
+
+void Match::Resume() {
+  if (!resumePending_) return;
+  resumePending_ = false;
+  game_.Resume();
 }
 
 QString Match::recordPath() const { return RecordFilePath(dataDir_); }
@@ -191,15 +322,19 @@ std::string Match::RecordOpponent() const {
   return opponent() == Opponent::Strong ? kStrongOpponent : kStandardOpponent;
 }
 
-void Match::CountFinishedMatch() {
-  if (s_.cheaterMode) return;
-  if (s_.playerTotal > s_.computerTotal) {
-    CountInRecord(MatchEnding::Won);
-  } else if (s_.playerTotal < s_.computerTotal) {
-    CountInRecord(MatchEnding::Lost);
-  } else {
-    CountInRecord(MatchEnding::Even);
+void Match::FinishMatch() {
+  if (!s_.cheaterMode) {
+    if (s_.playerTotal > s_.computerTotal) {
+      CountInRecord(MatchEnding::Won);
+    } else if (s_.playerTotal < s_.computerTotal) {
+      CountInRecord(MatchEnding::Lost);
+    } else {
+      CountInRecord(MatchEnding::Even);
+    }
   }
+  // Counted first: a kill in between leaves a kept match the record names
+  // as counted, which no start takes back.
+  PostDrop();
 }
 
 void Match::CountGivenUpMatch() {
@@ -207,16 +342,28 @@ void Match::CountGivenUpMatch() {
   CountInRecord(MatchEnding::GivenUp);
 }
 
-// A record that cannot be written stays as it was: the match is not counted,
-// and play goes on without a word, as with the settings.
+// Read, changed and written under the record's lock, so that two copies
+// counting at once both count. A record that cannot be read or written
+// stays as it was: the match is not counted, and the player is told.
 void Match::CountInRecord(MatchEnding ending) {
+  // Another copy holds the lock for a few milliseconds; one that holds it
+  // longer is stuck, and the count goes ahead without it.
+  const bool locked = locks_.LockRecord(kRecordLockWaitMs);
   const QString path = recordPath();
   const OpenedRecord opened = OpenRecordFile(path);
   if (!opened.setAsideAs.isEmpty()) voice_.RecordSetAside(QFileInfo(opened.setAsideAs).fileName());
-  if (!opened.record) return;
-  PlayerRecord record = *opened.record;
-  CountMatch(record, RecordOpponent(), s_.chosenTarget, ending);
-  WriteRecordFile(path, record);
+  bool written = false;
+  if (opened.record) {
+    PlayerRecord record = *opened.record;
+    written = WasCounted(record, matchId_);
+    if (!written) {
+      CountMatch(record, RecordOpponent(), s_.chosenTarget, ending);
+      NoteCountedMatch(record, matchId_);
+      written = WriteRecordFile(path, record);
+    }
+  }
+  if (locked) locks_.UnlockRecord();
+  if (!written) voice_.RecordNotWritten();
 }
 
 void Match::UpdateHighScores() {

@@ -16,6 +16,10 @@
 #include "engine/random_source.h"
 #include "engine/screen.h"
 #include "engine/strong_player.h"
+#include "records/io/background_writer.h"
+#include "records/io/folder_locks.h"
+#include "records/kept_match.h"
+#include "records/windows/record_files.h"
 #include "shell/opponent_setting.h"
 
 namespace quonder {
@@ -39,9 +43,6 @@ class MatchVoice {
   // The kept match stays where it is: neither its file nor the settings
   // could be changed to make sure it comes back only once.
   virtual void KeptMatchStuck() = 0;
-  // Another copy of the game has kept its match in the data folder: this
-  // match is kept beside it, in the file of this name.
-  virtual void MatchKeptAside(const QString& fileName) = 0;
   // There was no high-score table: a new one was made.
   virtual void HighScoreTableMade() = 0;
   // The high-score table could not be read, written or given this match.
@@ -93,15 +94,32 @@ class Match {
 
   // Exit keeps nothing: the match under way is given up.
   void Exit();
-  // At a close: the match under way, outside cheater mode, into the data
-  // folder (beside the one another copy of the game kept there, never over
-  // it); at the start: back on the table, once whatever the folder allows.
-  // True when one came back.
+  // The match under way is kept as it is played, in this copy's kept-match
+  // slot of the data folder (outside cheater mode): after each card, each
+  // deal and each round's scores, off the window's thread, so that however
+  // the game ends the next start finds it as it stood after its last whole
+  // step. A close keeps it once more and waits for it to land; New, Load,
+  // Exit and the match's end take it out of the way.
   void Keep();
+  // At the start: the kept match of the first slot no running copy holds
+  // back on the table, once whatever the folder allows; that slot is then
+  // this copy's. True when one came back.
   bool RestoreKept();
   // A session manager asks to save: the match under way is on disk as it
   // stands when this returns, as a close would keep it; play goes on.
   void KeepNow();
+  // A kept match that stopped between two steps of a move plays on from
+  // there (the computer's card, the next deal, the round's notice) once the
+  // window is up.
+  bool resumePending() const { return resumePending_; }
+  void Resume();
+  // Cheater mode began: the match is no longer kept.
+  void DropKept();
+  // Waits at most waitMs for the kept match to be on disk as last asked;
+  // false when the time ran out.
+  bool WaitForKeptFile(int waitMs);
+  // The slot this copy keeps its match in (0 until one is chosen).
+  int keptSlot() const { return slot_; }
   // The window closes during a move: the match ends it without a word.
   void Hurry() { hurried_ = true; }
 
@@ -135,7 +153,7 @@ class Match {
     // high-score message.
     void ShowNotice(Notice notice) override {
       shown_.ShowNotice(notice);
-      if (notice == Notice::MatchOver) match_.CountFinishedMatch();
+      if (notice == Notice::MatchOver) match_.FinishMatch();
     }
     void ShowBugMessage() override { shown_.ShowBugMessage(); }
     void UpdateHighScores() override { match_.UpdateHighScores(); }
@@ -151,8 +169,25 @@ class Match {
   void UpdateHighScores();
   // The opponent the record files this match under.
   std::string RecordOpponent() const;
-  // Counts a finished match in the record, outside cheater mode.
-  void CountFinishedMatch();
+  // Counts a finished match in the record, outside cheater mode, and takes
+  // its kept file out of the way.
+  void FinishMatch();
+  // Where the game stands between two steps of a move.
+  void Stepped(bool roundOver);
+  // Chooses this copy's kept-match slot, once.
+  void ChooseSlot();
+  QString SlotPath() const;
+  // The kept file of the state as it stands.
+  KeptMatch KeptOfState(bool roundOver) const;
+  // Brings the kept file up to date off the window's thread, or takes it
+  // out of the way.
+  void PostKeep(bool roundOver);
+  void PostDrop();
+  // A match begins: it gets a name of its own.
+  void NameNewMatch();
+  // The match taken back from a kept file that this copy could not write
+  // over: it comes back once all the same, or says why not.
+  bool TakeBackOnce(const KeptGame& kept);
   // Counts the match being left as given up, when a card of it has been
   // played outside cheater mode.
   void CountGivenUpMatch();
@@ -165,9 +200,16 @@ class Match {
   ClockRandom random_;
   Game game_;
   bool hurried_ = false;
-  // The fingerprint of the kept file this run took back: a kept file that
-  // still holds it is this run's own to write over.
-  QByteArray takenKept_;
+  bool resumePending_ = false;
+  // The match's name, which its kept file and the record's count carry.
+  std::string matchId_;
+  // The slot's lock, held for as long as this copy runs, and the record's.
+  FolderLocks locks_;
+  int slot_ = 0;
+  // The kept file is written here, in order, off the window's thread.
+  BackgroundWriter writer_;
+  // The kept file could not be written over when it was taken back.
+  bool keptReadOnly_ = false;
   // Plays the strong computer's cards; its choices depend on the position
   // alone.
   StrongPlayer strongComputer_;

@@ -1,9 +1,11 @@
 #include "shell/match_boxes.h"
 
+#include <QFileInfo>
 #include <QMessageBox>
 
 #include "records/windows/high_score_file.h"
 #include "records/windows/hiscores_window.h"
+#include "records/windows/record_files.h"
 #include "resources/record_texts.h"
 #include "shell/language.h"
 #include "shell/window_parts.h"
@@ -27,7 +29,11 @@ void MatchBoxes::MatchNotKept() {
       QString::fromLatin1(RecordTextFor(s_.stringBase, RecordText::MatchNotKept)));
 }
 
-void MatchBoxes::RecordNotWritten() {}
+void MatchBoxes::RecordNotWritten() {
+  const QString fileName = QFileInfo(RecordFilePath(dataDir_)).fileName();
+  Box(parent_, QMessageBox::Warning,
+      QString::fromLatin1(RecordTextFor(s_.stringBase, RecordText::RecordNotWritten)).arg(fileName));
+}
 
 void MatchBoxes::KeptMatchBackOnce() {
   Box(parent_, QMessageBox::Warning,
@@ -37,11 +43,6 @@ void MatchBoxes::KeptMatchBackOnce() {
 void MatchBoxes::KeptMatchStuck() {
   Box(parent_, QMessageBox::Warning,
       QString::fromLatin1(RecordTextFor(s_.stringBase, RecordText::KeptMatchStuck)));
-}
-
-void MatchBoxes::MatchKeptAside(const QString& fileName) {
-  Box(parent_, QMessageBox::Information,
-      QString::fromLatin1(RecordTextFor(s_.stringBase, RecordText::MatchKeptAside)).arg(fileName));
 }
 
 void MatchBoxes::HighScoreTableMade() { Box(parent_, QMessageBox::Information, LoadText(s_, 55)); }

@@ -21,7 +21,6 @@ class MatchBoxes : public MatchVoice {
   void RecordNotWritten() override;
   void KeptMatchBackOnce() override;
   void KeptMatchStuck() override;
-  void MatchKeptAside(const QString& fileName) override;
   void HighScoreTableMade() override;
   void HighScoreFailure() override;
   void HighScoresBeaten(int target, const std::array<bool, 4>& beaten) override;

@@ -70,6 +70,11 @@ bool WriteRecordFile(const QString& path, const PlayerRecord& record) {
   return WriteFileAtomically(Native(path), bytes.data(), bytes.size(), OldTail::Drop).ok();
 }
 
+bool WriteKeptGame(const QString& path, const KeptMatch& kept) {
+  const std::string bytes = EncodeKeptMatch(kept);
+  return WriteFileAtomically(Native(path), bytes.data(), bytes.size(), OldTail::Drop).ok();
+}
+
 bool WriteKeptGame(const QString& path, const SavedGameRecord& record) {
   const SavedGameBytes bytes = EncodeSavedGame(record);
   return WriteFileAtomically(Native(path), bytes.data(), bytes.size(), OldTail::Drop).ok();
@@ -79,31 +84,34 @@ KeptGame ReadKeptGame(const QString& path, bool setAside) {
   const QFileInfo info(path);
   if (!info.exists() && !info.isSymLink()) return {};
   ReadOutcome outcome;
-  const std::optional<QByteArray> bytes = ReadStart(path, kSavedGameSize, outcome);
+  const std::optional<QByteArray> bytes = ReadStart(path, kKeptMatchMaxSize, outcome);
+  // A link to a file not there yet (a synced folder still filling) holds
+  // nothing, and stays a link for the next keep to write through.
+  if (outcome.step == ReadStep::Missing) return {};
   if (bytes && *bytes == QByteArray(kKeptGameTaken)) return {};
-  std::optional<SavedGameRecord> record;
+  std::optional<KeptMatch> kept;
   if (bytes) {
-    record = DecodeSavedGame(reinterpret_cast<const std::uint8_t*>(bytes->constData()),
-                             static_cast<std::size_t>(bytes->size()));
+    kept = DecodeKeptMatch(reinterpret_cast<const std::uint8_t*>(bytes->constData()),
+                           static_cast<std::size_t>(bytes->size()));
   }
-  if (!record || CheckRecord(*record)) {
+  if (!kept || CheckRecordToResume(kept->record)) {
     if (setAside) SetFileAside(path);
     return {};
   }
-  return {record, *bytes};
+  return {kept, *bytes};
 }
 
 bool MarkKeptGameTaken(const QString& path) {
+  // Nothing there (a link to a missing file too): nothing to take back.
+  if (!QFileInfo::exists(path)) return true;
   if (!QFileInfo(path).isSymLink() && QFile::remove(path)) return true;
   const std::string mark = kKeptGameTaken;
   return WriteFileAtomically(Native(path), mark.data(), mark.size(), OldTail::Drop).ok();
 }
 
-QString FreeKeptGamePath(const QString& dataDir) {
-  for (int n = 2;; ++n) {
-    const QString path = QDir(dataDir).filePath(QStringLiteral("KeptGame-%1.qnd").arg(n));
-    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) return path;
-  }
+QString KeptGameSlotPath(const QString& dataDir, int slot) {
+  if (slot <= 1) return KeptGamePath(dataDir);
+  return QDir(dataDir).filePath(QStringLiteral("KeptGame-%1.qnd").arg(slot));
 }
 
 }  // namespace quonder

@@ -8,6 +8,7 @@
 
 #include <optional>
 
+#include "records/kept_match.h"
 #include "records/player_record.h"
 #include "records/saved_game.h"
 
@@ -15,8 +16,8 @@ namespace quonder {
 
 // "Record.txt" in the data folder.
 QString RecordFilePath(const QString& dataDir);
-// "KeptGame.qnd" in the data folder: the match in play when the window
-// closed, in the saved-game layout.
+// "KeptGame.qnd" in the data folder: the match in play, kept as it is
+// played, in the saved-game layout with a few lines after it.
 QString KeptGamePath(const QString& dataDir);
 
 // Renames a file the game cannot use to the first free name of
@@ -38,16 +39,20 @@ OpenedRecord OpenRecordFile(const QString& path);
 bool WriteRecordFile(const QString& path, const PlayerRecord& record);
 
 // Writes the kept match; false on failure, the old file intact.
+bool WriteKeptGame(const QString& path, const KeptMatch& kept);
+// The same for a bare record, as an earlier game kept it.
 bool WriteKeptGame(const QString& path, const SavedGameRecord& record);
 
 // What a kept file holds: a match the game can play on, with the bytes it
 // was read from, or nothing (no file, or one already taken back).
 struct KeptGame {
-  std::optional<SavedGameRecord> record;
+  std::optional<KeptMatch> kept;
   QByteArray bytes;
 };
-// A file that is short, unreadable or fails the load check holds nothing;
-// with setAside it is renamed out of the way as well.
+// A file that is short, unreadable or fails the load check (as a match
+// kept between two steps of a move) holds nothing; with setAside it is
+// renamed out of the way as well. A link to a missing file holds nothing
+// and stays as it is.
 KeptGame ReadKeptGame(const QString& path, bool setAside);
 
 // What a kept file holds once its match has been taken back, where the file
@@ -59,7 +64,8 @@ inline constexpr char kKeptGameTaken[] = "Quonder: the match kept here has been 
 // False when neither can be done.
 bool MarkKeptGameTaken(const QString& path);
 
-// The first free "KeptGame-2.qnd", "KeptGame-3.qnd", ... in the data folder.
-QString FreeKeptGamePath(const QString& dataDir);
+// The kept-match file of slot n: "KeptGame.qnd" for slot 1, then
+// "KeptGame-2.qnd", "KeptGame-3.qnd", ...
+QString KeptGameSlotPath(const QString& dataDir, int slot);
 
 }  // namespace quonder

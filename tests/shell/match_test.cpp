@@ -37,7 +37,6 @@ class HeardVoice : public MatchVoice {
   void RecordNotWritten() override { heard << QStringLiteral("record not written"); }
   void KeptMatchBackOnce() override { heard << QStringLiteral("back once"); }
   void KeptMatchStuck() override { heard << QStringLiteral("stuck"); }
-  void MatchKeptAside(const QString& fileName) override { heard << "aside as " + fileName; }
   void HighScoreTableMade() override {
     heard << QStringLiteral("table made");
     recordWrittenFirst = QFile::exists(recordPath);
