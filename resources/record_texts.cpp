@@ -52,9 +52,17 @@ constexpr Pair kTexts[] = {
      "beside it; open it with Game > Load.",
      "Druga kopija igre Quonder je sacuvala svoju partiju u KeptGame.qnd. Ova partija je "
      "sacuvana pored nje u \"%1\"; otvorite je sa Igra > Ucitaj."},
+    {"The match just ended could not be counted in your record: the record file \"%1\" could "
+     "not be changed.",
+     "Upravo zavrsena partija nije mogla biti upisana u ucinak: datoteka sa ucinkom \"%1\" nije "
+     "mogla biti promijenjena."},
+    {"The record file \"%1\" cannot be read. This window shows no counts, and no match is "
+     "counted until the file can be read.",
+     "Datoteka sa ucinkom \"%1\" ne moze biti procitana. Ovaj prozor ne prikazuje rezultate, a "
+     "partije se ne upisuju u ucinak dok se datoteka ne bude mogla procitati."},
 };
 static_assert(sizeof(kTexts) / sizeof(kTexts[0]) ==
-              static_cast<std::size_t>(RecordText::MatchKeptAside) + 1);
+              static_cast<std::size_t>(RecordText::RecordUnreadable) + 1);
 
 }  // namespace
 

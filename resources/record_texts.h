@@ -30,6 +30,8 @@ enum class RecordText {
   KeptMatchBackOnce, // restored, but its file could be neither removed nor changed
   KeptMatchStuck,    // not restored: its file can be neither changed nor remembered
   MatchKeptAside,    // "%1": the name the match was kept under, another copy's being there
+  RecordNotWritten,  // "%1": the record file a finished match could not be counted in
+  RecordUnreadable,  // "%1": the record file there that cannot be read, in the window
 };
 
 // The text in the language of stringBase (200 Serbian, else English).
