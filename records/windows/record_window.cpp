@@ -33,9 +33,15 @@ constexpr int kCountRows = static_cast<int>(std::size(kRowCaptions));
 
 RecordWindow::RecordWindow(const PlayerRecord& record, int stringBase, Saver save,
                            QWidget* parent)
+    : RecordWindow(std::optional<PlayerRecord>(record), QString(), stringBase, std::move(save),
+                   parent) {}
+
+RecordWindow::RecordWindow(const std::optional<PlayerRecord>& record, const QString& fileName,
+                           int stringBase, Saver save, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      record_(record),
+      record_(record.value_or(PlayerRecord{})),
+      readable_(record.has_value()),
       stringBase_(stringBase),
       save_(std::move(save)),
       shown_(kStandardOpponent) {
@@ -51,6 +57,18 @@ RecordWindow::RecordWindow(const PlayerRecord& record, int stringBase, Saver sav
   title->setFont(titleFont);
   title->setAlignment(Qt::AlignCenter);
   title->setTextFormat(Qt::PlainText);
+
+  unreadableNotice = new QLabel(this);
+  unreadableNotice->setObjectName(QStringLiteral("unreadableNotice"));
+  unreadableNotice->setTextFormat(Qt::PlainText);
+  unreadableNotice->setWordWrap(true);
+  unreadableNotice->setVisible(!readable_);
+  if (!readable_) {
+    const QString notice = Text(RecordText::RecordUnreadable).arg(fileName);
+    unreadableNotice->setText(notice);
+    // Read with the window's name as it opens, where the label alone may not be.
+    setAccessibleDescription(notice);
+  }
 
   opponentCaption = new QLabel(Text(RecordText::Opponent), this);
   opponentCaption->setObjectName(QStringLiteral("opponentCaption"));
@@ -106,6 +124,7 @@ RecordWindow::RecordWindow(const PlayerRecord& record, int stringBase, Saver sav
   page->setContentsMargins(8, 4, 8, 8);
   page->setSpacing(6);
   page->addWidget(title);
+  page->addWidget(unreadableNotice);
   page->addLayout(selectorRow);
   page->addWidget(recordTable);
   page->addLayout(buttons);
@@ -168,7 +187,7 @@ void RecordWindow::Fill() {
     QString streak = QString::number(c.streak);
     if (c.streak > 0) streak = Text(RecordText::WinningStreak).arg(c.streak);
     if (c.streak < 0) streak = Text(RecordText::LosingStreak).arg(-static_cast<qint64>(c.streak));
-    const QString cells[kCountRows] = {
+    QString cells[kCountRows] = {
         QString::number(c.finished),
         QString::number(c.won),
         QString::number(c.lost),
@@ -178,6 +197,8 @@ void RecordWindow::Fill() {
         QString::number(c.longestLosing),
         QString::number(c.givenUp),
     };
+    // Zeros would pass for a record; a file not read has no counts to show.
+    if (!readable_) std::fill(std::begin(cells), std::end(cells), QString());
     for (int r = 0; r < kCountRows; ++r) {
       auto* item = new QTableWidgetItem(cells[r]);
       item->setFlags(Qt::ItemIsEnabled);
@@ -185,7 +206,9 @@ void RecordWindow::Fill() {
       recordTable->setItem(r, col + 1, item);
     }
   }
-  resetButton->setEnabled(!record_.opponents.empty());
+  // A file that could not be read may hold a record worth more than the
+  // empty one a reset would write over it.
+  resetButton->setEnabled(readable_ && !record_.opponents.empty());
   Fit();
 }
 
@@ -202,6 +225,8 @@ void RecordWindow::Fit() {
   for (int c = 0; c <= kRecordColumns; ++c) width += top->sectionSize(c);
   const int height = 2 * recordTable->frameWidth() + top->height() + kCountRows * kRowHeight;
   recordTable->setFixedSize(width, height);
+  // The notice wraps within the table's width rather than widening the window.
+  unreadableNotice->setFixedWidth(width);
 }
 
 void RecordWindow::AskAndReset() {

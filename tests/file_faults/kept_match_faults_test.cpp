@@ -1,6 +1,7 @@
 // The record and the match kept over a close, on a really full disk: the
-// record stays as it was without a word, the match that cannot be kept is
-// reported once, and no file is left half written.
+// record stays as it was and the match it could not count is reported once,
+// the match that cannot be kept is reported once, and no file is left half
+// written.
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -22,7 +23,7 @@ QByteArray ReadWhole(const QString& path) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-TEST(FullDisk, TheRecordStaysWholeAndAMatchThatCannotBeKeptIsReported) {
+TEST(FullDisk, TheRecordStaysWholeAndWhatCannotBeCountedOrKeptIsReported) {
   ScratchDir scratch;
   const std::string data = scratch.file("data");
   SmallDisk disk(data, 256 * 1024, 1024);
@@ -55,7 +56,12 @@ TEST(FullDisk, TheRecordStaysWholeAndAMatchThatCannotBeKeptIsReported) {
   hand.answers = {QMessageBox::Yes};
   Controls(window).newGameAction->trigger();
   ASSERT_TRUE(state.gameInProgress);
-  EXPECT_EQ(hand.texts.size(), 1);  // the question alone
+  const QString notCounted = QStringLiteral(
+      "The match just ended could not be counted in your record: the record file \"Record.txt\" "
+      "could not be changed.");
+  ASSERT_EQ(hand.texts.size(), 2) << hand.texts.join(" | ").toStdString();
+  EXPECT_EQ(hand.texts[1], notCounted);  // after the question
+  EXPECT_EQ(hand.icons[1], QMessageBox::Warning);
   EXPECT_EQ(ReadWhole(folder.filePath(QStringLiteral("Record.txt"))), record);
 
   hand.texts.clear();

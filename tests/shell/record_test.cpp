@@ -1,6 +1,9 @@
 // The player's record through the main window (every way a match can end
-// or be left, the record window, a damaged record file) and the match kept
-// over a close of the window.
+// or be left, the record window, a damaged record file, one the game can
+// neither read nor write) and the match kept over a close of the window.
+#include <pwd.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
@@ -15,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <variant>
 #include <vector>
 
@@ -24,6 +28,8 @@
 #include "records/saved_game.h"
 #include "records/windows/hiscores_window.h"
 #include "records/windows/record_window.h"
+#include "resources/string_table.h"
+#include "shell/match_boxes.h"
 #include "table/notices.h"
 #include "table/playing_surface.h"
 #include "table/target_dialog.h"
@@ -287,6 +293,7 @@ TEST_F(RecordTest, TheWindowShowsTheRecordInEitherLanguageAndResetsAfterAsking) 
       seen.title = v->windowTitle();
       seen.rows = rows();
       seen.selectorShown = v->opponentSelector->isVisibleTo(v);
+      EXPECT_FALSE(v->unreadableNotice->isVisibleTo(v)) << "a record read says nothing of it";
       v->opponentSelector->activated(v->opponentSelector->findData(QStringLiteral("strong")));
       seen.strongRows = rows();
       // The table shows whole: no cell is cut and nothing scrolls.
@@ -354,6 +361,160 @@ TEST_F(RecordTest, TheWindowShowsTheRecordInEitherLanguageAndResetsAfterAsking) 
   EXPECT_TRUE(resetDisabled);
   EXPECT_EQ(afterReset, (QStringList{"Zavrsene partije", "0", "0", "0", "0"}));
   EXPECT_EQ(RecordIn(folder), PlayerRecord{});
+}
+
+TEST_F(RecordTest, TheWindowOfARecordNotReadSaysSoShowsNoCountsAndOffersNoReset) {
+  const struct {
+    int stringBase;
+    const char* notice;
+  } cases[] = {
+      {kEnglishBase,
+       "The record file \"Record.txt\" cannot be read. This window shows no counts, and no match "
+       "is counted until the file can be read."},
+      {kSerbianBase,
+       "Datoteka sa ucinkom \"Record.txt\" ne moze biti procitana. Ovaj prozor ne prikazuje "
+       "rezultate, a partije se ne upisuju u ucinak dok se datoteka ne bude mogla procitati."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stringBase);
+    int saves = 0;
+    RecordWindow v(std::nullopt, kRecordFile, c.stringBase,
+                   [&](const PlayerRecord&) {
+                     ++saves;
+                     return true;
+                   }, nullptr);
+    v.show();
+    EXPECT_TRUE(v.unreadableNotice->isVisible());
+    EXPECT_EQ(v.unreadableNotice->text(), QString::fromLatin1(c.notice));
+    // Wrapped within the table's width, every line of it shown.
+    EXPECT_EQ(v.unreadableNotice->width(), v.recordTable->width());
+    EXPECT_GE(v.unreadableNotice->height(),
+              v.unreadableNotice->heightForWidth(v.unreadableNotice->width()));
+    EXPECT_FALSE(v.opponentSelector->isVisible());
+    for (int r = 1; r < v.Rows(); ++r) {
+      EXPECT_FALSE(v.CellText(r, 0).isEmpty());
+      for (int col = 1; col < v.Columns(); ++col) EXPECT_EQ(v.CellText(r, col), QString()) << r;
+    }
+    EXPECT_FALSE(v.resetButton->isEnabled());
+    QTest::mouseClick(v.resetButton, Qt::LeftButton);
+    EXPECT_EQ(saves, 0);
+    EXPECT_TRUE(hand.texts.isEmpty()) << "no question about a reset that is not offered";
+  }
+}
+
+// Root passes every permission: while this lives, a root process acts as
+// the ordinary user "nobody" (its effective ids only, so that it can come
+// back). Any other user is bound by permissions already.
+class BoundByPermissions {
+ public:
+  BoundByPermissions() {
+    if (::geteuid() != 0) return;
+    const passwd* nobody = ::getpwnam("nobody");
+    if (!nobody) return;
+    active_ = ::setegid(nobody->pw_gid) == 0 && ::seteuid(nobody->pw_uid) == 0;
+  }
+  ~BoundByPermissions() {
+    if (active_ && (::seteuid(0) != 0 || ::setegid(0) != 0)) std::abort();
+  }
+  BoundByPermissions(const BoundByPermissions&) = delete;
+  BoundByPermissions& operator=(const BoundByPermissions&) = delete;
+  static bool Bound() { return ::geteuid() != 0; }
+
+ private:
+  bool active_ = false;
+};
+
+TEST_F(RecordTest, ARecordTheGameCannotChangeStaysAsItWasAndTheMatchSaysItWasNotCounted) {
+  using P = QFileDevice::Permission;
+  const QFileDevice::Permissions all = P::ReadOwner | P::WriteOwner | P::ExeOwner | P::ReadGroup |
+                                       P::WriteGroup | P::ExeGroup | P::ReadOther | P::WriteOther |
+                                       P::ExeOther;
+  const QFileDevice::Permissions readOnly =
+      P::ReadOwner | P::ReadGroup | P::ReadOther | P::ExeOwner | P::ExeGroup | P::ExeOther;
+  const struct {
+    const char* name;
+    QFileDevice::Permissions folderMode;
+    QFileDevice::Permissions fileMode;
+    bool read;
+  } cases[] = {
+      // Another user's file, or one whose rights were taken away: the folder
+      // would let it be replaced, and nothing must replace it.
+      {"a record file it cannot read", all, {}, false},
+      {"a read-only data folder", readOnly, readOnly & ~(P::ExeOwner | P::ExeGroup | P::ExeOther),
+       true},
+  };
+  const QByteArray kept = "Quonder record 1\nstandard 101 3 2 1 -1 2 1 4\nstandard all 3 2 1 -1 2 1 4\n";
+  const QString notCounted = QStringLiteral(
+      "The match just ended could not be counted in your record: the record file \"Record.txt\" "
+      "could not be changed.");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(folder.file(kRecordFile));
+    folder.Write(kRecordFile, kept);
+    Start();
+    ASSERT_TRUE(QFile::setPermissions(folder.file(kRecordFile), c.fileMode));
+    ASSERT_TRUE(QFile::setPermissions(folder.path(), c.folderMode));
+    bool noticeShown = false;
+    bool resetOffered = false;
+    QString allWon;
+    {
+      BoundByPermissions user;
+      if (!BoundByPermissions::Bound()) {
+        QFile::setPermissions(folder.path(), all);
+        GTEST_SKIP() << "no ordinary user to try permissions with";
+      }
+      hand.onDialog = [&](QWidget* d) {
+        auto* v = qobject_cast<RecordWindow*>(d);
+        if (!v) return false;
+        noticeShown = v->unreadableNotice->isVisibleTo(v);
+        resetOffered = v->resetButton->isEnabled();
+        allWon = v->CellText(2, 4);
+        QTimer::singleShot(0, v, [v] { v->close(); });
+        return true;
+      };
+      Controls(window()).recordAction->trigger();
+      DealWithDialogs(hand);
+      hand.texts.clear();
+      LastCardOfARound(state(), 4);
+      state().roundScores[RoundScoreIndex(1, kPlayer)] = 110;
+      window().PlayHand(1);
+      EXPECT_FALSE(state().gameInProgress);
+    }
+    ASSERT_TRUE(QFile::setPermissions(folder.path(), all));
+    ASSERT_TRUE(QFile::setPermissions(folder.file(kRecordFile), all));
+    EXPECT_EQ(noticeShown, !c.read);
+    EXPECT_EQ(resetOffered, c.read);
+    EXPECT_EQ(allWon, c.read ? QStringLiteral("2") : QString());
+    EXPECT_EQ(hand.texts.filter(notCounted).size(), 1) << hand.texts.join(" | ").toStdString();
+    EXPECT_EQ(folder.Read(kRecordFile), kept);
+  }
+}
+
+TEST_F(RecordTest, ARecordNotWrittenIsAWarningInEitherLanguage) {
+  const struct {
+    int stringBase;
+    const char* text;
+  } cases[] = {
+      {kEnglishBase,
+       "The match just ended could not be counted in your record: the record file \"Record.txt\" "
+       "could not be changed."},
+      {kSerbianBase,
+       "Upravo zavrsena partija nije mogla biti upisana u ucinak: datoteka sa ucinkom "
+       "\"Record.txt\" nije mogla biti promijenjena."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stringBase);
+    GameState s;
+    s.stringBase = c.stringBase;
+    MatchBoxes boxes(s, folder.path(), &window());
+    hand.texts.clear();
+    hand.titles.clear();
+    hand.icons.clear();
+    boxes.RecordNotWritten();
+    EXPECT_EQ(hand.texts, QStringList{QString::fromLatin1(c.text)});
+    EXPECT_EQ(hand.titles, QStringList{"Quonder"});
+    EXPECT_EQ(hand.icons, QList<QMessageBox::Icon>{QMessageBox::Warning});
+  }
 }
 
 // ---- the match kept over a close ----
