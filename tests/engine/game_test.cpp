@@ -654,3 +654,95 @@ TEST_F(GameTest, HostileNumbersDoNotOverflow) {
 
 }  // namespace
 }  // namespace quonder
+
+namespace quonder {
+namespace {
+
+// Counts the shuffles, so that a match taken up again later draws the same
+// deals from the same series.
+class CountingRandom : public RandomSource {
+ public:
+  explicit CountingRandom(std::uint64_t seed) : inner_(seed) {}
+  void Seed() override {
+    ++seeds;
+    inner_.Seed();
+  }
+  double Uniform() override { return inner_.Uniform(); }
+  std::uint64_t seeds = 0;
+
+ private:
+  SeededRandom inner_;
+};
+
+// The player plays the first card it holds until the match is over.
+void PlayOut(GameState& s, Game& game) {
+  while (s.gameInProgress) {
+    const auto held = std::find_if(s.playerHand.begin(), s.playerHand.end(), IsCard);
+    ASSERT_NE(held, s.playerHand.end()) << "the player is to play without a card";
+    game.PlayCard(static_cast<int>(held - s.playerHand.begin()) + 1);
+  }
+}
+
+// Every point the game says it can be taken up from, in a whole match:
+// the same game, started there on a state of its own, plays exactly what
+// the unbroken match played from there on, notices, deals and the match's
+// end included.
+TEST(Resume, FromEveryStepAMatchPlaysOnAsItWouldHaveUnbroken) {
+  struct Step {
+    GameState state;
+    std::size_t callsBefore;
+    std::uint64_t seeds;
+    bool roundOver;
+  };
+  for (const std::uint64_t seed : {7u, 2026u}) {
+    SCOPED_TRACE(seed);
+    GameState s = MidRound();
+    s.roundNumber = 0;
+    s.gameInProgress = false;
+    RecordingScreen screen;
+    CountingRandom random(seed);
+    Game game(s, screen, random);
+    std::vector<Step> steps;
+    int roundsOver = 0;
+    game.SetStepListener([&](bool roundOver) {
+      steps.push_back({s, screen.calls.size(), random.seeds, roundOver});
+      roundsOver += roundOver;
+    });
+    game.SetTarget(101);
+    game.StartRound();
+    PlayOut(s, game);
+    ASSERT_GT(roundsOver, 1) << "a match of several rounds";
+    ASSERT_GT(steps.size(), 100u);
+
+    for (const Step& step : steps) {
+      GameState again = step.state;
+      RecordingScreen replayed;
+      CountingRandom sameSeries(seed + step.seeds);
+      Game resumed(again, replayed, sameSeries);
+      resumed.Resume();
+      PlayOut(again, resumed);
+      const std::vector<std::string> rest(screen.calls.begin() + static_cast<std::ptrdiff_t>(step.callsBefore),
+                                          screen.calls.end());
+      ASSERT_EQ(replayed.calls, rest) << "taken up at call " << step.callsBefore
+                                      << (step.roundOver ? ", a round over" : "");
+      ASSERT_EQ(again.playerTotal, s.playerTotal);
+      ASSERT_EQ(again.computerTotal, s.computerTotal);
+    }
+  }
+}
+
+TEST(Resume, WithThePlayerToPlayNothingHappens) {
+  GameState s = MidRound();
+  SetHand(s.playerHand, {Card(Five, Clubs)});
+  SetHand(s.computerHand, {Card(Six, Clubs)});
+  RecordingScreen screen;
+  SeededRandom random(1);
+  Game game(s, screen, random);
+  const GameState before = s;
+  game.Resume();
+  EXPECT_TRUE(screen.calls.empty());
+  EXPECT_EQ(s.playerHand, before.playerHand);
+}
+
+}  // namespace
+}  // namespace quonder
