@@ -48,10 +48,6 @@ constexpr Pair kTexts[] = {
      "with Game > Load.",
      "Partija sacuvana u KeptGame.qnd ne moze biti vracena: datoteka ne moze biti promijenjena. "
      "Otvorite je sa Igra > Ucitaj."},
-    {"Another copy of Quonder has kept its match in KeptGame.qnd. This match is kept in \"%1\" "
-     "beside it; open it with Game > Load.",
-     "Druga kopija igre Quonder je sacuvala svoju partiju u KeptGame.qnd. Ova partija je "
-     "sacuvana pored nje u \"%1\"; otvorite je sa Igra > Ucitaj."},
     {"The match just ended could not be counted in your record: the record file \"%1\" could "
      "not be changed.",
      "Upravo zavrsena partija nije mogla biti upisana u ucinak: datoteka sa ucinkom \"%1\" nije "

@@ -29,7 +29,6 @@ enum class RecordText {
   MatchNotKept,      // the match in play could not be kept at a close
   KeptMatchBackOnce, // restored, but its file could be neither removed nor changed
   KeptMatchStuck,    // not restored: its file can be neither changed nor remembered
-  MatchKeptAside,    // "%1": the name the match was kept under, another copy's being there
   RecordNotWritten,  // "%1": the record file a finished match could not be counted in
   RecordUnreadable,  // "%1": the record file there that cannot be read, in the window
 };

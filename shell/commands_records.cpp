@@ -83,7 +83,7 @@ void MainWindow::ShowRecord() {
   const OpenedRecord opened = OpenRecordFile(path);
   if (!opened.setAsideAs.isEmpty()) boxes_->RecordSetAside(QFileInfo(opened.setAsideAs).fileName());
   {
-    RecordWindow window(opened.record.value_or(PlayerRecord{}), s_.stringBase,
+    RecordWindow window(opened.record, QFileInfo(path).fileName(), s_.stringBase,
                         [path](const PlayerRecord& r) { return WriteRecordFile(path, r); }, this);
     window.exec();
   }

@@ -206,3 +206,41 @@ TEST(PlayerRecord, ACardIsPlayedOnceTheFirstDealIsBroken) {
 
 }  // namespace
 }  // namespace quonder
+
+namespace quonder {
+namespace {
+
+TEST(PlayerRecord, CountedMatchesRideOnACommentAndTheLastOnesAreKept) {
+  PlayerRecord record;
+  CountMatch(record, kStandardOpponent, 101, MatchEnding::Won);
+  NoteCountedMatch(record, "00000000000000aa");
+  NoteCountedMatch(record, "00000000000000aa");
+  NoteCountedMatch(record, "");
+  EXPECT_EQ(record.countedMatches, std::vector<std::string>{"00000000000000aa"}) << "once, and never empty";
+  const std::string text = EncodePlayerRecord(record);
+  EXPECT_NE(text.find("\n# counted 00000000000000aa\n"), std::string::npos) << text;
+  const auto back = DecodePlayerRecord(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+  ASSERT_TRUE(std::holds_alternative<PlayerRecord>(back));
+  EXPECT_EQ(std::get<PlayerRecord>(back), record);
+  EXPECT_TRUE(WasCounted(std::get<PlayerRecord>(back), "00000000000000aa"));
+  EXPECT_FALSE(WasCounted(std::get<PlayerRecord>(back), "00000000000000ab"));
+
+  // A hand-edited line keeps only what reads as a match's name; the oldest
+  // names go first.
+  for (int n = 0; n < 40; ++n) {
+    char id[17];
+    std::snprintf(id, sizeof id, "%016x", n);
+    NoteCountedMatch(record, id);
+  }
+  ASSERT_EQ(record.countedMatches.size(), kCountedMatchesKept);
+  EXPECT_EQ(record.countedMatches.front(), "0000000000000008");
+  EXPECT_FALSE(WasCounted(record, "00000000000000aa"));
+  const std::string edited = "Quonder record 1\n#   counted  0000000000000001 XYZ 0000000000000002\n# other\n";
+  const auto read = DecodePlayerRecord(reinterpret_cast<const std::uint8_t*>(edited.data()), edited.size());
+  ASSERT_TRUE(std::holds_alternative<PlayerRecord>(read));
+  EXPECT_EQ(std::get<PlayerRecord>(read).countedMatches,
+            (std::vector<std::string>{"0000000000000001", "0000000000000002"}));
+}
+
+}  // namespace
+}  // namespace quonder

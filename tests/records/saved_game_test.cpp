@@ -740,3 +740,53 @@ TEST(SavedGameCheck, WhatLoadsPlaysOnAndSavesAgainAndWhatRunsDryIsRefused) {
 
 }  // namespace
 }  // namespace quonder
+
+namespace quonder {
+namespace {
+
+// Every point the game names as one to take a match up from is a record the
+// resuming check accepts, and what it refuses still includes the records
+// that would break the game.
+TEST(SavedGameCheck, EveryStepTheGameKeepsCanBeResumed) {
+  int steps = 0;
+  for (unsigned seed = 1; seed <= 6; ++seed) {
+    GameState s = StartUpState();
+    s.cardBack = kFirstBackDesign;
+    SilentScreen screen;
+    SeededRandom random(seed);
+    Game game(s, screen, random);
+    game.SetStepListener([&](bool) {
+      ++steps;
+      const std::optional<std::string> reason = CheckRecordToResume(RecordFromState(s));
+      ASSERT_FALSE(reason.has_value()) << *reason << " (seed " << seed << ", round " << s.roundNumber << ")";
+    });
+    game.SetTarget(201);
+    game.StartRound();
+    std::mt19937 rng(seed);
+    while (s.gameInProgress) {
+      std::vector<int> held;
+      for (int i = 0; i < kHandSize; ++i) {
+        if (IsCard(s.playerHand[i])) held.push_back(i + 1);
+      }
+      ASSERT_FALSE(held.empty());
+      game.PlayCard(held[rng() % held.size()]);
+    }
+  }
+  EXPECT_GT(steps, 500);
+
+  GameState s = StartUpState();
+  s.gameInProgress = true;
+  s.roundNumber = 1;
+  s.turn = kComputer;
+  s.playerHand = {0, kNoCard, kNoCard, kNoCard};
+  s.computerHand = {2, kNoCard, kNoCard, kNoCard};
+  EXPECT_FALSE(CheckRecordToResume(RecordFromState(s))) << "the computer plays, then the player";
+  EXPECT_TRUE(CheckRecord(RecordFromState(s))) << "a saved game never has the computer to play";
+  s.computerHand.fill(kNoCard);
+  EXPECT_TRUE(CheckRecordToResume(RecordFromState(s))) << "the computer to play without a card";
+  s.tableCount = 60;
+  EXPECT_TRUE(CheckRecordToResume(RecordFromState(s))) << "a count outside its pile";
+}
+
+}  // namespace
+}  // namespace quonder
