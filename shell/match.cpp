@@ -219,8 +219,12 @@ void Match::PostDrop() {
 }
 
 void Match::Stepped(bool roundOver) {
-  if (!s_.cardsReady || !s_.gameInProgress || s_.cheaterMode || keptReadOnly_) return;
-  PostKeep(roundOver);
+  if (!s_.cardsReady || !s_.gameInProgress || keptReadOnly_) return;
+  if (s_.cheaterMode) {
+    PostDrop();
+  } else {
+    PostKeep(roundOver);
+  }
 }
 
 void Match::DropKept() { PostDrop(); }
@@ -228,6 +232,8 @@ void Match::DropKept() { PostDrop(); }
 bool Match::WaitForKeptFile(int waitMs) { return writer_.WaitIdle(waitMs); }
 
 void Match::Keep() {
+  // A cheater's match is not kept, however cheater mode came about.
+  if (s_.cheaterMode) PostDrop();
   // Whatever is still on its way lands first; the last word is this one.
   const bool landed = writer_.WaitIdle(kCloseWaitMs);
   if (!underWay() || s_.cheaterMode || !s_.cardsReady) return;

@@ -5,15 +5,19 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
+#include <vector>
 #include <variant>
 
 #include "engine/silent_screen.h"
@@ -337,33 +341,98 @@ TEST(KeptMatch, AMatchRestoredAtRoundZeroIsKeptAgain) {
   EXPECT_EQ(Bytes(RecordFromState(again.state)), Bytes(RecordFromState(zero)));
 }
 
-TEST(KeptMatch, TwoCopiesOnOneFolderKeepBothMatches) {
+// Copies on one data folder each keep their match in a slot of their own,
+// held for as long as they run: none writes over another's, and a start
+// takes back only a match no running copy holds.
+TEST(KeptMatch, CopiesOnOneFolderKeepTheirMatchesApart) {
   QTemporaryDir data;
-  const QString kept = KeptGamePath(data.path());
-  Table first(data.path());
-  Table second(data.path());
-  first.match.Begin(101);
-  second.match.Begin(201);
-  first.match.Keep();
-  const QByteArray firstBytes = ReadWhole(kept);
-  second.match.Keep();
-  EXPECT_EQ(ReadWhole(kept), firstBytes) << "the first copy's match stays";
-  EXPECT_EQ(second.voice.heard, QStringList{"aside as KeptGame-2.qnd"});
-  const QString aside = data.filePath(QStringLiteral("KeptGame-2.qnd"));
-  EXPECT_EQ(ReadWhole(aside), Bytes(RecordFromState(second.state)));
-  // A copy that took the kept match back writes over its own.
+  const QString second = data.filePath(QStringLiteral("KeptGame-2.qnd"));
+  QByteArray firstBytes;
   {
-    Table third(data.path());
-    ASSERT_TRUE(third.match.RestoreKept());
-    first.match.PlayCard(1);
-    first.match.Keep();  // the first copy, played on, closes again meanwhile
-    third.match.Keep();
-    EXPECT_EQ(third.voice.heard, QStringList{"aside as KeptGame-3.qnd"});
+    auto first = std::make_unique<Table>(data.path());
+    Table running(data.path());
+    EXPECT_FALSE(first->match.RestoreKept());
+    EXPECT_FALSE(running.match.RestoreKept());
+    EXPECT_EQ(first->match.keptSlot(), 1);
+    EXPECT_EQ(running.match.keptSlot(), 2);
+    first->match.Begin(101);
+    running.match.Begin(201);
+    first->match.PlayCard(1);
+    running.match.Keep();
+    first->match.Keep();
+    firstBytes = Bytes(RecordFromState(first->state));
+    EXPECT_EQ(ReadWhole(KeptGamePath(data.path())).left(kSavedGameSize), firstBytes);
+    EXPECT_EQ(ReadWhole(second).left(kSavedGameSize), Bytes(RecordFromState(running.state)));
+    EXPECT_TRUE(first->voice.heard.isEmpty());
+    EXPECT_TRUE(running.voice.heard.isEmpty());
+    {
+      // Both matches are held: a third copy leaves them be.
+      Table third(data.path());
+      EXPECT_FALSE(third.match.RestoreKept());
+      EXPECT_EQ(third.match.keptSlot(), 3);
+      EXPECT_TRUE(third.voice.heard.isEmpty());
+    }
+    // The first copy ends without a close (a kill): its match is free to
+    // come back, the running copy's is not.
+    first.reset();
+    Table next(data.path());
+    ASSERT_TRUE(next.match.RestoreKept());
+    EXPECT_EQ(next.match.keptSlot(), 1);
+    EXPECT_EQ(Bytes(RecordFromState(next.state)), firstBytes);
+    EXPECT_EQ(next.state.chosenTarget, 101);
   }
-  Table fourth(data.path());
-  ASSERT_TRUE(fourth.match.RestoreKept());
-  fourth.match.Keep();
-  EXPECT_TRUE(fourth.voice.heard.isEmpty()) << "its own match, written over without a word";
+  // Nobody runs: a start takes the first match still kept, the next start
+  // the other.
+  Table one(data.path());
+  Table two(data.path());
+  ASSERT_TRUE(one.match.RestoreKept());
+  ASSERT_TRUE(two.match.RestoreKept());
+  EXPECT_EQ(one.state.chosenTarget, 101);
+  EXPECT_EQ(two.state.chosenTarget, 201);
+  EXPECT_EQ(two.match.keptSlot(), 2);
+}
+
+// Copies that count their matches in one record at the same moments: each
+// read, change and write happens under the record's lock, so none of the
+// counts is lost. Real processes, started from this test program.
+constexpr char kCountingFolder[] = "QUONDER_TEST_COUNTING_FOLDER";
+constexpr int kMatchesEach = 60;
+
+TEST(CountingCopies, DISABLED_OneCopyCountsItsMatches) {
+  const QString folder = qEnvironmentVariable(kCountingFolder);
+  ASSERT_FALSE(folder.isEmpty());
+  for (int n = 0; n < kMatchesEach; ++n) {
+    Table t(folder);
+    LastCardOfARound(t.state, 4);
+    t.state.roundScores[RoundScoreIndex(1, kPlayer)] = 110;
+    t.match.PlayCard(1);
+    ASSERT_FALSE(t.match.underWay());
+  }
+}
+
+TEST(CountingCopies, NoCountIsLostWhenCopiesCountAtOnce) {
+  QTemporaryDir data;
+  constexpr int kCopies = 3;
+  std::vector<std::unique_ptr<QProcess>> copies;
+  for (int c = 0; c < kCopies; ++c) {
+    auto copy = std::make_unique<QProcess>();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kCountingFolder), data.path());
+    copy->setProcessEnvironment(environment);
+    copy->setProcessChannelMode(QProcess::ForwardedChannels);
+    copy->start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_also_run_disabled_tests"),
+                 QStringLiteral("--gtest_filter=CountingCopies.DISABLED_OneCopyCountsItsMatches")});
+    copies.push_back(std::move(copy));
+  }
+  for (auto& copy : copies) {
+    ASSERT_TRUE(copy->waitForFinished(240000));
+    EXPECT_EQ(copy->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(copy->exitCode(), 0);
+  }
+  const RecordCounts all = AllTargets(data.path());
+  EXPECT_EQ(all.finished, kCopies * kMatchesEach);
+  EXPECT_EQ(all.won, kCopies * kMatchesEach);
 }
 
 }  // namespace

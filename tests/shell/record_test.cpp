@@ -94,7 +94,10 @@ class RecordTest : public ::testing::Test {
     Start();
     DealWithDialogs(hand);
   }
+  // The window before goes first, as a copy of the game ends before the
+  // next starts: it lets go of its kept-match slot.
   void Start() {
+    w.reset();
     w = std::make_unique<StartedWindow>(folder);
     w->state.animDelay = 0;
   }
@@ -519,7 +522,7 @@ TEST_F(RecordTest, ARecordNotWrittenIsAWarningInEitherLanguage) {
 
 // ---- the match kept over a close ----
 
-TEST_F(RecordTest, AMatchInPlaySurvivesACloseAndComesBackOnce) {
+TEST_F(RecordTest, AMatchInPlaySurvivesACloseAndAnEndWithoutOne) {
   // A name longer than the file's 20 characters comes back whole.
   // The settings file keeps the name in cp1250.
   folder.Write(QStringLiteral("Quonder.ini"),
@@ -543,7 +546,7 @@ TEST_F(RecordTest, AMatchInPlaySurvivesACloseAndComesBackOnce) {
   const QStringList shown = labels();
   window().show();
   window().close();
-  EXPECT_EQ(folder.Read(kKeptFile), before);
+  EXPECT_EQ(folder.Read(kKeptFile).left(kSavedGameSize), before);
 
   hand.texts.clear();
   Start();
@@ -552,16 +555,19 @@ TEST_F(RecordTest, AMatchInPlaySurvivesACloseAndComesBackOnce) {
   EXPECT_EQ(state().playerName, name);
   EXPECT_TRUE(state().gameInProgress);
   EXPECT_EQ(labels(), shown);
-  EXPECT_FALSE(QFile::exists(folder.file(kKeptFile)));
-  // Play goes on from there.
+  // Play goes on from there, and the file follows it card by card.
   const int played = std::count(state().playerHand.begin(), state().playerHand.end(), kNoCard);
   QTest::keyClick(Controls(window()).surface, Qt::Key_1);
   EXPECT_NE(std::count(state().playerHand.begin(), state().playerHand.end(), kNoCard), played);
+  const QByteArray after = Bytes(RecordFromState(state()));
+  ASSERT_TRUE(window().match().WaitForKeptFile(60000));
+  EXPECT_EQ(folder.Read(kKeptFile).left(kSavedGameSize), after);
 
-  // Started again without a close in between: an idle table.
+  // Started again without a close in between, as after a kill: the match as
+  // it stood after its last card.
   Start();
-  EXPECT_FALSE(state().gameInProgress);
-  EXPECT_EQ(state().roundNumber, 0);
+  EXPECT_TRUE(state().gameInProgress);
+  EXPECT_EQ(Bytes(RecordFromState(state())), after);
 }
 
 TEST_F(RecordTest, AKeptMatchGoesOnAgainstItsOwnComputer) {
