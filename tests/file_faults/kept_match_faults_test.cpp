@@ -71,7 +71,11 @@ TEST(FullDisk, TheRecordStaysWholeAndWhatCannotBeCountedOrKeptIsReported) {
   EXPECT_EQ(hand.texts,
             QStringList{QStringLiteral("The match in play could not be kept for the next start.")});
   EXPECT_EQ(hand.icons, QList<QMessageBox::Icon>{QMessageBox::Warning});
-  EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden), before);
+  // Nothing half written is left; the copies' lock file, which takes no
+  // room, is all that is new.
+  QStringList after = folder.entryList(QDir::Files | QDir::Hidden);
+  EXPECT_TRUE(after.removeOne(QStringLiteral(".Quonder.lock")));
+  EXPECT_EQ(after, before);
 }
 
 }  // namespace
