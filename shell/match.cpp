@@ -165,6 +165,9 @@ void Match::NameNewMatch() {
   char digits[17];
   std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(id));
   matchId_ = digits;
+  // A kept file that could not be changed held the match before; this one is
+  // kept as far as the folder lets it.
+  keptReadOnly_ = false;
 }
 
 void Match::ChooseSlot() {
@@ -280,9 +283,8 @@ bool Match::RestoreKept() {
   // It goes on where it stood, and this copy writes over its file from now
   // on. Where the file cannot be written over it comes back once all the
   // same.
-  const bool writable = WriteKeptGame(path, match);
-  if (!writable && !TakeBackOnce(kept)) return false;
-  keptReadOnly_ = !writable;
+  keptReadOnly_ = false;
+  if (!WriteKeptGame(path, match) && !TakeBackOnce(kept)) return false;
   matchId_ = match.matchId;
   // The file holds the name cut to 20 code-page characters; the settings
   // hold it whole.
@@ -300,14 +302,14 @@ bool Match::RestoreKept() {
 bool Match::TakeBackOnce(const KeptGame& kept) {
   const QString path = SlotPath();
   const QByteArray print = Fingerprint(kept.bytes);
-  if (MarkKeptGameTaken(path)) {
-    keptReadOnly_ = false;
-    return true;
-  }
+  // Out of the way, the match is kept anew as soon as the folder lets it.
+  if (MarkKeptGameTaken(path)) return true;
   // The file stays as it is: the settings remember that its match came
-  // back, so that it comes back once.
+  // back, so that it comes back once; nothing is kept over it.
   if (TakenKeptMatch() == print) return false;
+  keptReadOnly_ = true;
   if (!SaveTakenKeptMatch(print)) {
+    keptReadOnly_ = false;
     voice_.KeptMatchStuck();
     return false;
   }
