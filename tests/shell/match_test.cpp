@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 #include <variant>
@@ -200,6 +202,11 @@ class AsOrdinaryUser {
 QByteArray Bytes(const SavedGameRecord& r) {
   const SavedGameBytes b = EncodeSavedGame(r);
   return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<int>(b.size()));
+}
+
+bool WriteWhole(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 QByteArray ReadWhole(const QString& path) {
@@ -390,6 +397,112 @@ TEST(KeptMatch, CopiesOnOneFolderKeepTheirMatchesApart) {
   EXPECT_EQ(one.state.chosenTarget, 101);
   EXPECT_EQ(two.state.chosenTarget, 201);
   EXPECT_EQ(two.match.keptSlot(), 2);
+}
+
+// A screen that, at every card's flight and every notice, takes what a
+// kill at that moment would leave on disk: the kept file once it has landed,
+// and the record.
+class KillingScreen : public SilentScreen {
+ public:
+  struct Left {
+    QByteArray kept;
+    QByteArray record;
+    bool atNotice;
+  };
+  std::function<void()> land;
+  QString keptPath;
+  QString recordPath;
+  std::vector<Left> left;
+  void FlyCard(int, int, bool, int) override { Take(false); }
+  void ShowNotice(Notice) override { Take(true); }
+
+ private:
+  void Take(bool atNotice) {
+    land();
+    left.push_back({ReadWhole(keptPath), ReadWhole(recordPath), atNotice});
+  }
+};
+
+// A kill at any moment of a whole match leaves a kept file that the next
+// start takes back and plays to the end, and the match is counted once
+// however many of its moments it was taken up from.
+TEST(KeptMatch, AKillAtAnyMomentLeavesAMatchThatPlaysOnAndCountsOnce) {
+  QTemporaryDir played;
+  std::vector<KillingScreen::Left> moments;
+  {
+    GameState state;
+    KillingScreen screen;
+    HeardVoice voice;
+    Match match(state, screen, played.path(), voice);
+    InitGameState(state);
+    state.cardsReady = true;
+    match.ChooseOpponent(Opponent::Standard);
+    screen.land = [&] { ASSERT_TRUE(match.WaitForKeptFile(60000)); };
+    screen.keptPath = KeptGamePath(played.path());
+    screen.recordPath = RecordFilePath(played.path());
+    match.Begin(101);
+    while (state.gameInProgress) {
+      const auto held = std::find_if(state.playerHand.begin(), state.playerHand.end(), IsCard);
+      ASSERT_NE(held, state.playerHand.end());
+      match.PlayCard(static_cast<int>(held - state.playerHand.begin()) + 1);
+    }
+    ASSERT_TRUE(match.WaitForKeptFile(60000));
+    EXPECT_FALSE(QFile::exists(KeptGamePath(played.path()))) << "a match over is not kept";
+    moments = screen.left;
+  }
+  {
+    // Killed after the count was written and before the kept file went:
+    // the record names the match as counted, and no start takes it back.
+    ASSERT_TRUE(moments.back().atNotice);
+    ASSERT_TRUE(WriteWhole(KeptGamePath(played.path()), moments.back().kept));
+    Table next(played.path());
+    EXPECT_FALSE(next.match.RestoreKept());
+    EXPECT_FALSE(next.state.gameInProgress);
+    EXPECT_EQ(AllTargets(played.path()).finished, 1);
+    EXPECT_FALSE(QFile::exists(KeptGamePath(played.path())));
+  }
+  ASSERT_GT(moments.size(), 100u);
+  int tried = 0;
+  for (std::size_t i = 0; i < moments.size(); ++i) {
+    const KillingScreen::Left& at = moments[i];
+    // Every notice, and every fifth flight besides.
+    if (!at.atNotice && i % 5 != 0) continue;
+    SCOPED_TRACE(i);
+    ++tried;
+    QTemporaryDir data;
+    if (!at.kept.isEmpty()) {
+      ASSERT_TRUE(WriteWhole(KeptGamePath(data.path()), at.kept));
+    }
+    if (!at.record.isEmpty()) {
+      ASSERT_TRUE(WriteWhole(RecordFilePath(data.path()), at.record));
+    }
+    Table next(data.path());
+    if (at.kept.isEmpty()) {
+      // Only the first deal's flights come before the match is first kept.
+      EXPECT_FALSE(next.match.RestoreKept());
+      EXPECT_LT(i, 12u);
+      continue;
+    }
+    ASSERT_TRUE(next.match.RestoreKept());
+    EXPECT_EQ(Bytes(RecordFromState(next.state)), at.kept.left(kSavedGameSize));
+    next.match.Resume();
+    while (next.state.gameInProgress) {
+      const auto held = std::find_if(next.state.playerHand.begin(), next.state.playerHand.end(), IsCard);
+      ASSERT_NE(held, next.state.playerHand.end()) << "the player is to play without a card";
+      next.match.PlayCard(static_cast<int>(held - next.state.playerHand.begin()) + 1);
+    }
+    const RecordCounts all = AllTargets(data.path());
+    EXPECT_EQ(all.finished, 1);
+    EXPECT_EQ(all.givenUp, 0);
+    // The high scores of a fresh folder speak up; nothing else does.
+    QStringList heard = next.voice.heard;
+    heard.removeAll(QStringLiteral("table made"));
+    heard.removeAll(QStringLiteral("beaten at 101"));
+    EXPECT_TRUE(heard.isEmpty()) << heard.join(", ").toStdString();
+    ASSERT_TRUE(next.match.WaitForKeptFile(60000));
+    EXPECT_FALSE(QFile::exists(KeptGamePath(data.path())));
+  }
+  EXPECT_GT(tried, 20);
 }
 
 // Copies that count their matches in one record at the same moments: each
