@@ -14,6 +14,8 @@ if [ "${wm_wanted:-0}" = 1 ]; then
 fi
 
 work=$(mktemp -d)
+# The copy the helpers drive is game_pid, its window and its kept-match slot.
+matches=0 resumed=0 slot=1
 xvfb_pid='' wm_pid='' game_pids=()
 session_cleanup() {
   local status=$?
@@ -84,7 +86,7 @@ launch_game() {
 main_window_of() {
   local found=''
   for _ in $(seq 1 300); do
-    found=$(xdotool search --onlyvisible --pid "$1" --name '^Quonder - Kvip' 2>/dev/null | head -1 || true)
+    found=$(xdotool search --all --onlyvisible --pid "$1" --name '^Quonder - Kvip' 2>/dev/null | head -1 || true)
     [ -n "$found" ] && { echo "$found"; return 0; }
     kill -0 "$1" 2>/dev/null || return 1
     sleep 0.1
@@ -101,7 +103,7 @@ start_game() {
 # Any window of PID other than its main window that is on the screen: a
 # notice, a message box, the high scores.
 dialog_of() {
-  xdotool search --onlyvisible --pid "$1" --classname '^quonder$' 2>/dev/null | grep -vx "$2" | head -1 || true
+  xdotool search --all --onlyvisible --pid "$1" --classname '^quonder$' 2>/dev/null | grep -vx "$2" | head -1 || true
 }
 
 # Gives the keyboard to a window: with a window manager as a user's click
@@ -161,4 +163,143 @@ progress_before() {
 
 stray_files() {
   find "$game" -maxdepth 1 \( -name '.KeptGame*.new-*' -o -name '*.damaged*' \) -printf '%f\n'
+}
+
+# Random seconds, 0 to $1 thousandths.
+random_wait() { printf '0.%03d' $((RANDOM % $1)); }
+
+# Closes whatever notice or message box is up (any key closes a notice,
+# Return a box); true when there was one.
+dismiss_dialog() {
+  local dialog
+  dialog=$(dialog_of "$game_pid" "$window")
+  [ -n "$dialog" ] || return 1
+  focus "$dialog"
+  xdotool key Return 2>/dev/null || true
+  return 0
+}
+
+# Ctrl+N and the target dialog's default (101) with Return.
+new_match() {
+  focus "$window"
+  xdotool key --clearmodifiers ctrl+n
+  local dialog=''
+  for _ in $(seq 1 100); do
+    dialog=$(xdotool search --all --onlyvisible --pid "$game_pid" --name '^Target points$' 2>/dev/null | head -1 || true)
+    [ -n "$dialog" ] && break
+    sleep 0.1
+  done
+  [ -n "$dialog" ] || fail "Ctrl+N showed no target dialog"
+  # A key sent while the dialog is still being shown may reach the window
+  # below it: Return again until the dialog is gone.
+  for _ in $(seq 1 20); do
+    focus "$dialog"
+    xdotool key Return 2>/dev/null || true
+    for _ in $(seq 1 20); do
+      xdotool search --all --onlyvisible --pid "$game_pid" --name '^Target points$' >/dev/null 2>&1 ||
+        return 0
+      sleep 0.1
+    done
+  done
+  fail "the target dialog did not take Return"
+}
+
+# One key of play: a notice or box is closed, else the first hand position
+# that the kept file shows holding a card is played (a key pressed during a
+# move waits its turn in the game, as the player's would).
+play_key() {
+  dismiss_dialog && return
+  local mask n
+  mask=$(field hand "$(kept_slot "$slot")")
+  n=1
+  [[ "$mask" != *1* ]] || { n=${mask%%1*}; n=$((${#n} + 1)); }
+  focus "$window"
+  xdotool key "$n" 2>/dev/null || true
+}
+
+finished_count() { field finished " $("$probe" record "$game/Record.txt")"; }
+given_up_count() { field given_up " $("$probe" record "$game/Record.txt")"; }
+# The file's identity and change time: a file written anew differs even
+# when its bytes are the same.
+inode() { stat -c '%i %z' "$game/KeptGame.qnd" 2>/dev/null || echo none; }
+
+# The restart after the game ended without a close (the caller counts the
+# finished matches in `matches` and the restarts that played a step in
+# `resumed`): the game is closed as soon as it is up and has
+# played the step the killed one stopped before; the kept file must then
+# hold what the kill left (or that and the step).
+verify_take_back() {
+  local after=$1 inode_before
+  inode_before=$(inode)
+  cp "$game/KeptGame.qnd" "$work/after-kill.qnd" 2>/dev/null || rm -f "$work/after-kill.qnd"
+  start_game
+  local needs_step=1
+  if [[ "$after" == playable* ]] && [ "$(field turn "$after")" = player ] &&
+     [[ "$(field hand "$after")" == *1* ]] && [ "$(field over "$after")" = 0 ]; then
+    needs_step=0
+  fi
+  if [ "$needs_step" = 1 ] && [[ "$after" == playable* ]]; then
+    resumed=$((resumed + 1))
+    # The step may show a notice (the round's, the match's) that waits for
+    # a key; the file changes once the step is over.
+    local deadline=$((SECONDS + 90))
+    while cmp -s "$work/after-kill.qnd" "$game/KeptGame.qnd"; do
+      [ "$SECONDS" -lt "$deadline" ] || fail "the game took back '$after' but did not play on from it"
+      dismiss_dialog || sleep 0.2
+    done
+    # A match that ended shows its last boxes; the close waits for none.
+    sleep 0.5
+    while dismiss_dialog; do sleep 0.5; done
+  fi
+  close_game "$game_pid" "$window"
+  local closed
+  closed=$(kept_slot 1)
+  [ -z "$(stray_files)" ] || fail "left after a clean close: $(stray_files | tr '\n' ' ')"
+  if [[ "$after" != playable* ]]; then
+    [ "$closed" = none ] || fail "nothing was kept at the kill, but the start kept '$closed'"
+  elif [ "$needs_step" = 0 ]; then
+    [ "$closed" = "$after" ] || fail "kept after the kill: '$after'; after taking it back: '$closed'"
+    cmp -s -n 1744 "$work/after-kill.qnd" "$game/KeptGame.qnd" ||
+      fail "the record taken back differs from the one kept at the kill"
+    # Only a match taken back is written anew: a start that did not take
+    # it back would have left the very same file.
+    [ "$(inode)" != "$inode_before" ] || fail "the start did not take the kept match back (file untouched)"
+  elif [ "$closed" = none ]; then
+    # The step was the match's end.
+    [ "$(finished_count)" = "$((matches + 1))" ] ||
+      fail "'$after' was taken back and dropped, but the record counts $(finished_count) finished"
+  else
+    [ "$(field match "$closed")" = "$(field match "$after")" ] ||
+      fail "the match taken back changed its name: '$after' then '$closed'"
+    progress_before "$(progress_of "$after")" "$(progress_of "$closed")" ||
+      fail "the step after the kill did not play: '$after' then '$closed'"
+  fi
+}
+
+
+# Plays, a key at a time, until the game waits for the player with at most
+# MOST cards (4 when not given) in hand within a round; notices on the way
+# are closed. A key is pressed only while the game waits for one.
+play_until_player_holds() {
+  local most=${1:-4} line held deadline=$((SECONDS + 180))
+  while :; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "the match did not come to the player's turn: '$line'"
+    line=$(kept_slot "$slot")
+    if dismiss_dialog; then
+      sleep 0.3
+      continue
+    fi
+    held=$(field hand "$line")
+    held=${held//0/}
+    if [ "$(field turn "$line")" != player ] || [ "$(field over "$line")" != 0 ] || [ -z "$held" ]; then
+      sleep 0.2
+      continue
+    fi
+    [ "${#held}" -gt "$most" ] || return 0
+    play_key
+    for _ in $(seq 1 300); do
+      [ "$(kept_slot "$slot")" = "$line" ] || break
+      sleep 0.1
+    done
+  done
 }

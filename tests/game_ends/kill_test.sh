@@ -25,102 +25,6 @@ min_kills=${QUONDER_MIN_KILLS:-50}
 kills=0 resumed=0 strays_after_kill=0 matches=0
 match_id='' base=''
 
-# Random seconds, 0 to $1 thousandths.
-random_wait() { printf '0.%03d' $((RANDOM % $1)); }
-
-# Closes whatever notice or message box is up (any key closes a notice,
-# Return a box); true when there was one.
-dismiss_dialog() {
-  local dialog
-  dialog=$(dialog_of "$game_pid" "$window")
-  [ -n "$dialog" ] || return 1
-  focus "$dialog"
-  xdotool key Return 2>/dev/null || true
-  return 0
-}
-
-# Ctrl+N and the target dialog's default (101) with Return.
-new_match() {
-  focus "$window"
-  xdotool key --clearmodifiers ctrl+n
-  local dialog=''
-  for _ in $(seq 1 100); do
-    dialog=$(xdotool search --onlyvisible --pid "$game_pid" --name '^Target points$' 2>/dev/null | head -1 || true)
-    [ -n "$dialog" ] && break
-    sleep 0.1
-  done
-  [ -n "$dialog" ] || fail "Ctrl+N showed no target dialog"
-  focus "$dialog"
-  xdotool key Return
-}
-
-# One key of play: a notice or box is closed, else the first hand position
-# that the kept file shows holding a card is played (a key pressed during a
-# move waits its turn in the game, as the player's would).
-play_key() {
-  dismiss_dialog && return
-  local mask n
-  mask=$(field hand "$(kept_slot 1)")
-  n=1
-  [[ "$mask" != *1* ]] || { n=${mask%%1*}; n=$((${#n} + 1)); }
-  focus "$window"
-  xdotool key "$n" 2>/dev/null || true
-}
-
-finished_count() { field finished " $("$probe" record "$game/Record.txt")"; }
-given_up_count() { field given_up " $("$probe" record "$game/Record.txt")"; }
-inode() { stat -c '%i %z' "$game/KeptGame.qnd" 2>/dev/null || echo none; }
-
-# The restart after a kill: the game is closed as soon as it is up and has
-# played the step the killed one stopped before; the kept file must then
-# hold what the kill left (or that and the step).
-verify_take_back() {
-  local after=$1 inode_before
-  inode_before=$(inode)
-  start_game
-  local needs_step=1
-  if [[ "$after" == playable* ]] && [ "$(field turn "$after")" = player ] &&
-     [[ "$(field hand "$after")" == *1* ]] && [ "$(field over "$after")" = 0 ]; then
-    needs_step=0
-  fi
-  if [ "$needs_step" = 1 ] && [[ "$after" == playable* ]]; then
-    resumed=$((resumed + 1))
-    # The step may show a notice (the round's, the match's) that waits for
-    # a key; the file changes once the step is over.
-    local deadline=$((SECONDS + 90))
-    while cmp -s "$work/after-kill.qnd" "$game/KeptGame.qnd"; do
-      [ "$SECONDS" -lt "$deadline" ] || fail "the game took back '$after' but did not play on from it"
-      dismiss_dialog || sleep 0.2
-    done
-    # A match that ended shows its last boxes; the close waits for none.
-    sleep 0.5
-    while dismiss_dialog; do sleep 0.5; done
-  fi
-  close_game "$game_pid" "$window"
-  local closed
-  closed=$(kept_slot 1)
-  [ -z "$(stray_files)" ] || fail "left after a clean close: $(stray_files | tr '\n' ' ')"
-  if [[ "$after" != playable* ]]; then
-    [ "$closed" = none ] || fail "nothing was kept at the kill, but the start kept '$closed'"
-  elif [ "$needs_step" = 0 ]; then
-    [ "$closed" = "$after" ] || fail "kept after the kill: '$after'; after taking it back: '$closed'"
-    cmp -s -n 1744 "$work/after-kill.qnd" "$game/KeptGame.qnd" ||
-      fail "the record taken back differs from the one kept at the kill"
-    # Only a match taken back is written anew: a start that did not take
-    # it back would have left the very same file.
-    [ "$(inode)" != "$inode_before" ] || fail "the start did not take the kept match back (file untouched)"
-  elif [ "$closed" = none ]; then
-    # The step was the match's end.
-    [ "$(finished_count)" = "$((matches + 1))" ] ||
-      fail "'$after' was taken back and dropped, but the record counts $(finished_count) finished"
-  else
-    [ "$(field match "$closed")" = "$(field match "$after")" ] ||
-      fail "the match taken back changed its name: '$after' then '$closed'"
-    progress_before "$(progress_of "$after")" "$(progress_of "$closed")" ||
-      fail "the step after the kill did not play: '$after' then '$closed'"
-  fi
-}
-
 set_speed 50000
 start_time=$SECONDS
 while :; do
@@ -149,7 +53,6 @@ while :; do
   kills=$((kills + 1))
 
   after=$(kept_slot 1)
-  cp "$game/KeptGame.qnd" "$work/after-kill.qnd" 2>/dev/null || rm -f "$work/after-kill.qnd"
   find "$game" -maxdepth 1 -name '*.damaged*' | grep -q . && fail "a file was set aside: $(stray_files)"
   stray_files | grep -q 'new-' && strays_after_kill=$((strays_after_kill + 1))
   if [[ "$after" == playable* ]]; then
