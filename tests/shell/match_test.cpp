@@ -2,6 +2,7 @@
 // to the record, the high scores and the kept match, heard through a voice
 // that writes down what the match says.
 #include <grp.h>
+#include <sys/stat.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -397,6 +398,56 @@ TEST(KeptMatch, CopiesOnOneFolderKeepTheirMatchesApart) {
   EXPECT_EQ(one.state.chosenTarget, 101);
   EXPECT_EQ(two.state.chosenTarget, 201);
   EXPECT_EQ(two.match.keptSlot(), 2);
+}
+
+// What the folder and the settings cannot keep, the kept file keeps: the
+// computer the match is played against, where the platform's settings
+// cannot be written; and a link to a file not there yet stays a link that
+// the next keep writes through.
+TEST(KeptMatch, ItsComputerAndALinkToAMissingFileSurviveWhatTheFolderLacks) {
+  const QString settingsFile = QSettings(QStringLiteral("Quonder"), QStringLiteral("Quonder")).fileName();
+  QDir().mkpath(QFileInfo(settingsFile).path());
+  const QString setAside = settingsFile + QStringLiteral(".test-aside");
+  const bool hadSettings = QFile::exists(settingsFile);
+  if (hadSettings) {
+    ASSERT_TRUE(QFile::rename(settingsFile, setAside));
+  }
+  // A pipe in place of the settings: the game reads and writes none.
+  ASSERT_EQ(::mkfifo(QFile::encodeName(settingsFile).constData(), 0600), 0);
+  {
+    QTemporaryDir data;
+    {
+      Table t(data.path());
+      t.match.ChooseOpponent(Opponent::Strong);
+      t.match.Begin(101);
+      t.match.PlayCard(1);
+      ASSERT_TRUE(t.match.WaitForKeptFile(60000));
+    }
+    Table next(data.path());
+    EXPECT_EQ(next.match.chosenOpponent(), Opponent::Standard) << "the choice itself is not stored";
+    ASSERT_TRUE(next.match.RestoreKept());
+    EXPECT_EQ(next.match.opponent(), Opponent::Strong);
+  }
+  QFile::remove(settingsFile);
+  if (hadSettings) {
+    ASSERT_TRUE(QFile::rename(setAside, settingsFile));
+  }
+
+  QTemporaryDir root;
+  const QString data = root.filePath(QStringLiteral("data"));
+  const QString synced = root.filePath(QStringLiteral("synced/Kept.qnd"));
+  ASSERT_TRUE(QDir().mkpath(data));
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(synced).path()));
+  ASSERT_TRUE(QFile::link(synced, KeptGamePath(data)));
+  Table t(data);
+  EXPECT_FALSE(t.match.RestoreKept());
+  EXPECT_TRUE(QFileInfo(KeptGamePath(data)).isSymLink());
+  EXPECT_FALSE(QFileInfo::exists(KeptGamePath(data) + QStringLiteral(".damaged")));
+  t.match.Begin(101);
+  ASSERT_TRUE(t.match.WaitForKeptFile(60000));
+  EXPECT_TRUE(QFileInfo(KeptGamePath(data)).isSymLink()) << "a link stays a link";
+  EXPECT_EQ(ReadWhole(synced).left(kSavedGameSize), Bytes(RecordFromState(t.state)));
+  EXPECT_TRUE(t.voice.heard.isEmpty());
 }
 
 // A screen that, at every card's flight and every notice, takes what a
