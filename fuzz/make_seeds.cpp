@@ -11,6 +11,7 @@
 #include "engine/game_state.h"
 #include "records/high_scores.h"
 #include "engine/game.h"
+#include "records/kept_match.h"
 #include "records/saved_game.h"
 #include "records/settings_file.h"
 
@@ -112,6 +113,25 @@ int main(int argc, char** argv) {
     }
     const SavedGameBytes bytes = EncodeSavedGame(record);
     ok &= Write(root + "/saved_game/" + name, bytes.data(), bytes.size());
+  }
+
+  // Kept matches: the player to play, the computer to play, a round waiting
+  // for its notice.
+  {
+    KeptMatch kept;
+    kept.record = RecordFromState(MidRound());
+    kept.opponent = "strong";
+    kept.matchId = "5c1e0b7a93d2f604";
+    ok &= Write(root + "/kept_match/player_to_play.qnd", EncodeKeptMatch(kept));
+    kept.record.turn = kComputer;
+    kept.record.playerHand[3] = kNoCard;
+    kept.opponent = "standard";
+    ok &= Write(root + "/kept_match/computer_to_play.qnd", EncodeKeptMatch(kept));
+    GameState over = MatchOver();
+    over.gameInProgress = true;
+    kept.record = RecordFromState(over);
+    kept.roundOver = true;
+    ok &= Write(root + "/kept_match/round_over.qnd", EncodeKeptMatch(kept));
   }
 
   ok &= Write(root + "/settings/first_start.ini", FormatSettings({}));
