@@ -84,7 +84,7 @@ void MainWindow::ShowRecord() {
   if (!opened.setAsideAs.isEmpty()) boxes_->RecordSetAside(QFileInfo(opened.setAsideAs).fileName());
   {
     RecordWindow window(opened.record, QFileInfo(path).fileName(), s_.stringBase,
-                        [path](const PlayerRecord& r) { return WriteRecordFile(path, r); }, this);
+                        [this](const PlayerRecord& r) { return match_->ReplaceRecord(r); }, this);
     window.exec();
   }
   RepaintTable();

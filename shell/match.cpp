@@ -325,6 +325,16 @@ void Match::Resume() {
 
 QString Match::recordPath() const { return RecordFilePath(dataDir_); }
 
+bool Match::ReplaceRecord(PlayerRecord record) {
+  const bool locked = locks_.LockRecord(kRecordLockWaitMs);
+  if (const std::optional<PlayerRecord> there = OpenRecordFile(recordPath()).record) {
+    for (const std::string& id : there->countedMatches) NoteCountedMatch(record, id);
+  }
+  const bool written = WriteRecordFile(recordPath(), record);
+  if (locked) locks_.UnlockRecord();
+  return written;
+}
+
 // The one place that names the opponent of the match.
 std::string Match::RecordOpponent() const {
   return opponent() == Opponent::Strong ? kStrongOpponent : kStandardOpponent;

@@ -19,6 +19,7 @@
 #include "records/io/background_writer.h"
 #include "records/io/folder_locks.h"
 #include "records/kept_match.h"
+#include "records/player_record.h"
 #include "records/windows/record_files.h"
 #include "shell/opponent_setting.h"
 
@@ -132,6 +133,9 @@ class Match {
   static StrongPlayer HintPlayer(Opponent computer);
 
   QString recordPath() const;
+  // The record window's Reset: the counts replaced under the record's lock;
+  // the names of the matches counted stay, so none is counted again.
+  bool ReplaceRecord(PlayerRecord record);
 
  private:
   // Passes every call on to the window's screen; the end of a won match is

@@ -556,6 +556,26 @@ TEST(KeptMatch, AKillAtAnyMomentLeavesAMatchThatPlaysOnAndCountsOnce) {
   EXPECT_GT(tried, 20);
 }
 
+// The record window's Reset clears the counts, not the names of the matches
+// already counted: a kept match counted before a reset is not counted again.
+TEST(KeptMatch, AResetRecordStillKnowsTheMatchesItCounted) {
+  QTemporaryDir data;
+  Table t(data.path());
+  t.match.Begin(101);
+  LastCardOfARound(t.state, 4);
+  t.state.roundScores[RoundScoreIndex(1, kPlayer)] = 110;
+  t.match.PlayCard(1);
+  ASSERT_EQ(AllTargets(data.path()).finished, 1);
+  const OpenedRecord counted = OpenRecordFile(RecordFilePath(data.path()));
+  ASSERT_TRUE(counted.record);
+  ASSERT_EQ(counted.record->countedMatches.size(), 1u);
+  ASSERT_TRUE(t.match.ReplaceRecord(PlayerRecord{}));
+  const OpenedRecord reset = OpenRecordFile(RecordFilePath(data.path()));
+  ASSERT_TRUE(reset.record);
+  EXPECT_EQ(AllTargets(data.path()), RecordCounts{});
+  EXPECT_EQ(reset.record->countedMatches, counted.record->countedMatches);
+}
+
 // Copies that count their matches in one record at the same moments: each
 // read, change and write happens under the record's lock, so none of the
 // counts is lost. Real processes, started from this test program.
