@@ -10,7 +10,9 @@ for tool in Xvfb xdpyinfo xdotool; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 if [ "${wm_wanted:-0}" = 1 ]; then
-  command -v openbox >/dev/null || { echo "SKIP: openbox is not installed"; exit 77; }
+  for tool in openbox xprop; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+  done
 fi
 
 work=$(mktemp -d)
