@@ -159,7 +159,7 @@ void Game::StartRound() {
   screen_.ShowRoundCaption(s_.roundNumber);
   // The player leads odd rounds, the computer even ones.
   s_.turn = (s_.roundNumber % 2 != 0) ? kPlayer : kComputer;
-  Stepped(false);
+  Stepped(Step::InPlay);
   if (s_.turn == kComputer) ComputerMove();
 }
 
@@ -208,7 +208,7 @@ void Game::Deal() {
   }
   MoveStockForward(s_.stock, 8, kDeckSize - 8);
   s_.stockCount = StockAfterDeal(s_.stockCount, 8);
-  Stepped(false);
+  Stepped(Step::InPlay);
   // Whoever led the round leads every deal of it.
   if (s_.turn == kComputer) ComputerMove();
 }
@@ -296,7 +296,7 @@ void Game::ResolveTable() {
     screen_.SetLabelRed(ScoreLabel::PlayerRoundPoints, false);
   }
   s_.turn = (s_.turn == kComputer) ? kPlayer : kComputer;
-  if (cardsLeft || s_.stockCount > 0) Stepped(false);
+  Stepped(cardsLeft || s_.stockCount > 0 ? Step::InPlay : Step::RoundEnding);
   // The computer's answer runs to its end (re-deal, round end and all)
   // before this card's turn is over.
   if (s_.turn == kComputer && cardsLeft) ComputerMove();
@@ -305,7 +305,10 @@ void Game::ResolveTable() {
     Deal();
     return;
   }
+  EndRound();
+}
 
+void Game::EndRound() {
   // The round is over: the table goes to whoever captured last.
   screen_.FlightPause(1);
   screen_.ClearSlot(kTableSlot);
@@ -336,7 +339,7 @@ void Game::ResolveTable() {
     screen_.SetScoreLabel(side.totalLabel, std::to_string(side.total));
   }
   screen_.FlightPause(4);
-  Stepped(true);
+  Stepped(Step::RoundScored);
   AfterRound();
 }
 
@@ -369,13 +372,15 @@ void Game::AfterRound() {
   }
 }
 
-void Game::Resume() {
+void Game::Resume(Step step) {
   if (AnyCardInHands(s_)) {
     if (s_.turn == kComputer) ComputerMove();
   } else if (s_.stockCount > 0) {
     Deal();
-  } else {
+  } else if (step == Step::RoundScored) {
     AfterRound();
+  } else {
+    EndRound();
   }
 }
 

@@ -12,6 +12,13 @@
 
 namespace quonder {
 
+// Where a match stands at a point the game names as one to take it up from.
+enum class Step {
+  InPlay,       // a card played and the turn passed, or a deal made
+  RoundEnding,  // the round's last card played, the round not yet scored
+  RoundScored,  // the round scored, its notice not yet shown
+};
+
 // Fills the state as the program finds it before the settings are read:
 // the board layout, empty piles and hands, zero scores, idle match.
 void InitGameState(GameState& state);
@@ -45,18 +52,18 @@ class Game {
   void SetComputerChooser(ComputerChooser chooser) { chooser_ = std::move(chooser); }
 
   // Told each time the match stands where it can be taken up again later:
-  // after a card has been played and the turn has passed (unless it was the
-  // round's last), after each deal, and once a finished round is scored,
-  // before its notice (roundOver). The state then holds everything the rest
-  // of the match needs; Resume plays on from it.
-  using StepListener = std::function<void(bool roundOver)>;
+  // after a card has been played and the turn has passed, after each deal,
+  // and once a finished round is scored, before its notice. The state and
+  // the step then hold everything the rest of the match needs; Resume plays
+  // on from them.
+  using StepListener = std::function<void(Step step)>;
   void SetStepListener(StepListener listener) { stepped_ = std::move(listener); }
 
   // Plays on from such a point, as the game would have without the break:
   // the computer's card when it is to play, the next deal, or, with every
-  // card played, the finished round's notice and what follows it. Nothing
-  // when the player is to play.
-  void Resume();
+  // card played, the round's end (its scores unless they were made, its
+  // notice) and what follows it. Nothing when the player is to play.
+  void Resume(Step step);
 
   // What `side` may see now, the plays of this deal included.
   SeatView ViewFor(std::int32_t side) const { return ViewOf(s_, side, plays_); }
@@ -67,9 +74,12 @@ class Game {
 
  private:
   void Played(std::int32_t side, int slot, CardNumber card);
-  void Stepped(bool roundOver) {
-    if (stepped_) stepped_(roundOver);
+  void Stepped(Step step) {
+    if (stepped_) stepped_(step);
   }
+  // Every card played: the table to whoever took last, the round's scores,
+  // then what follows them.
+  void EndRound();
   // The notice of a scored round, then the next round, the raised target or
   // the match's end.
   void AfterRound();

@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::optional<KeptMatch> back =
       DecodeKeptMatch(reinterpret_cast<const std::uint8_t*>(again.data()), again.size());
   Require(back && back->opponent == kept->opponent && back->matchId == kept->matchId &&
-          back->roundOver == kept->roundOver);
+          back->step == kept->step);
 
   if (CheckRecordToResume(kept->record)) return 0;
   GameState s;
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   NoBugScreen screen;
   SeededRandom random(1);
   Game game(s, screen, random);
-  game.Resume();
+  game.Resume(kept->step);
   const std::uint8_t* choices = data + kSavedGameSize;
   const std::size_t count = size - kSavedGameSize;
   for (std::size_t move = 0; move < 120 && s.gameInProgress; ++move) {

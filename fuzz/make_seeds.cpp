@@ -130,8 +130,15 @@ int main(int argc, char** argv) {
     GameState over = MatchOver();
     over.gameInProgress = true;
     kept.record = RecordFromState(over);
-    kept.roundOver = true;
+    kept.step = Step::RoundScored;
     ok &= Write(root + "/kept_match/round_over.qnd", EncodeKeptMatch(kept));
+    for (CardNumber& c : over.tableCards) c = kNoCard;
+    over.tableCards[0] = 7;
+    over.tableCount = 1;
+    over.playerTakenCount = 29;
+    kept.record = RecordFromState(over);
+    kept.step = Step::RoundEnding;
+    ok &= Write(root + "/kept_match/round_ending.qnd", EncodeKeptMatch(kept));
   }
 
   ok &= Write(root + "/settings/first_start.ini", FormatSettings({}));

@@ -8,6 +8,7 @@ namespace {
 constexpr char kHeader[] = "Quonder kept match 1";
 constexpr char kOpponent[] = "opponent ";
 constexpr char kMatch[] = "match ";
+constexpr char kRoundEnding[] = "round ending";
 constexpr char kRoundOver[] = "round over";
 constexpr std::size_t kMatchIdDigits = 16;
 
@@ -34,7 +35,8 @@ std::string EncodeKeptMatch(const KeptMatch& kept) {
   bytes += '\n';
   if (IsOpponentName(kept.opponent)) bytes += kOpponent + kept.opponent + '\n';
   if (IsMatchId(kept.matchId)) bytes += kMatch + kept.matchId + '\n';
-  if (kept.roundOver) bytes += std::string(kRoundOver) + '\n';
+  if (kept.step == Step::RoundEnding) bytes += std::string(kRoundEnding) + '\n';
+  if (kept.step == Step::RoundScored) bytes += std::string(kRoundOver) + '\n';
   return bytes;
 }
 
@@ -63,8 +65,10 @@ std::optional<KeptMatch> DecodeKeptMatch(const std::uint8_t* data, std::size_t s
     } else if (StartsWith(line, kMatch)) {
       const std::string id = line.substr(std::char_traits<char>::length(kMatch));
       if (IsMatchId(id)) kept.matchId = id;
+    } else if (line == kRoundEnding) {
+      kept.step = Step::RoundEnding;
     } else if (line == kRoundOver) {
-      kept.roundOver = true;
+      kept.step = Step::RoundScored;
     }
   }
   return kept;

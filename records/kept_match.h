@@ -12,9 +12,10 @@
 //   "strong";
 // - "match": sixteen lower-case hex digits naming this match among all
 //   matches, so that the record can tell a match it has already counted;
-// - "round over": the record stands at the end of a scored round, before
-//   its notice; without it a record with every card played holds a
-//   finished match.
+// - "round ending": the round's last card is played, the round not yet
+//   scored; "round over": the round is scored, its notice not yet shown.
+//   Without either, a record with every card played holds a finished
+//   match.
 // Each line is optional; unknown lines are skipped. A file of an earlier
 // game holds the record alone.
 #pragma once
@@ -24,6 +25,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/game.h"
 #include "records/saved_game.h"
 
 namespace quonder {
@@ -32,7 +34,7 @@ struct KeptMatch {
   SavedGameRecord record;
   std::string opponent;  // empty when the file does not say
   std::string matchId;   // empty when the file does not say
-  bool roundOver = false;
+  Step step = Step::InPlay;
 };
 
 std::string EncodeKeptMatch(const KeptMatch& kept);

@@ -34,7 +34,7 @@ Match::Match(GameState& state, Screen& screen, const QString& dataDir, MatchVoic
       screen_(screen, *this),
       game_(state, screen_, random_),
       locks_(QFile::encodeName(dataDir).toStdString()) {
-  game_.SetStepListener([this](bool roundOver) { Stepped(roundOver); });
+  game_.SetStepListener([this](Step step) { Stepped(step); });
 }
 
 void Match::ReadChosenOpponent() { chosenOpponent_ = LoadOpponentSetting(); }
@@ -116,7 +116,7 @@ bool Match::Load(const QString& path) {
   // The loaded match is a match of its own, kept from here on.
   NameNewMatch();
   if (underWay() && !s_.cheaterMode) {
-    PostKeep(false);
+    PostKeep(Step::InPlay);
   } else {
     PostDrop();
   }
@@ -197,18 +197,18 @@ void Match::ChooseSlot() {
 
 QString Match::SlotPath() const { return KeptGameSlotPath(dataDir_, slot_ == 0 ? 1 : slot_); }
 
-KeptMatch Match::KeptOfState(bool roundOver) const {
+KeptMatch Match::KeptOfState(Step step) const {
   KeptMatch kept;
   kept.record = RecordFromState(s_);
   kept.opponent = RecordOpponent();
   kept.matchId = matchId_;
-  kept.roundOver = roundOver;
+  kept.step = step;
   return kept;
 }
 
-void Match::PostKeep(bool roundOver) {
+void Match::PostKeep(Step step) {
   ChooseSlot();
-  const KeptMatch kept = KeptOfState(roundOver);
+  const KeptMatch kept = KeptOfState(step);
   // Only what the next start would take back is kept.
   if (CheckRecordToResume(kept.record)) return;
   const QString path = SlotPath();
@@ -221,12 +221,12 @@ void Match::PostDrop() {
   writer_.Post([path] { return MarkKeptGameTaken(path); }, false);
 }
 
-void Match::Stepped(bool roundOver) {
+void Match::Stepped(Step step) {
   if (!s_.cardsReady || !s_.gameInProgress || keptReadOnly_) return;
   if (s_.cheaterMode) {
     PostDrop();
   } else {
-    PostKeep(roundOver);
+    PostKeep(step);
   }
 }
 
@@ -240,7 +240,7 @@ void Match::Keep() {
   // Whatever is still on its way lands first; the last word is this one.
   const bool landed = writer_.WaitIdle(kCloseWaitMs);
   if (!underWay() || s_.cheaterMode || !s_.cardsReady) return;
-  const KeptMatch kept = KeptOfState(false);
+  const KeptMatch kept = KeptOfState(Step::InPlay);
   // Only what the next start would take back is kept.
   if (CheckRecordToResume(kept.record)) return;
   ChooseSlot();
@@ -263,10 +263,10 @@ bool Match::RestoreKept() {
   if (!kept.kept) return false;
   KeptMatch match = *kept.kept;
   // A match the record has counted is over, whatever its file says; one with
-  // every card played is over unless its round waits for its notice.
+  // every card played is over unless its round waits for its end.
   const std::optional<PlayerRecord> record = OpenRecordFile(recordPath()).record;
   const bool counted = record && WasCounted(*record, match.matchId);
-  if (counted || !(HoldsMatchUnderWay(match.record, s_) || match.roundOver)) {
+  if (counted || !(HoldsMatchUnderWay(match.record, s_) || match.step != Step::InPlay)) {
     MarkKeptGameTaken(path);
     return false;
   }
@@ -296,6 +296,7 @@ bool Match::RestoreKept() {
   // Stopped between two steps of a move: the rest of it plays once the
   // window is up.
   resumePending_ = s_.turn == kComputer || !HandsHoldCards(s_);
+  resumeFrom_ = match.step;
   return true;
 }
 
@@ -320,7 +321,7 @@ bool Match::TakeBackOnce(const KeptGame& kept) {
 void Match::Resume() {
   if (!resumePending_) return;
   resumePending_ = false;
-  game_.Resume();
+  game_.Resume(resumeFrom_);
 }
 
 QString Match::recordPath() const { return RecordFilePath(dataDir_); }

@@ -177,15 +177,15 @@ class Match {
   // its kept file out of the way.
   void FinishMatch();
   // Where the game stands between two steps of a move.
-  void Stepped(bool roundOver);
+  void Stepped(Step step);
   // Chooses this copy's kept-match slot, once.
   void ChooseSlot();
   QString SlotPath() const;
   // The kept file of the state as it stands.
-  KeptMatch KeptOfState(bool roundOver) const;
+  KeptMatch KeptOfState(Step step) const;
   // Brings the kept file up to date off the window's thread, or takes it
   // out of the way.
-  void PostKeep(bool roundOver);
+  void PostKeep(Step step);
   void PostDrop();
   // A match begins: it gets a name of its own.
   void NameNewMatch();
@@ -205,6 +205,7 @@ class Match {
   Game game_;
   bool hurried_ = false;
   bool resumePending_ = false;
+  Step resumeFrom_ = Step::InPlay;
   // The match's name, which its kept file and the record's count carry.
   std::string matchId_;
   // The slot's lock, held for as long as this copy runs, and the record's.

@@ -688,11 +688,11 @@ void PlayOut(GameState& s, Game& game) {
 // the unbroken match played from there on, notices, deals and the match's
 // end included.
 TEST(Resume, FromEveryStepAMatchPlaysOnAsItWouldHaveUnbroken) {
-  struct Step {
+  struct TakenUp {
     GameState state;
     std::size_t callsBefore;
     std::uint64_t seeds;
-    bool roundOver;
+    Step step;
   };
   for (const std::uint64_t seed : {7u, 2026u}) {
     SCOPED_TRACE(seed);
@@ -702,29 +702,34 @@ TEST(Resume, FromEveryStepAMatchPlaysOnAsItWouldHaveUnbroken) {
     RecordingScreen screen;
     CountingRandom random(seed);
     Game game(s, screen, random);
-    std::vector<Step> steps;
+    std::vector<TakenUp> steps;
     int roundsOver = 0;
-    game.SetStepListener([&](bool roundOver) {
-      steps.push_back({s, screen.calls.size(), random.seeds, roundOver});
-      roundsOver += roundOver;
+    int roundsEnding = 0;
+    game.SetStepListener([&](Step step) {
+      steps.push_back({s, screen.calls.size(), random.seeds, step});
+      roundsOver += step == Step::RoundScored;
+      roundsEnding += step == Step::RoundEnding;
     });
     game.SetTarget(101);
     game.StartRound();
     PlayOut(s, game);
     ASSERT_GT(roundsOver, 1) << "a match of several rounds";
+    ASSERT_EQ(roundsEnding, roundsOver) << "each round ends with its last card, then is scored";
     ASSERT_GT(steps.size(), 100u);
 
-    for (const Step& step : steps) {
+    for (const TakenUp& step : steps) {
       GameState again = step.state;
       RecordingScreen replayed;
       CountingRandom sameSeries(seed + step.seeds);
       Game resumed(again, replayed, sameSeries);
-      resumed.Resume();
+      resumed.Resume(step.step);
       PlayOut(again, resumed);
       const std::vector<std::string> rest(screen.calls.begin() + static_cast<std::ptrdiff_t>(step.callsBefore),
                                           screen.calls.end());
       ASSERT_EQ(replayed.calls, rest) << "taken up at call " << step.callsBefore
-                                      << (step.roundOver ? ", a round over" : "");
+                                      << (step.step == Step::RoundScored   ? ", a round scored"
+                                          : step.step == Step::RoundEnding ? ", a round ending"
+                                                                           : "");
       ASSERT_EQ(again.playerTotal, s.playerTotal);
       ASSERT_EQ(again.computerTotal, s.computerTotal);
     }
@@ -739,7 +744,7 @@ TEST(Resume, WithThePlayerToPlayNothingHappens) {
   SeededRandom random(1);
   Game game(s, screen, random);
   const GameState before = s;
-  game.Resume();
+  game.Resume(Step::InPlay);
   EXPECT_TRUE(screen.calls.empty());
   EXPECT_EQ(s.playerHand, before.playerHand);
 }

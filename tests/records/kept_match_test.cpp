@@ -17,7 +17,7 @@ KeptMatch Sample() {
   kept.record.playerTotal = 42;
   kept.opponent = "strong";
   kept.matchId = "5c1e0b7a93d2f604";
-  kept.roundOver = true;
+  kept.step = Step::RoundScored;
   return kept;
 }
 
@@ -35,7 +35,7 @@ TEST(KeptMatch, TheRecordComesFirstAsASavedGameAndTheLinesAfterIt) {
   ASSERT_TRUE(back);
   EXPECT_EQ(back->opponent, "strong");
   EXPECT_EQ(back->matchId, "5c1e0b7a93d2f604");
-  EXPECT_TRUE(back->roundOver);
+  EXPECT_EQ(back->step, Step::RoundScored);
   EXPECT_EQ(back->record.playerTotal, 42);
 }
 
@@ -46,15 +46,16 @@ TEST(KeptMatch, WhatTheLinesDoNotSayIsLeftOut) {
     const char* name;
     std::string tail;
     std::string opponent, matchId;
-    bool roundOver;
+    Step step;
   } cases[] = {
-      {"a record alone, as an earlier game kept it", "", "", "", false},
-      {"a saved game with bytes of its own after the record", "opponent strong\n", "", "", false},
-      {"unknown lines skipped", "Quonder kept match 1\nsomething new\nopponent standard\n", "standard", "", false},
-      {"an unknown opponent", "Quonder kept match 1\nopponent friend\n", "", "", false},
-      {"a name that is not sixteen hex digits", "Quonder kept match 1\nmatch 5C1E0B7A93D2F604\nmatch 12\n", "", "", false},
-      {"a last line cut short", "Quonder kept match 1\nmatch 5c1e0b7a93d2f604\nround ov", "", "5c1e0b7a93d2f604", false},
-      {"CR before LF is no line of ours", "Quonder kept match 1\r\nround over\n", "", "", false},
+      {"a record alone, as an earlier game kept it", "", "", "", Step::InPlay},
+      {"a saved game with bytes of its own after the record", "opponent strong\n", "", "", Step::InPlay},
+      {"unknown lines skipped", "Quonder kept match 1\nsomething new\nopponent standard\n", "standard", "", Step::InPlay},
+      {"an unknown opponent", "Quonder kept match 1\nopponent friend\n", "", "", Step::InPlay},
+      {"a name that is not sixteen hex digits", "Quonder kept match 1\nmatch 5C1E0B7A93D2F604\nmatch 12\n", "", "", Step::InPlay},
+      {"a last line cut short", "Quonder kept match 1\nmatch 5c1e0b7a93d2f604\nround ov", "", "5c1e0b7a93d2f604", Step::InPlay},
+      {"a round ending", "Quonder kept match 1\nround ending\n", "", "", Step::RoundEnding},
+      {"CR before LF is no line of ours", "Quonder kept match 1\r\nround over\n", "", "", Step::InPlay},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -62,7 +63,7 @@ TEST(KeptMatch, WhatTheLinesDoNotSayIsLeftOut) {
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->opponent, c.opponent);
     EXPECT_EQ(kept->matchId, c.matchId);
-    EXPECT_EQ(kept->roundOver, c.roundOver);
+    EXPECT_EQ(kept->step, c.step);
   }
   EXPECT_FALSE(Decode(bare.substr(0, kSavedGameSize - 1))) << "no whole record";
 }

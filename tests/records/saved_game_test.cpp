@@ -755,7 +755,7 @@ TEST(SavedGameCheck, EveryStepTheGameKeepsCanBeResumed) {
     SilentScreen screen;
     SeededRandom random(seed);
     Game game(s, screen, random);
-    game.SetStepListener([&](bool) {
+    game.SetStepListener([&](Step) {
       ++steps;
       const std::optional<std::string> reason = CheckRecordToResume(RecordFromState(s));
       ASSERT_FALSE(reason.has_value()) << *reason << " (seed " << seed << ", round " << s.roundNumber << ")";
