@@ -73,6 +73,9 @@ startups() {
 # Memory once shown and CPU idle for 10 s; for the game also the first deal.
 steady() {  # command, title
   local pid win rss idle0 idle1 deal="-"
+  # An empty table at each start: the match the last run's end kept would
+  # come back and ask before a new one.
+  rm -f "$work/program"/KeptGame*.qnd
   $1 >/dev/null 2>&1 &
   pid=$!
   win=$(wait_window "$2")

@@ -57,6 +57,9 @@ is_card() { awk -v b="$1" 'BEGIN { exit !(b > 0.5) }'; }
 # what the screen shows afterwards.
 try() {
   local confirm=$1 delay=$2 choose=$3
+  # Each try begins with an empty table: the match the last try's end kept
+  # would come back and ask before a new one.
+  rm -f "$work/game"/KeptGame*.qnd
   (cd "$work/game" && exec ./quonder) >"$work/game.log" 2>&1 &
   game_pid=$!
   local window
