@@ -149,7 +149,8 @@ kept_slot() {
 field() { sed -n "s/.* $1=\([^ ]*\).*/\1/p" <<<"$2"; }
 
 # "a b c d" of a playable kept line, the order in which a match goes on:
-# round, cards played, cards dealt, round over.
+# round, cards played, cards dealt, how far the round's end has come (0 in
+# play, 1 its last card played, 2 scored).
 progress_of() {
   echo "$(field round "$1") $(field played "$1") $(field dealt "$1") $(field over "$1")"
 }

@@ -4,7 +4,7 @@
 //     "none"                       no such file
 //     "unplayable <why>"           the bytes hold no match the game takes back
 //     "playable round=R dealt=D played=P hand=MASK computer=C stock=S table=T
-//      turn=computer|player totals=C:P match=ID over=0|1"
+//      turn=computer|player totals=C:P match=ID over=0|1|2"
 //   kept_probe record FILE  the counts of Record.txt over all opponents and
 //     targets: "finished=F given_up=G", "none", or "damaged <why>"
 //
@@ -41,6 +41,17 @@ int Cards(const Hand& hand) {
   return n;
 }
 
+// How far the round's end has come, in the order it comes: 0 while cards
+// are still to play, 1 with its last card played, 2 once it is scored.
+int RoundEndOf(Step step) {
+  switch (step) {
+    case Step::InPlay: return 0;
+    case Step::RoundEnding: return 1;
+    case Step::RoundScored: return 2;
+  }
+  return 0;
+}
+
 void PrintKept(const std::vector<std::uint8_t>& bytes) {
   const std::optional<KeptMatch> kept = DecodeKeptMatch(bytes.data(), bytes.size());
   if (!kept) {
@@ -61,7 +72,7 @@ void PrintKept(const std::vector<std::uint8_t>& bytes) {
       "totals=%d:%d match=%s over=%d\n",
       r.roundNumber, dealt, played, mask.c_str(), Cards(r.computerHand), r.stockCount, r.tableCount,
       r.turn == kComputer ? "computer" : "player", r.computerTotal, r.playerTotal,
-      kept->matchId.empty() ? "-" : kept->matchId.c_str(), kept->roundOver ? 1 : 0);
+      kept->matchId.empty() ? "-" : kept->matchId.c_str(), RoundEndOf(kept->step));
 }
 
 void PrintRecord(const std::vector<std::uint8_t>& bytes) {
