@@ -23,7 +23,9 @@ work=$(mktemp -d)
 game_pid=''
 source "$(dirname "$0")/orca_session.sh"
 cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+  # Gone before its folder goes: a game asked to end keeps its match, and
+  # would write into the folder being removed.
+  [ -n "$game_pid" ] && { kill -9 "$game_pid" 2>/dev/null; wait "$game_pid" 2>/dev/null; } || true
   stop_orca_session
   rm -rf "$work"
 }

@@ -18,7 +18,9 @@ xvfb_pid='' wm_pid='' game_pid=''
 cleanup() {
   local status=$?
   ! declare -F xvfb_report >/dev/null || xvfb_report "$status"
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+  # Gone before its folder goes: a game asked to end keeps its match, and
+  # would write into the folder being removed.
+  [ -n "$game_pid" ] && { kill -9 "$game_pid" 2>/dev/null; wait "$game_pid" 2>/dev/null; } || true
   [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"

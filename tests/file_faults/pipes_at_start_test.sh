@@ -19,7 +19,9 @@ cleanup() {
   local status=$?
   ! declare -F xvfb_report >/dev/null || xvfb_report "$status"
   [ "$status" -eq 0 ] || [ ! -s "$work/game.log" ] || { echo "--- the game's output:"; cat "$work/game.log"; }
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+  # Gone before its folder goes: a game asked to end keeps its match, and
+  # would write into the folder being removed.
+  [ -n "$game_pid" ] && { kill -9 "$game_pid" 2>/dev/null; wait "$game_pid" 2>/dev/null; } || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }

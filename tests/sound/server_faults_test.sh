@@ -17,7 +17,9 @@ done
 work=$(mktemp -d)
 xvfb_pid='' pulse_pid='' game_pid='' rec_pid=''
 cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+  # Gone before its folder goes: a game asked to end keeps its match, and
+  # would write into the folder being removed.
+  [ -n "$game_pid" ] && { kill -9 "$game_pid" 2>/dev/null; wait "$game_pid" 2>/dev/null; } || true
   [ -n "$rec_pid" ] && kill "$rec_pid" 2>/dev/null || true
   stop_pulse
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
