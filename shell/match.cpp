@@ -264,8 +264,10 @@ bool Match::RestoreKept() {
   KeptMatch match = *kept.kept;
   // A match the record has counted is over, whatever its file says; one with
   // every card played is over unless its round waits for its end.
-  const std::optional<PlayerRecord> record = OpenRecordFile(recordPath()).record;
-  const bool counted = record && WasCounted(*record, match.matchId);
+  const OpenedRecord opened = OpenRecordFile(recordPath());
+  // A damaged record is set aside as it is read, here as anywhere: said once.
+  if (!opened.setAsideAs.isEmpty()) voice_.RecordSetAside(QFileInfo(opened.setAsideAs).fileName());
+  const bool counted = opened.record && WasCounted(*opened.record, match.matchId);
   if (counted || !(HoldsMatchUnderWay(match.record, s_) || match.step != Step::InPlay)) {
     MarkKeptGameTaken(path);
     return false;

@@ -576,6 +576,21 @@ TEST(KeptMatch, AResetRecordStillKnowsTheMatchesItCounted) {
   EXPECT_EQ(reset.record->countedMatches, counted.record->countedMatches);
 }
 
+// Taking a kept match back reads the record for the matches it counted; a
+// damaged record met there is set aside with its one message, as anywhere.
+TEST(KeptMatch, ADamagedRecordMetAtTheStartIsSetAsideAndSaidSo) {
+  QTemporaryDir data;
+  {
+    Table t(data.path());
+    t.match.Begin(101);
+    ASSERT_TRUE(t.match.WaitForKeptFile(60000));
+  }
+  ASSERT_TRUE(WriteWhole(RecordFilePath(data.path()), "not a record\n"));
+  Table next(data.path());
+  ASSERT_TRUE(next.match.RestoreKept());
+  EXPECT_EQ(next.voice.heard, QStringList{"set aside Record.txt.damaged"});
+}
+
 // Copies that count their matches in one record at the same moments: each
 // read, change and write happens under the record's lock, so none of the
 // counts is lost. Real processes, started from this test program.
