@@ -126,11 +126,13 @@ void Game::ResetMatch() {
   screen_.SetScoreLabel(ScoreLabel::PlayerTotal, "0");
   s_.cheaterMode = false;
   plays_.Clear();
+  if (story_) story_->Clear();
 }
 
 void Game::SetTarget(int target) {
   s_.targetPoints = target;
   s_.chosenTarget = target;
+  if (story_) story_->targetPoints = target;
 }
 
 void Game::StartRound() {
@@ -159,6 +161,7 @@ void Game::StartRound() {
   screen_.ShowRoundCaption(s_.roundNumber);
   // The player leads odd rounds, the computer even ones.
   s_.turn = (s_.roundNumber % 2 != 0) ? kPlayer : kComputer;
+  if (story_) Tell(StoryEntry::Kind::Deal);
   Stepped(Step::InPlay);
   if (s_.turn == kComputer) ComputerMove();
 }
@@ -208,6 +211,7 @@ void Game::Deal() {
   }
   MoveStockForward(s_.stock, 8, kDeckSize - 8);
   s_.stockCount = StockAfterDeal(s_.stockCount, 8);
+  if (story_) Tell(StoryEntry::Kind::Deal);
   Stepped(Step::InPlay);
   // Whoever led the round leads every deal of it.
   if (s_.turn == kComputer) ComputerMove();
@@ -252,7 +256,25 @@ void Game::Played(std::int32_t side, int slot, CardNumber card) {
   play.slot = slot;
   play.tableBefore = s_.tableCount;
   play.covered = s_.tableCount > 0 ? s_.tableCards[s_.tableCount - 1] : kNoCard;
+  if (story_) {
+    StoryEntry& told = Tell(StoryEntry::Kind::Card);
+    told.side = side;
+    told.card = card;
+    told.slot = slot;
+    // The view the player chose from: before this card joins the plays.
+    if (side == kPlayer) told.seen = ViewOf(s_, kPlayer, plays_);
+  }
   plays_.Add(play);
+}
+
+StoryEntry& Game::Tell(StoryEntry::Kind kind) {
+  StoryEntry entry;
+  entry.kind = kind;
+  entry.roundNumber = s_.roundNumber;
+  entry.computerTotal = s_.computerTotal;
+  entry.playerTotal = s_.playerTotal;
+  story_->entries.push_back(entry);
+  return story_->entries.back();
 }
 
 void Game::ResolveTable() {
@@ -281,6 +303,14 @@ void Game::ResolveTable() {
     screen_.SetScoreLabel(mover.kvipLabel, KvipCaption(mover.kvips));
     s_.lastTaker = mover.side;
     s_.tableCount = 0;
+    if (story_ && !story_->entries.empty() && story_->entries.back().kind == StoryEntry::Kind::Card) {
+      // The card just played: what it took, and the totals it made.
+      StoryEntry& told = story_->entries.back();
+      told.took = n;
+      told.kvip = kvips > 0;
+      told.computerTotal = s_.computerTotal;
+      told.playerTotal = s_.playerTotal;
+    }
   }
 
   // The turn passes.
@@ -339,6 +369,7 @@ void Game::EndRound() {
     screen_.SetScoreLabel(side.totalLabel, std::to_string(side.total));
   }
   screen_.FlightPause(4);
+  if (story_) Tell(StoryEntry::Kind::RoundEnd);
   Stepped(Step::RoundScored);
   AfterRound();
 }

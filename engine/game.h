@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "game_state.h"
+#include "match_story.h"
 #include "rules.h"
 #include "random_source.h"
 #include "screen.h"
@@ -65,6 +66,12 @@ class Game {
   // notice) and what follows it. Nothing when the player is to play.
   void Resume(Step step);
 
+  // The story to tell this match into: each deal, each card (the player's
+  // with the view it was played from) and each round's end are appended as
+  // they happen. Null (as it starts) keeps none; ResetMatch clears it. The
+  // story only listens: the game plays the same with or without it.
+  void SetStory(MatchStory* story) { story_ = story; }
+
   // What `side` may see now, the plays of this deal included.
   SeatView ViewFor(std::int32_t side) const { return ViewOf(s_, side, plays_); }
   const PlaysSeen& Plays() const { return plays_; }
@@ -74,6 +81,8 @@ class Game {
 
  private:
   void Played(std::int32_t side, int slot, CardNumber card);
+  // Appends an entry of this kind with the round and totals as they stand.
+  StoryEntry& Tell(StoryEntry::Kind kind);
   void Stepped(Step step) {
     if (stepped_) stepped_(step);
   }
@@ -90,6 +99,7 @@ class Game {
   ComputerChooser chooser_;
   StepListener stepped_;
   PlaysSeen plays_;
+  MatchStory* story_ = nullptr;
 };
 
 }  // namespace quonder
