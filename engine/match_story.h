@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/card.h"
@@ -50,5 +51,13 @@ struct MatchStory {
 
 // The story's card entries that the player played.
 int PlayerCardCount(const MatchStory& story);
+
+// Plays a whole match to `target` through the game's rules with a silent
+// screen, shuffled from `shuffleSeed`, each seat choosing its hand slot
+// (0 to 3) from its own view, and returns its story; for the review's
+// tool, its measurements and its tests.
+using SeatChooser = std::function<int(const SeatView&)>;
+MatchStory PlayRecordedMatch(int target, std::uint64_t shuffleSeed, const SeatChooser& player,
+                             const SeatChooser& computer, bool againstStandard);
 
 }  // namespace quonder
