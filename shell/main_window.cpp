@@ -16,10 +16,12 @@
 #include "resources/opponent_texts.h"
 #include "resources/pictures.h"
 #include "resources/record_texts.h"
+#include "resources/review_texts.h"
 #include "shell/debug_console.h"
 #include "shell/game_file_dialog.h"
 #include "shell/language.h"
 #include "shell/match_boxes.h"
+#include "shell/review_window.h"
 #include "shell/spoken_game.h"
 #include "shell/table_screen.h"
 #include "shell/window_parts.h"
@@ -134,6 +136,7 @@ void MainWindow::BuildMenus() {
   exitAction = action(gameMenu, "exitAction", "E&xit", "Ctrl+Q", &W::Exit);
   gameMenu->addSeparator();
   hintAction = action(gameMenu, "hintAction", "&Hint", "H", &W::ShowHint);
+  reviewAction = action(gameMenu, "reviewAction", "Re&view", nullptr, &W::ShowReview);
 
   statsMenu = menu("statsMenu", QStringLiteral("&Stats"));
   statisticsAction = action(statsMenu, "statisticsAction", "&Game statistics",
@@ -277,6 +280,8 @@ void MainWindow::ApplyLanguage() {
     return QString::fromLatin1(OpponentTextFor(s_.stringBase, t));
   };
   hintAction->setText(text(OpponentText::Hint));
+  reviewAction->setText(QString::fromLatin1(ReviewTextFor(s_.stringBase, ReviewText::MenuCaption)));
+  if (review_) review_->Retranslate();
   opponentMenu->setTitle(text(OpponentText::OpponentMenu));
   standardOpponentAction->setText(text(OpponentText::Standard));
   strongOpponentAction->setText(text(OpponentText::Strong));

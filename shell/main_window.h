@@ -30,6 +30,7 @@ class DebugConsole;
 class GameFileDialog;
 class MatchBoxes;
 class PlayingSurface;
+class ReviewWindow;
 class Sound;
 class TableScreen;
 
@@ -76,6 +77,9 @@ class MainWindow : public QMainWindow {
   void ShowLanguageWindow();
   // Frames the card the strong player would play in the player's place.
   void ShowHint();
+  // Game > Review: the match's cards graded, in a window of its own
+  // (shell/review_command.cpp).
+  void ShowReview();
   // The Settings menu's choice of computer; it plays from the next match
   // on (New game or Load).
   void ChooseOpponent(Opponent opponent);
@@ -140,6 +144,7 @@ class MainWindow : public QMainWindow {
   bool painted_ = false;
   std::unique_ptr<GameFileDialog> fileDialog_;
   QPointer<DebugConsole> console_;
+  QPointer<ReviewWindow> review_;
 
   // The controls; each one's objectName is its member's name.
   PlayingSurface* surface = nullptr;
@@ -164,6 +169,7 @@ class MainWindow : public QMainWindow {
   QAction* saveAction = nullptr;
   QAction* exitAction = nullptr;
   QAction* hintAction = nullptr;
+  QAction* reviewAction = nullptr;
   QMenu* statsMenu = nullptr;
   QAction* statisticsAction = nullptr;
   QAction* highScoresAction = nullptr;
