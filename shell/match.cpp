@@ -15,6 +15,7 @@
 #include "records/windows/high_score_file.h"
 #include "records/windows/record_files.h"
 #include "records/windows/saved_game_file.h"
+#include "shell/review_story.h"
 
 namespace quonder {
 
@@ -35,6 +36,7 @@ Match::Match(GameState& state, Screen& screen, const QString& dataDir, MatchVoic
       game_(state, screen_, random_),
       locks_(QFile::encodeName(dataDir).toStdString()) {
   game_.SetStepListener([this](Step step) { Stepped(step); });
+  game_.SetStory(&story_);
 }
 
 void Match::ReadChosenOpponent() { chosenOpponent_ = LoadOpponentSetting(); }
@@ -48,6 +50,7 @@ void Match::ChooseOpponent(Opponent opponent) {
 // chooser and the hint.
 void Match::TakeOpponent(Opponent opponent) {
   matchOpponent_ = opponent;
+  story_.againstStandard = opponent == Opponent::Standard;
   if (matchOpponent_ == Opponent::Standard) {
     game_.SetComputerChooser(nullptr);
     return;
@@ -100,7 +103,12 @@ void Match::Begin(int target) {
 void Match::PlayCard(int n) { game_.PlayCard(n); }
 
 bool Match::Save(const QString& path) const {
-  return WriteSavedGameFile(path, RecordFromState(s_));
+  if (!WriteSavedGameFile(path, RecordFromState(s_))) return false;
+  // The story goes beside it; one that cannot be written must not leave an
+  // older story there to be taken for this match's.
+  const QString storyPath = StoryPathBeside(path);
+  if (!WriteStoryFile(storyPath, story_)) RemoveStoryFile(storyPath);
+  return true;
 }
 
 bool Match::Load(const QString& path) {
@@ -111,6 +119,8 @@ bool Match::Load(const QString& path) {
   if (s_.gameInProgress) CountGivenUpMatch();
   ApplyRecord(*record, s_);
   game_.ForgetPlaysSeen();  // none of the loaded deal's plays was seen in this run
+  // Without its story beside it, the loaded match is told from here on.
+  story_ = StoryBeside(path, s_);
   TakeOpponent(chosenOpponent_);
   resumePending_ = false;
   // The loaded match is a match of its own, kept from here on.
@@ -212,13 +222,23 @@ void Match::PostKeep(Step step) {
   // Only what the next start would take back is kept.
   if (CheckRecordToResume(kept.record)) return;
   const QString path = SlotPath();
-  writer_.Post([path, kept] { return WriteKeptGame(path, kept); }, true);
+  // The story lands after the kept file, in the same job: the kept file's
+  // timing stays as it was, and a story that missed the last step is
+  // refused at the taking back (StoryFits) rather than misread.
+  writer_.Post([path, kept, story = story_] {
+    const bool keptWritten = WriteKeptGame(path, kept);
+    if (keptWritten) WriteStoryFile(StoryPathBeside(path), story);
+    return keptWritten;
+  }, true);
 }
 
 void Match::PostDrop() {
   if (slot_ == 0 || keptReadOnly_) return;
   const QString path = SlotPath();
-  writer_.Post([path] { return MarkKeptGameTaken(path); }, false);
+  writer_.Post([path] {
+    RemoveStoryFile(StoryPathBeside(path));
+    return MarkKeptGameTaken(path);
+  }, false);
 }
 
 void Match::Stepped(Step step) {
@@ -248,6 +268,7 @@ void Match::Keep() {
     voice_.MatchNotKept();
     return;
   }
+  WriteStoryFile(StoryPathBeside(SlotPath()), story_);
   keptReadOnly_ = false;
   // A match kept anew comes back at the next start, whatever came before.
   ForgetTakenKeptMatch();
@@ -269,6 +290,7 @@ bool Match::RestoreKept() {
   if (!opened.setAsideAs.isEmpty()) voice_.RecordSetAside(QFileInfo(opened.setAsideAs).fileName());
   const bool counted = opened.record && WasCounted(*opened.record, match.matchId);
   if (counted || !(HoldsMatchUnderWay(match.record, s_) || match.step != Step::InPlay)) {
+    RemoveStoryFile(StoryPathBeside(path));
     MarkKeptGameTaken(path);
     return false;
   }
@@ -294,6 +316,8 @@ bool Match::RestoreKept() {
   ApplyRecord(match.record, s_);
   game_.ForgetPlaysSeen();  // none of the kept deal's plays was seen in this run
   if (EncodeNameField(wholeName) == match.record.playerName) s_.playerName = wholeName;
+  // Without its story, the match is told from where it was taken up.
+  story_ = StoryBeside(path, s_);
   TakeOpponent(opponent);
   // Stopped between two steps of a move: the rest of it plays once the
   // window is up.

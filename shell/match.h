@@ -13,6 +13,7 @@
 
 #include "engine/game.h"
 #include "engine/game_state.h"
+#include "engine/match_story.h"
 #include "engine/random_source.h"
 #include "engine/screen.h"
 #include "engine/strong_player.h"
@@ -76,6 +77,10 @@ class Match {
   // it gives up.
   bool underWay() const;
   Game& game() { return game_; }
+  // The story of the match in play, or of the one just finished, until New:
+  // what the review looks back on. It lasts through a close with the kept
+  // match and through Save and Load in a file beside the saved game.
+  const MatchStory& story() const { return story_; }
 
   // New game: the match under way, which the player agreed to leave, is
   // given up; then the table is cleared for the next (cheater mode too).
@@ -215,6 +220,8 @@ class Match {
   BackgroundWriter writer_;
   // The kept file could not be written over when it was taken back.
   bool keptReadOnly_ = false;
+  // The game tells the match into it as it is played.
+  MatchStory story_;
   // Plays the strong computer's cards; its choices depend on the position
   // alone.
   StrongPlayer strongComputer_;

@@ -1,0 +1,72 @@
+#include "shell/review_story.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <string>
+
+#include "records/io/atomic_file.h"
+#include "records/io/plain_file.h"
+#include "records/match_story_file.h"
+
+namespace quonder {
+namespace {
+
+std::string Native(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+}  // namespace
+
+QString StoryPathBeside(const QString& gamePath) {
+  const QString suffix = QStringLiteral(".qnd");
+  QString base = gamePath;
+  if (base.endsWith(suffix, Qt::CaseInsensitive)) base.chop(suffix.size());
+  return base + QStringLiteral(".story");
+}
+
+std::optional<MatchStory> ReadStoryFile(const QString& path) {
+  std::string bytes;
+  // One byte past the longest story tells a longer file, which is refused
+  // whole rather than read cut short.
+  if (!ReadPlainFile(Native(path), kMatchStoryMaxSize + 1, bytes).ok()) return std::nullopt;
+  if (bytes.size() > kMatchStoryMaxSize) return std::nullopt;
+  return DecodeMatchStory(bytes);
+}
+
+bool WriteStoryFile(const QString& path, const MatchStory& story) {
+  const std::string bytes = EncodeMatchStory(story);
+  if (bytes.empty()) return false;
+  return WriteFileAtomically(Native(path), bytes.data(), bytes.size(), OldTail::Drop).ok();
+}
+
+void RemoveStoryFile(const QString& path) {
+  const QFileInfo info(path);
+  if (info.isSymLink()) {
+    // Only a link to a plain file is emptied; one to a pipe, a folder or
+    // nothing at all is left as it is.
+    if (info.isFile()) WriteFileAtomically(Native(path), "", 0, OldTail::Drop);
+    return;
+  }
+  if (info.isFile()) QFile::remove(path);
+}
+
+bool StoryFits(const MatchStory& story, const GameState& state) {
+  if (story.entries.empty()) return false;
+  const StoryEntry& last = story.entries.back();
+  return last.roundNumber == state.roundNumber && last.computerTotal == state.computerTotal &&
+         last.playerTotal == state.playerTotal;
+}
+
+MatchStory StoryTakenUpAt(const GameState& state) {
+  MatchStory story;
+  story.targetPoints = state.chosenTarget != 0 ? state.chosenTarget : state.targetPoints;
+  story.fromStart = false;
+  return story;
+}
+
+MatchStory StoryBeside(const QString& gamePath, const GameState& state) {
+  std::optional<MatchStory> story = ReadStoryFile(StoryPathBeside(gamePath));
+  if (story && StoryFits(*story, state)) return *story;
+  return StoryTakenUpAt(state);
+}
+
+}  // namespace quonder
