@@ -34,9 +34,9 @@ const char* ReviewTextFor(int stringBase, ReviewText text) {
     case ReviewText::Blunder: return serbian ? "gruba greska" : "blunder";
     case ReviewText::RowSame:
       return serbian ? "Runda %1, dijeljenje %2: odigrali ste %3, kao i jaki igrac. Ocjena: %4. "
-                       "Sansa prije karte %6%."
+                       "Sansa prije karte %5%."
                      : "Round %1, deal %2: you played %3, as the strong player would. Grade: %4. "
-                       "Chance before the card %6%.";
+                       "Chance before the card %5%.";
     case ReviewText::RowOther:
       return serbian ? "Runda %1, dijeljenje %2: odigrali ste %3, jaki igrac bi odigrao %4. "
                        "Ocjena: %5. Gubitak %6 poena u rundi i %7% sanse za partiju. "

@@ -17,7 +17,7 @@ enum class ReviewText {
   ColumnRound, ColumnDeal, ColumnPlayed, ColumnBest, ColumnCost, ColumnMatch, ColumnGrade,
   Good, Inaccurate, Mistake, Blunder,
   // One row in a sentence: %1 round, %2 deal, %3 the card played, %4 grade,
-  // %5 the points given up, %6 the chance before the card (percent).
+  // %5 the chance before the card (percent).
   RowSame,            // the strong player would have played the same card
   // %1 round, %2 deal, %3 played, %4 best, %5 grade, %6 points given up,
   // %7 chance of the match given up (percent), %8 chance before the card.

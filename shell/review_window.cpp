@@ -180,7 +180,7 @@ QString ReviewWindow::RowSentence(const CardVerdict& v) const {
     return Text(ReviewText::RowSame)
         .arg(v.roundNumber)
         .arg(v.deal)
-        .arg(CardWords(s_, v.played), grade, Points(v.pointsLost), Percent(v.chanceBefore));
+        .arg(CardWords(s_, v.played), grade, Percent(v.chanceBefore));
   }
   return Text(ReviewText::RowOther)
       .arg(v.roundNumber)

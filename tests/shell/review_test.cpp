@@ -1,0 +1,516 @@
+// The match's review: its story kept beside the kept match and the saved
+// game (and refused when anything else lies in its place), the Review item
+// of the Game menu, and the review's window with real widgets.
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+#include "engine/silent_screen.h"
+#include "records/match_story_file.h"
+#include "records/saved_game.h"
+#include "records/windows/record_files.h"
+#include "resources/review_texts.h"
+#include "shell/match.h"
+#include "shell/review_chart.h"
+#include "shell/review_position.h"
+#include "shell/review_run.h"
+#include "shell/review_story.h"
+#include "shell/review_window.h"
+#include "table/spoken_words.h"
+#include "table/target_dialog.h"
+#include "widget_test_support.h"
+
+namespace quonder::testing {
+namespace {
+
+// Generous: the machine may be busy with other work.
+constexpr int kReviewWaitMs = 120000;
+
+class QuietVoice : public MatchVoice {
+ public:
+  void RecordSetAside(const QString&) override {}
+  void MatchNotKept() override {}
+  void RecordNotWritten() override {}
+  void KeptMatchBackOnce() override {}
+  void KeptMatchStuck() override {}
+  void HighScoreTableMade() override {}
+  void HighScoreFailure() override {}
+  void HighScoresBeaten(int, const std::array<bool, 4>&) override {}
+};
+
+// A match without a window over its own state and data folder.
+struct Table {
+  explicit Table(const QString& dataDir) : match(state, screen, dataDir, voice) {
+    InitGameState(state);
+    state.cardsReady = true;
+    match.ChooseOpponent(Opponent::Standard);
+  }
+  // The folder is removed after the table: nothing may still be writing.
+  ~Table() { match.WaitForKeptFile(30000); }
+  GameState state;
+  SilentScreen screen;
+  QuietVoice voice;
+  Match match;
+};
+
+// The player plays its first card, `cards` times or until the match ends.
+void PlayCards(Table& t, int cards) {
+  for (int played = 0; played < cards && t.state.gameInProgress;) {
+    if (t.state.turn != kPlayer) break;
+    for (int n = 1; n <= kHandSize; ++n) {
+      if (IsCard(t.state.playerHand[static_cast<std::size_t>(n - 1)])) {
+        t.match.PlayCard(n);
+        ++played;
+        break;
+      }
+    }
+  }
+}
+
+// The cards of a story, in order: what a story that came back must repeat.
+std::vector<CardNumber> CardsOf(const MatchStory& story) {
+  std::vector<CardNumber> cards;
+  for (const StoryEntry& e : story.entries)
+    if (e.kind == StoryEntry::Kind::Card) cards.push_back(e.card);
+  return cards;
+}
+
+// A story told by a match of `cards` of the player's cards.
+MatchStory RecordedStory(int cards) {
+  QTemporaryDir data;
+  Table t(data.path());
+  t.match.Begin(101);
+  PlayCards(t, cards);
+  t.match.WaitForKeptFile(30000);
+  return t.match.story();
+}
+
+TEST(ReviewStory, SaveThenLoadKeepsTheStoryAndAnythingElseInItsPlaceStartsAtTheLoad) {
+  enum class Beside { Story, Nothing, Pipe, Folder, Huge, Garbage, OtherMatch, PipeAtSave };
+  const struct Case {
+    const char* name;
+    Beside beside;
+  } cases[] = {{"its story", Beside::Story},           {"nothing", Beside::Nothing},
+               {"a pipe", Beside::Pipe},               {"a folder", Beside::Folder},
+               {"a huge file", Beside::Huge},          {"garbage", Beside::Garbage},
+               {"another match's story", Beside::OtherMatch},
+               {"a pipe already at the save", Beside::PipeAtSave}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir data;
+    const QString path = data.filePath(QStringLiteral("game.qnd"));
+    const QString storyPath = data.filePath(QStringLiteral("game.story"));
+    ASSERT_EQ(StoryPathBeside(path), storyPath);
+    if (c.beside == Beside::PipeAtSave) {
+      ASSERT_EQ(mkfifo(QFile::encodeName(storyPath), 0600), 0);
+    }
+    MatchStory told;
+    {
+      Table t(data.path());
+      t.match.Begin(101);
+      PlayCards(t, 6);
+      ASSERT_TRUE(t.match.Save(path)) << "the story beside never fails the save";
+      told = t.match.story();
+    }
+    // The saved game is the record alone, as other copies of the game read it.
+    EXPECT_EQ(QFileInfo(path).size(), static_cast<qint64>(kSavedGameSize));
+    ASSERT_EQ(PlayerCardCount(told), 6);
+    switch (c.beside) {
+      case Beside::Story:
+      case Beside::PipeAtSave:
+        break;
+      case Beside::Nothing:
+        ASSERT_TRUE(QFile::remove(storyPath));
+        break;
+      case Beside::Pipe:
+        ASSERT_TRUE(QFile::remove(storyPath));
+        ASSERT_EQ(mkfifo(QFile::encodeName(storyPath), 0600), 0);
+        break;
+      case Beside::Folder:
+        ASSERT_TRUE(QFile::remove(storyPath));
+        ASSERT_TRUE(QDir().mkpath(storyPath));
+        break;
+      case Beside::Huge: {
+        // The story itself, padded past the longest the game reads.
+        QFile f(storyPath);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        ASSERT_TRUE(f.resize(static_cast<qint64>(kMatchStoryMaxSize) + 16));
+        break;
+      }
+      case Beside::Garbage: {
+        QFile f(storyPath);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(f.size() / 2);
+        f.write("\x01\xff garbage \n\n", 12);
+        break;
+      }
+      case Beside::OtherMatch: {
+        // A well-formed story that ends elsewhere: a round and totals the
+        // loaded match does not have.
+        MatchStory other = told;
+        other.entries.back().playerTotal += 17;
+        ASSERT_TRUE(WriteStoryFile(storyPath, other));
+        break;
+      }
+    }
+    Table loaded(data.path());
+    ASSERT_TRUE(loaded.match.Load(path));
+    const bool kept = c.beside == Beside::Story;
+    EXPECT_EQ(loaded.match.story().fromStart, kept);
+    if (kept) {
+      EXPECT_EQ(CardsOf(loaded.match.story()), CardsOf(told));
+      EXPECT_EQ(loaded.match.story().targetPoints, 101);
+    } else {
+      EXPECT_EQ(PlayerCardCount(loaded.match.story()), 0);
+    }
+    // Told on from the load: the next card joins whatever came back.
+    PlayCards(loaded, 1);
+    EXPECT_EQ(PlayerCardCount(loaded.match.story()), kept ? 7 : 1);
+  }
+}
+
+TEST(ReviewStory, TheKeptMatchTakesItsStoryAlongAndLeavingTheMatchRemovesIt) {
+  for (const bool storyThere : {true, false}) {
+    SCOPED_TRACE(storyThere ? "story kept" : "story lost");
+    QTemporaryDir data;
+    const QString storyPath = data.filePath(QStringLiteral("KeptGame.story"));
+    MatchStory told;
+    {
+      Table t(data.path());
+      t.match.Begin(101);
+      PlayCards(t, 5);
+      ASSERT_TRUE(t.match.WaitForKeptFile(30000));
+      told = t.match.story();
+      ASSERT_TRUE(QFileInfo(storyPath).isFile());
+      t.match.Keep();
+    }
+    if (!storyThere) {
+      ASSERT_TRUE(QFile::remove(storyPath));
+    }
+    Table next(data.path());
+    ASSERT_TRUE(next.match.RestoreKept());
+    EXPECT_EQ(next.match.story().fromStart, storyThere);
+    EXPECT_EQ(PlayerCardCount(next.match.story()), storyThere ? 5 : 0);
+    if (storyThere) {
+      EXPECT_EQ(CardsOf(next.match.story()), CardsOf(told));
+    }
+    PlayCards(next, 1);
+    ASSERT_TRUE(next.match.WaitForKeptFile(30000));
+    EXPECT_TRUE(QFileInfo(storyPath).isFile());
+    next.match.Leave();
+    ASSERT_TRUE(next.match.WaitForKeptFile(30000));
+    EXPECT_FALSE(QFileInfo::exists(storyPath)) << "gone with the kept match";
+    EXPECT_TRUE(next.match.story().entries.empty()) << "New clears the story";
+  }
+}
+
+// The finished match's story stays for the review until New.
+TEST(ReviewStory, AFinishedMatchKeepsItsStoryUntilNew) {
+  QTemporaryDir data;
+  Table t(data.path());
+  t.match.Begin(101);
+  PlayCards(t, 10000);
+  ASSERT_FALSE(t.state.gameInProgress);
+  const int cards = PlayerCardCount(t.match.story());
+  EXPECT_GT(cards, 20);
+  ASSERT_TRUE(t.match.WaitForKeptFile(30000));
+  EXPECT_FALSE(QFileInfo::exists(data.filePath(QStringLiteral("KeptGame.story"))));
+  EXPECT_EQ(PlayerCardCount(t.match.story()), cards);
+  t.match.Leave();
+  EXPECT_EQ(PlayerCardCount(t.match.story()), 0);
+}
+
+// Warnings Qt writes while a test draws, caught rather than printed.
+class CaughtWarnings {
+ public:
+  CaughtWarnings() {
+    caught().clear();
+    previous_ = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& m) {
+      if (type != QtDebugMsg && type != QtInfoMsg) caught() << m;
+    });
+  }
+  ~CaughtWarnings() { qInstallMessageHandler(previous_); }
+  static QStringList& caught() {
+    static QStringList list;
+    return list;
+  }
+
+ private:
+  QtMessageHandler previous_;
+};
+
+// Whether the image holds a pixel near the colour.
+bool Holds(const QImage& image, QColor colour) {
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
+              std::abs(c.blue() - colour.blue()) < 30)
+        return true;
+    }
+  }
+  return false;
+}
+
+TEST(ReviewChartDrawing, PaintsCrisplyAtEachRatioInLightAndDarkPalettes) {
+  ChartData data;
+  for (int i = 0; i < 30; ++i) {
+    data.chances.push_back(0.5 + 0.4 * std::sin(i / 4.0));
+    data.costly.push_back(i == 7 || i == 21);
+  }
+  data.rounds = {{0, 1}, {12, 2}, {24, 3}};
+  struct Case {
+    const char* name;
+    qreal ratio;
+    bool dark;
+  };
+  for (const Case& c : {Case{"light 1x", 1, false}, Case{"light 2x", 2, false},
+                        Case{"dark 1.5x", 1.5, true}, Case{"dark 2x", 2, true}}) {
+    SCOPED_TRACE(c.name);
+    CaughtWarnings warnings;
+    ReviewChart chart;
+    QPalette palette = chart.palette();
+    if (c.dark) {
+      palette.setColor(QPalette::Base, QColor(20, 20, 24));
+      palette.setColor(QPalette::Text, QColor(235, 235, 235));
+      palette.setColor(QPalette::Mid, QColor(90, 90, 90));
+      palette.setColor(QPalette::Window, QColor(30, 30, 34));
+      palette.setColor(QPalette::WindowText, QColor(235, 235, 235));
+    }
+    chart.setPalette(palette);
+    chart.SetTexts({QStringLiteral("Chance"), QStringLiteral("Your cards"), QStringLiteral("R%1"),
+                    QStringLiteral("Red dot: a costly card")});
+    chart.SetData(data);
+    chart.SetSelected(3);
+    chart.resize(400, 180);
+    QImage image(QSize(400, 180) * c.ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(c.ratio);
+    image.fill(Qt::magenta);
+    chart.render(&image);
+    EXPECT_TRUE(warnings.caught().isEmpty()) << warnings.caught().join('\n').toStdString();
+    // Every device pixel is painted, the background is the palette's, and
+    // the line and the costly marks stand out from it.
+    EXPECT_FALSE(Holds(image, Qt::magenta));
+    EXPECT_EQ(image.pixelColor(2, 2), palette.color(QPalette::Base));
+    EXPECT_TRUE(Holds(image, palette.color(QPalette::Text)));
+    EXPECT_TRUE(Holds(image, c.dark ? QColor(255, 110, 100) : QColor(200, 20, 20)));
+  }
+}
+
+class ReviewWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QSettings(QStringLiteral("Quonder"), QStringLiteral("Quonder")).clear();
+    folder.Write(QStringLiteral("Quonder.ini"), "\"1\"\r\n\"54\"\r\n\"Ana\"\r\n\"Engleski\"\r\n");
+    w = std::make_unique<StartedWindow>(folder);
+    w->state.animDelay = 0;
+    hand.onDialog = [](QWidget* d) {
+      if (auto* target = qobject_cast<TargetDialog*>(d)) {
+        target->okButton->click();
+        return true;
+      }
+      auto* dialog = qobject_cast<QDialog*>(d);
+      if (dialog) dialog->done(0);
+      return dialog != nullptr;
+    };
+  }
+  void TearDown() override { window().match().WaitForKeptFile(30000); }
+  MainWindow& window() { return *w->window; }
+  GameState& state() { return w->state; }
+  // Waits for the window to show a review, with a deadline for a busy machine.
+  static bool WaitShown(ReviewWindow& review) {
+    QSignalSpy shown(&review, &ReviewWindow::reviewShown);
+    return shown.count() > 0 || shown.wait(kReviewWaitMs);
+  }
+
+  ProgramFolder folder;
+  std::unique_ptr<StartedWindow> w;
+  ModalHand hand;
+};
+
+TEST_F(ReviewWindowTest, ReviewIsTheGameMenusLastItemAndOpensOnTheMatchInPlay) {
+  const QList<QAction*> game = Controls(window()).gameMenu->actions();
+  auto* reviewAction = window().findChild<QAction*>(QStringLiteral("reviewAction"));
+  ASSERT_NE(reviewAction, nullptr);
+  EXPECT_EQ(game.last(), reviewAction);
+  EXPECT_EQ(game[game.size() - 2], Controls(window()).hintAction);
+  for (const auto& [index, caption] : {std::pair{1, "&Pregled partije"}, {0, "Re&view"}}) {
+    Controls(window()).languageSelector->setCurrentIndex(index);
+    emit Controls(window()).languageSelector->activated(index);
+    EXPECT_EQ(reviewAction->text(), QString::fromLatin1(caption));
+  }
+
+  Controls(window()).newGameAction->trigger();
+  ASSERT_TRUE(state().gameInProgress);
+  for (int i = 0; i < 3; ++i) {
+    for (int n = 1; n <= kHandSize; ++n) {
+      if (IsCard(state().playerHand[static_cast<std::size_t>(n - 1)])) {
+        window().PlayHand(n);
+        break;
+      }
+    }
+  }
+  ASSERT_EQ(PlayerCardCount(window().match().story()), 3);
+  reviewAction->trigger();
+  auto* review = window().findChild<ReviewWindow*>(QStringLiteral("reviewWindow"));
+  ASSERT_NE(review, nullptr);
+  EXPECT_TRUE(review->isVisible());
+  EXPECT_FALSE(review->isModal()) << "the game stays playable";
+  ASSERT_TRUE(WaitShown(*review));
+  EXPECT_EQ(review->cardList->topLevelItemCount(), 3);
+  // Playing on while the window is open is untouched by it.
+  const int before = PlayerCardCount(window().match().story());
+  for (int n = 1; n <= kHandSize; ++n) {
+    if (IsCard(state().playerHand[static_cast<std::size_t>(n - 1)])) {
+      window().PlayHand(n);
+      break;
+    }
+  }
+  EXPECT_EQ(PlayerCardCount(window().match().story()), before + 1);
+  EXPECT_FALSE(state().cheaterMode);
+}
+
+TEST_F(ReviewWindowTest, TheListTellsEachCardInASentenceAndShowsItsPosition) {
+  const MatchStory story = RecordedStory(8);
+  ReviewWindow review(state(), window().cards(), &window());
+  review.show();
+  ReviewOptions options;
+  options.dealsPerPosition = 24;
+  review.Review(story, options);
+  ASSERT_TRUE(WaitShown(review));
+  ASSERT_TRUE(review.result().complete);
+  ASSERT_EQ(review.cardList->topLevelItemCount(), 8);
+  ASSERT_EQ(review.chart->data().chances.size(), 8u);
+  const QString good = QString::fromLatin1(ReviewTextFor(state().stringBase, ReviewText::Good));
+  for (int row = 0; row < 8; ++row) {
+    const CardVerdict& v = review.result().cards[static_cast<std::size_t>(row)];
+    const QString sentence =
+        review.cardList->topLevelItem(row)->data(0, Qt::AccessibleTextRole).toString();
+    SCOPED_TRACE(sentence.toStdString());
+    EXPECT_FALSE(sentence.contains(QRegularExpression(QStringLiteral("%\\d"))));
+    EXPECT_TRUE(sentence.startsWith(QStringLiteral("Round %1, deal %2:").arg(v.roundNumber).arg(v.deal)));
+    EXPECT_TRUE(sentence.contains(CardWords(state(), v.played)));
+    EXPECT_EQ(sentence.contains(CardWords(state(), v.best)), true);
+    EXPECT_EQ(v.grade == Grade::Good, sentence.contains(QStringLiteral("Grade: ") + good));
+    EXPECT_GE(review.chart->data().chances[static_cast<std::size_t>(row)], 0.0);
+    EXPECT_LE(review.chart->data().chances[static_cast<std::size_t>(row)], 1.0);
+  }
+  // The summary names the count of cards; the chart is told in words.
+  EXPECT_TRUE(review.summary->text().startsWith(QStringLiteral("8 cards reviewed")));
+  EXPECT_EQ(review.accessibleDescription(), review.summary->text());
+  EXPECT_TRUE(review.chartWords->text().contains(QStringLiteral("round 1 from")));
+  EXPECT_FALSE(review.progress->isVisible());
+  // In Serbian, the same rows in Serbian.
+  Controls(window()).languageSelector->setCurrentIndex(1);
+  emit Controls(window()).languageSelector->activated(1);
+  review.Retranslate();
+  EXPECT_TRUE(review.cardList->topLevelItem(0)
+                  ->data(0, Qt::AccessibleTextRole)
+                  .toString()
+                  .startsWith(QStringLiteral("Runda 1, dijeljenje 1:")));
+  EXPECT_TRUE(review.summary->text().startsWith(QStringLiteral("8 karata")));
+  Controls(window()).languageSelector->setCurrentIndex(0);
+  emit Controls(window()).languageSelector->activated(0);
+  review.Retranslate();
+
+  // The third card's position: the hand the player held then.
+  review.cardList->setCurrentItem(review.cardList->topLevelItem(2));
+  const SeatView& seen =
+      story.entries[static_cast<std::size_t>(review.result().cards[2].entry)].seen;
+  for (CardNumber c : seen.hand) {
+    if (IsCard(c)) {
+      EXPECT_TRUE(review.position->Words().contains(CardWords(state(), c)));
+    }
+  }
+  EXPECT_EQ(review.position->accessibleDescription(), review.position->Words());
+
+  // Tab leads from the summary through the chart to the list.
+  review.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&review));
+  review.summary->setFocus();
+  QWidget* reached = nullptr;
+  for (int i = 0; i < 4 && reached != review.cardList; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    reached = QApplication::focusWidget();
+  }
+  EXPECT_EQ(reached, review.cardList);
+}
+
+TEST_F(ReviewWindowTest, CancelStopsARunningReview) {
+  // A whole match: once its first card is judged, many are left.
+  const MatchStory story = RecordedStory(10000);
+  const int total = PlayerCardCount(story);
+  ReviewWindow review(state(), window().cards(), &window());
+  review.show();
+  ReviewOptions options;
+  // Slow on purpose: each card takes long enough to cancel in the middle.
+  options.dealsPerPosition = 20000;
+  QSignalSpy progressed(review.findChild<ReviewRun*>(), &ReviewRun::progressed);
+  review.Review(story, options);
+  EXPECT_TRUE(review.reviewing());
+  EXPECT_TRUE(review.progress->isVisible());
+  ASSERT_TRUE(progressed.wait(kReviewWaitMs));
+  QTest::mouseClick(review.cancelButton, Qt::LeftButton);
+  ASSERT_TRUE(WaitShown(review));
+  EXPECT_FALSE(review.reviewing());
+  EXPECT_FALSE(review.result().complete);
+  EXPECT_LT(static_cast<int>(review.result().cards.size()), total / 2);
+  EXPECT_EQ(review.cardList->topLevelItemCount(), static_cast<int>(review.result().cards.size()));
+  EXPECT_TRUE(review.summary->text().contains(QStringLiteral("cancelled")));
+  EXPECT_FALSE(review.cancelButton->isVisible());
+}
+
+TEST_F(ReviewWindowTest, ALoadedMatchReviewsFromItsStartWithItsStoryAndFromTheLoadWithout) {
+  QTemporaryDir data;
+  const QString path = data.filePath(QStringLiteral("game.qnd"));
+  {
+    Table t(data.path());
+    t.match.Begin(101);
+    PlayCards(t, 4);
+    ASSERT_TRUE(t.match.Save(path));
+  }
+  for (const bool withStory : {true, false}) {
+    SCOPED_TRACE(withStory ? "with its story" : "without");
+    if (!withStory) {
+      ASSERT_TRUE(QFile::remove(StoryPathBeside(path)));
+    }
+    window().ChooseGameFile = [&](bool) { return std::optional<QString>(path); };
+    window().LoadGame();
+    for (int n = 1; n <= kHandSize; ++n) {
+      if (IsCard(state().playerHand[static_cast<std::size_t>(n - 1)])) {
+        window().PlayHand(n);
+        break;
+      }
+    }
+    window().findChild<QAction*>(QStringLiteral("reviewAction"))->trigger();
+    auto* review = window().findChild<ReviewWindow*>(QStringLiteral("reviewWindow"));
+    ASSERT_NE(review, nullptr);
+    ASSERT_TRUE(WaitShown(*review));
+    EXPECT_EQ(review->cardList->topLevelItemCount(), withStory ? 5 : 1);
+    EXPECT_EQ(review->summary->text().startsWith(QStringLiteral("The review starts where")),
+              !withStory);
+    review->close();
+  }
+}
+
+}  // namespace
+}  // namespace quonder::testing
