@@ -19,7 +19,7 @@ namespace {
 // in play and stops early when its best card is clear; the review draws
 // this many for every card, so that a grade does not hang on the draw
 // (docs/review.md: the agreement between seeds and the time per match).
-constexpr int kDefaultDeals = 400;
+constexpr int kDefaultDeals = 1200;
 
 // Grade thresholds: the points of the round a card gives up, and the chance
 // of the match, from the costs measured over the standard computer's and
