@@ -57,6 +57,11 @@ enum class SpokenText {
   BackDesign54, BackDesign55, BackDesign56, BackDesign57, BackDesign58, BackDesign59,
   BackDesign60, BackDesign61, BackDesign62, BackDesign63, BackDesign64, BackDesign65,
   SpeedSliderName,
+  // The speech pace, a menu shown only while a screen reader runs.
+  SpeechPaceMenu, SpeechPaceSlower, SpeechPaceUsual, SpeechPaceFaster,
+  // Said before a loaded match's round, scores, hand and table.
+  GameLoaded,
+  Last = GameLoaded,
 };
 
 // The text in the language of stringBase (200 Serbian, anything else

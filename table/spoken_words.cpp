@@ -128,6 +128,17 @@ QString DealSentence(const GameState& s) {
          Spoken(s, SpokenText::StockLeft).arg(CardCount(s, left));
 }
 
+QString PositionSentence(const GameState& s) {
+  const QStringList rows = TableRows(s);
+  // The score row, whose turn it is, then the hand and the table.
+  QString text = Spoken(s, SpokenText::GameLoaded) + QLatin1Char(' ') + rows.last() +
+                 QLatin1Char(' ') + rows[rows.size() - 2] + QStringLiteral(". ");
+  bool anyCard = false;
+  for (CardNumber c : s.playerHand) anyCard = anyCard || IsCard(c);
+  if (anyCard) text += HandWords(s) + QLatin1Char(' ');
+  return text + TableWords(s, SpokenText::TableTop);
+}
+
 QString HintSentence(const GameState& s, int handIndex) {
   if (handIndex < 0 || handIndex >= kHandSize) return QString();
   return Spoken(s, SpokenText::Hint)

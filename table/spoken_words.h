@@ -34,6 +34,9 @@ QString RoundStartSentence(const GameState& s);
 // A later deal has landed: the new hand and what is left in the stock
 // once it is dealt.
 QString DealSentence(const GameState& s);
+// A loaded match: the round, target and scores, whose turn it is, the
+// hand and the table.
+QString PositionSentence(const GameState& s);
 QString HintSentence(const GameState& s, int handIndex);
 // What a notice shows, whole, with the points and the totals.
 QString NoticeWords(const GameState& s, Notice notice);
