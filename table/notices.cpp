@@ -9,6 +9,7 @@
 #include "resources/string_table.h"
 #include "table/accessible_roles.h"
 #include "table/fonts.h"
+#include "table/screen_reader_presence.h"
 #include "table/spoken_words.h"
 
 namespace quonder {
@@ -48,7 +49,22 @@ void NoticeWindow::mousePressEvent(QMouseEvent* event) {
 
 void NoticeWindow::keyPressEvent(QKeyEvent* event) {
   event->accept();
+  // With a screen reader the player presses keys to hear things again
+  // (Control silences speech): only the keys that answer a dialog close.
+  if (ScreenReaderRunning() && !ClosesWithScreenReader(*event)) return;
   accept();
+}
+
+bool NoticeWindow::ClosesWithScreenReader(const QKeyEvent& event) {
+  switch (event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+    case Qt::Key_Escape:
+      return true;
+    default:
+      return false;
+  }
 }
 
 void NoticeWindow::paintEvent(QPaintEvent* event) {

@@ -1,5 +1,6 @@
 // The notices at the end of a round, of a drawn match and of a match: no
-// title bar, centred on the main window, closed by any click or key. A
+// title bar, centred on the main window, closed by any click or key; while
+// a screen reader runs, by a click, Return, Enter, Space or Escape only. A
 // screen reader meets each as an alert named by its whole text, points and
 // totals included.
 #pragma once
@@ -11,6 +12,7 @@
 #include "engine/game_state.h"
 #include "engine/screen.h"
 
+class QKeyEvent;
 class QLabel;
 
 namespace quonder {
@@ -22,6 +24,8 @@ class NoticeWindow : public QDialog {
   Q_OBJECT
  public:
   NoticeWindow(QSize size, bool toolBorder, QWidget* parent);
+  // The keys that close a notice while a screen reader runs.
+  static bool ClosesWithScreenReader(const QKeyEvent& event);
 
  protected:
   // A centred plain-text label, found by its object name `name`.
