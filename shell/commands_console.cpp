@@ -6,8 +6,10 @@
 #include "shell/debug_console.h"
 #include "shell/language.h"
 #include "shell/main_window.h"
+#include "shell/spoken_game.h"
 #include "shell/statistics_window.h"
 #include "shell/window_parts.h"
+#include "table/spoken_table.h"
 
 namespace quonder {
 
@@ -35,6 +37,11 @@ void MainWindow::OpenDebugConsole() {
   if (!console_) {
     console_ = new DebugConsole(s_, cards_, this);
     console_->ShowZeroForEmptySlots([this] { return match_->opponent() == Opponent::Strong; });
+    // What the table says for a screen reader, the console says too while
+    // it is in front.
+    if (auto* spoken = findChild<SpokenGame*>(QStringLiteral("spokenGame")); spoken && spoken->table()) {
+      connect(spoken->table(), &SpokenTable::said, console_, &DebugConsole::Echo);
+    }
   }
   // The surface is untouched: the console is a window of its own.
   console_->Open();

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QPainter>
 #include <QScreen>
@@ -29,6 +30,24 @@ constexpr int kPlayerTakenY = 420;
 // Where the console's client area lies against the main window's client
 // area (the surface and score panel, under the menu bar).
 constexpr QPoint kBesideOwner(667 - 28, 45 - 64);
+constexpr int kKeptEchoes = 12;
+
+// The console's list of sentences: the digits and Escape are the
+// console's, and letters never jump between rows.
+class SpokenEcho : public QListWidget {
+ public:
+  using QListWidget::QListWidget;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (HandPositionForKey(*event) > 0 || event->key() == Qt::Key_Escape) {
+      event->ignore();
+      return;
+    }
+    QListWidget::keyPressEvent(event);
+  }
+  void keyboardSearch(const QString&) override {}
+};
 
 void AddPile(std::vector<ConsoleCard>& out, const Pile& pile, int count, int firstRowY,
              int cardBack) {
@@ -149,6 +168,22 @@ void DebugConsole::Open() {
   }
   raise();
   activateWindow();
+}
+
+void DebugConsole::Echo(const QString& sentence) {
+  if (!isVisible() || sentence.isEmpty()) return;
+  if (!spokenEcho) {
+    // Below the counters, where no card is drawn.
+    spokenEcho = new SpokenEcho(this);
+    spokenEcho->setObjectName(QStringLiteral("spokenEcho"));
+    spokenEcho->setGeometry(8, 578, 311, 26);
+    spokenEcho->setSelectionMode(QAbstractItemView::NoSelection);
+    spokenEcho->show();
+    spokenEcho->setFocus();
+  }
+  spokenEcho->addItem(sentence);
+  spokenEcho->setCurrentRow(spokenEcho->count() - 1);
+  while (spokenEcho->count() > kKeptEchoes) delete spokenEcho->takeItem(0);
 }
 
 void DebugConsole::PlaceBesideOwner() {

@@ -15,6 +15,7 @@
 #include "engine/game_state.h"
 
 class QLabel;
+class QListWidget;
 class QTimer;
 
 namespace quonder {
@@ -65,6 +66,11 @@ class DebugConsole : public QWidget {
   // slot shows 0 rather than the number of the card that left it.
   void ShowZeroForEmptySlots(std::function<bool()> when) { zeroForEmpty_ = std::move(when); }
 
+  // A sentence the game has said for a screen reader. A screen reader
+  // speaks only the active window, so while the console is open it shows
+  // and speaks each one itself, in a list that takes its keyboard.
+  void Echo(const QString& sentence);
+
   // What the last tick drew (nothing before the first tick).
   const std::vector<ConsoleCard>& shownCards() const { return shown_; }
 
@@ -83,6 +89,8 @@ class DebugConsole : public QWidget {
   QLabel* computerKvips = nullptr;
   QLabel* playerKvips = nullptr;
   QTimer* tickTimer = nullptr;
+  // The sentences echoed (null before the first).
+  QListWidget* spokenEcho = nullptr;
 
  signals:
   // A tick has drawn the state.

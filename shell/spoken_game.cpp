@@ -1,17 +1,25 @@
 #include "shell/spoken_game.h"
 
+#include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QFileDialog>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
 #include "engine/rules.h"
 #include "table/accessible_roles.h"
 #include "table/playing_surface.h"
+#include "table/screen_reader_presence.h"
 #include "table/spoken_table.h"
 #include "table/spoken_words.h"
 
@@ -19,8 +27,9 @@ namespace quonder {
 
 namespace {
 
-// The longest the game waits for one sentence.
-constexpr std::chrono::milliseconds kLongestSentence{8000};
+// After Load the keyboard comes back to the table once the window system
+// has settled (see ReturnFocusToTable); the position is said after that.
+constexpr int kPositionAfterLoadMs = 400;
 
 bool InComputerHand(int slot) { return slot >= 0 && slot < kHandSize; }
 bool InPlayerHand(int slot) { return slot >= kFirstPlayerSlot && slot < kFirstPlayerSlot + kHandSize; }
@@ -53,14 +62,40 @@ SpokenGame::SpokenGame(const GameState& state, QWidget& window)
   connect(surface_, &PlayingSurface::described, this, &SpokenGame::Refresh);
   connect(surface_, &PlayingSurface::hintShown, this,
           [this](int i) { Say(HintSentence(s_, i)); });
+  if (auto* load = window.findChild<QAction*>(QStringLiteral("loadAction"))) {
+    // Connected after the window's own command: this runs once Load is done.
+    connect(load, &QAction::triggered, this, &SpokenGame::AfterLoad);
+  }
   Refresh();
+  connect(&ScreenReaderPresence::Instance(), &ScreenReaderPresence::changed, this,
+          &SpokenGame::FollowPresence);
   QAccessible::installActivationObserver(this);
-  SetActive(QAccessible::isActive());
+  accessibilityOn_ = QAccessible::isActive();
+  FollowPresence();
 }
 
-SpokenGame::~SpokenGame() { QAccessible::removeActivationObserver(this); }
+SpokenGame::~SpokenGame() {
+  QAccessible::removeActivationObserver(this);
+  if (active_) SetPassedDuringWaits(nullptr);
+}
 
-void SpokenGame::accessibilityActiveChanged(bool active) { SetActive(active); }
+void SpokenGame::accessibilityActiveChanged(bool active) {
+  accessibilityOn_ = active;
+  FollowPresence();
+}
+
+void SpokenGame::FollowPresence() {
+  // Qt's accessibility alone is not a listener: the registry is asked only
+  // once it is on, and the table comes with a screen reader.
+  ScreenReaderPresence& presence = ScreenReaderPresence::Instance();
+  if (accessibilityOn_) presence.Watch();
+  SetActive(accessibilityOn_ && presence.running());
+}
+
+void SpokenGame::SetSpeechPace(std::chrono::milliseconds perCharacter) {
+  paceChosen_ = true;
+  if (table_) table_->SetPace(perCharacter);
+}
 
 void SpokenGame::SetActive(bool active) {
   if (!table_ || active == active_) return;
@@ -69,14 +104,23 @@ void SpokenGame::SetActive(bool active) {
   QWidget* focus = window_.focusWidget();
   const bool tableHadFocus = !focus || focus == surface_ || focus == table_;
   if (active) {
+    if (!paceChosen_) {
+      paceChosen_ = true;
+      pace_ = LoadSpeechPace();
+      table_->SetPace(PerCharacter(pace_));
+    }
+    ShowPaceMenu();
     Refresh();
     table_->show();
     surface_->setFocusProxy(table_);
     qApp->installEventFilter(this);
+    SetPassedDuringWaits([this](QObject* receiver, QEvent* event) { return IsReadingKey(receiver, event); });
   } else {
+    SetPassedDuringWaits(nullptr);
     qApp->removeEventFilter(this);
     surface_->setFocusProxy(nullptr);
     table_->hide();
+    if (paceMenu_) paceMenu_->menuAction()->setVisible(false);
   }
   if (tableHadFocus) (active ? static_cast<QWidget*>(table_) : surface_)->setFocus();
 }
@@ -88,31 +132,111 @@ void SpokenGame::Refresh() {
     auto* label = window_.findChild<QLabel*>(QString::fromLatin1(name));
     if (!label) continue;
     const QString value = label->toolTip().isEmpty() ? label->text() : label->toolTip();
-    const QString said = Spoken(s_, text) + QStringLiteral(": ") + value;
+    const QString said = Spoken(s_, text) + QLatin1Char(' ') + value;
     if (label->accessibleName() != said) label->setAccessibleName(said);
   }
-  if (active_) table_->Refresh();
+  if (!active_) return;
+  table_->Refresh();
+  if (paceMenu_) {
+    paceMenu_->setTitle(Spoken(s_, SpokenText::SpeechPaceMenu));
+    const SpokenText names[] = {SpokenText::SpeechPaceSlower, SpokenText::SpeechPaceUsual,
+                                SpokenText::SpeechPaceFaster};
+    for (int i = 0; i < 3; ++i) paceActions_[i]->setText(Spoken(s_, names[i]));
+  }
+}
+
+void SpokenGame::ShowPaceMenu() {
+  if (paceMenu_) {
+    paceMenu_->menuAction()->setVisible(true);
+    return;
+  }
+  // After the settings menu's own items; made only once a screen reader
+  // runs, so the menus are as they were without one.
+  auto* settings = window_.findChild<QMenu*>(QStringLiteral("settingsMenu"));
+  if (!settings) return;
+  paceMenu_ = settings->addMenu(Spoken(s_, SpokenText::SpeechPaceMenu));
+  paceMenu_->setObjectName(QStringLiteral("speechPaceMenu"));
+  auto* group = new QActionGroup(paceMenu_);
+  const SpeechPace paces[] = {SpeechPace::Slower, SpeechPace::Usual, SpeechPace::Faster};
+  const char* names[] = {"slowerSpeechAction", "usualSpeechAction", "fasterSpeechAction"};
+  for (int i = 0; i < 3; ++i) {
+    QAction* a = paceMenu_->addAction(QString());
+    a->setObjectName(QString::fromLatin1(names[i]));
+    a->setCheckable(true);
+    a->setChecked(paces[i] == pace_);
+    group->addAction(a);
+    const SpeechPace pace = paces[i];
+    connect(a, &QAction::triggered, this, [this, pace] { ChoosePace(pace); });
+    paceActions_[i] = a;
+  }
+}
+
+void SpokenGame::ChoosePace(SpeechPace pace) {
+  pace_ = pace;
+  table_->SetPace(PerCharacter(pace));
+  SaveSpeechPace(pace);
 }
 
 void SpokenGame::Say(const QString& sentence) {
   if (!active_ || sentence.isEmpty()) return;
   table_->Refresh();
   table_->Say(sentence);
-  const std::chrono::milliseconds length =
-      std::min<std::chrono::milliseconds>(pace_ * sentence.size(), kLongestSentence);
-  speechEnds_ = Clock::now() + length;
 }
 
 void SpokenGame::WaitForSpeech() {
-  if (active_) WaitUntil(speechEnds_);
+  // A row the player reads meanwhile moves the end later: asked again
+  // after each wait.
+  while (active_ && !WaitsEnded()) {
+    const Clock::time_point quiet = table_->quietAt();
+    if (Clock::now() >= quiet) return;
+    WaitUntil(quiet);
+  }
+}
+
+void SpokenGame::NoteKeyPressed(QObject* receiver, QEvent* event) {
+  // The key as it comes from the window system, the moment it is pressed,
+  // whether the game takes it now or after a wait: the screen reader
+  // interrupts its speech to echo it then.
+  if (event->type() == QEvent::KeyPress && event->spontaneous() && receiver->isWindowType() &&
+      static_cast<QWindow*>(receiver) == window_.windowHandle()) {
+    table_->SpeechInterrupted();
+  }
+}
+
+bool SpokenGame::IsReadingKey(QObject* receiver, QEvent* event) {
+  NoteKeyPressed(receiver, event);
+  const QEvent::Type type = event->type();
+  if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) {
+    return false;
+  }
+  if (receiver != table_ && receiver != window_.windowHandle()) return false;
+  if (QApplication::focusWidget() != table_ || QApplication::activeModalWidget()) return false;
+  const auto* key = static_cast<const QKeyEvent*>(event);
+  if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+  switch (key->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void SpokenGame::AfterLoad() {
+  if (!active_ || !loadChosen_) return;
+  loadChosen_ = false;
+  QTimer::singleShot(kPositionAfterLoadMs, this, [this] { Say(PositionSentence(s_)); });
 }
 
 void SpokenGame::BeforeFlight(int fromSlot, int toSlot) {
   if (!active_) return;
-  if (InPlayerHand(fromSlot) && toSlot == kTableSlot) {
-    // The player's own key has cut the speech short already.
-    speechEnds_ = Clock::now();
-  } else if (InComputerHand(fromSlot) && toSlot == kTableSlot) {
+  // The player's own card goes at once: its sentence waits its turn after
+  // whatever is still being said.
+  if (InComputerHand(fromSlot) && toSlot == kTableSlot) {
     WaitForSpeech();
   } else if (fromSlot == kStockSlot && toSlot == 0) {
     // A deal begins.
@@ -152,6 +276,15 @@ void SpokenGame::RoundShown() {
 void SpokenGame::BeforeNotice() { WaitForSpeech(); }
 
 bool SpokenGame::eventFilter(QObject* watched, QEvent* event) {
+  NoteKeyPressed(watched, event);
+  // Load's file dialog accepted, and no box after it (an error, a cancel).
+  if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched)) loadChosen_ = false;
+  if (auto* files = qobject_cast<QFileDialog*>(watched)) {
+    if (event->type() == QEvent::Show) loadChosen_ = false;
+    if (event->type() == QEvent::Hide) {
+      loadChosen_ = files->acceptMode() == QFileDialog::AcceptOpen && files->result() == QDialog::Accepted;
+    }
+  }
   // A window of ours that closes leaves the keyboard with the table, unless
   // another window of ours is in front.
   if (event->type() == QEvent::Hide && watched != &window_ && qobject_cast<QDialog*>(watched)) {

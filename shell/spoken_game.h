@@ -1,19 +1,23 @@
-// The game told to a screen reader. While assistive technology is active,
-// a list of the table (table/spoken_table.h) lies under the playing surface
-// and takes its keyboard focus; what the rules show by flights is said
-// there in one sentence per event, and the game gives each sentence time to
-// be spoken before the next thing happens. With no assistive technology
-// nothing of it shows and nothing waits.
+// The game told to a screen reader. While a screen reader runs, a list of
+// the table (table/spoken_table.h) lies under the playing surface and takes
+// its keyboard focus; what the rules show by flights is said there in one
+// sentence per event, and the game gives each sentence time to be spoken
+// before the next thing happens. With no screen reader nothing of it shows
+// and nothing waits, also where Qt's accessibility is on.
 #pragma once
 
 #include <QAccessible>
 #include <QObject>
+#include <QPointer>
 
 #include <chrono>
 
 #include "engine/game_state.h"
+#include "shell/spoken_pace.h"
 #include "table/frame_wait.h"
 
+class QAction;
+class QMenu;
 class QWidget;
 
 namespace quonder {
@@ -24,16 +28,16 @@ class SpokenTable;
 class SpokenGame : public QObject, public QAccessible::ActivationObserver {
   Q_OBJECT
  public:
-  // The window's playing surface and score labels are found by their
-  // object names.
+  // The window's playing surface, score labels, settings menu and Load
+  // command are found by their object names.
   SpokenGame(const GameState& state, QWidget& window);
   ~SpokenGame() override;
 
   bool active() const { return active_; }
-  // Follows assistive technology coming and going; tests set it directly.
+  // Follows a screen reader coming and going; tests set it directly.
   void SetActive(bool active);
   // How long a sentence takes to speak, per character (tests: zero).
-  void SetSpeechPace(std::chrono::milliseconds perCharacter) { pace_ = perCharacter; }
+  void SetSpeechPace(std::chrono::milliseconds perCharacter);
 
   // What the rules show, as the table screen passes it on: a card flight
   // about to start and just landed, a new round's first deal landed, a
@@ -44,6 +48,8 @@ class SpokenGame : public QObject, public QAccessible::ActivationObserver {
   void BeforeNotice();
 
   SpokenTable* table() const { return table_; }
+  // The speech pace menu, there while active (null before).
+  QMenu* paceMenu() const { return paceMenu_; }
 
   void accessibilityActiveChanged(bool active) override;
 
@@ -51,21 +57,34 @@ class SpokenGame : public QObject, public QAccessible::ActivationObserver {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void FollowPresence();
   void Refresh();
   void Say(const QString& sentence);
-  // Waits until the sentence said last has had time to be spoken.
+  // Waits until every sentence said so far has had time to be spoken.
   void WaitForSpeech();
   void ReturnFocusToTable();
+  void ShowPaceMenu();
+  void ChoosePace(SpeechPace pace);
+  // A key that reads the table, taken at once during the game's waits.
+  // It is also where every key is seen as it is pressed, waits or not.
+  bool IsReadingKey(QObject* receiver, QEvent* event);
+  void NoteKeyPressed(QObject* receiver, QEvent* event);
+  void AfterLoad();
 
   const GameState& s_;
   QWidget& window_;
   PlayingSurface* surface_ = nullptr;
   SpokenTable* table_ = nullptr;  // a child of the window, under the surface
   bool active_ = false;
+  bool accessibilityOn_ = false;
   // A captured card is on its way to a pile: that flight says nothing new.
   bool capturePending_ = false;
-  std::chrono::milliseconds pace_{60};
-  Clock::time_point speechEnds_{};
+  SpeechPace pace_ = SpeechPace::Usual;
+  bool paceChosen_ = false;
+  QMenu* paceMenu_ = nullptr;
+  QAction* paceActions_[3] = {};
+  // A file dialog of Load accepted, and no error box after it.
+  bool loadChosen_ = false;
 };
 
 }  // namespace quonder

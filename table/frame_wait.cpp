@@ -24,6 +24,7 @@ namespace {
 
 bool g_waitsEnded = false;
 int g_waitDepth = 0;
+PassDuringWaits g_passed;
 
 bool IsInput(QEvent::Type type) {
   switch (type) {
@@ -91,6 +92,7 @@ class HeldInput : public QObject {
 
  protected:
   bool eventFilter(QObject* receiver, QEvent* event) override {
+    if (g_passed && g_passed(receiver, event)) return false;
     if (event->type() == QEvent::ShortcutOverride) {
       // Taken for the focus widget, so no shortcut fires now: the key
       // press follows to its window and is held with it.
@@ -202,6 +204,8 @@ void WaitUntil(Clock::time_point deadline) {
   WaitWith(*shared, deadline);
   waiting = false;
 }
+
+void SetPassedDuringWaits(PassDuringWaits pass) { g_passed = std::move(pass); }
 
 void ReleaseHeldInput() {
   // Qt's X11 connection sets held input aside and looks at it again only

@@ -3,6 +3,10 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
+
+class QEvent;
+class QObject;
 
 namespace quonder {
 
@@ -22,6 +26,13 @@ bool WaitsEnded();
 inline void WaitFor(std::chrono::nanoseconds duration) {
   if (duration.count() > 0) WaitUntil(Clock::now() + duration);
 }
+
+// Input a wait lets through at once instead of holding it back: while set,
+// each key event the test accepts (a window's key press or release, or the
+// shortcut check before it) goes its usual way during waits. Unset, every
+// key waits its turn.
+using PassDuringWaits = std::function<bool(QObject* receiver, QEvent* event)>;
+void SetPassedDuringWaits(PassDuringWaits pass);
 
 // The clicks and keys the waits held back are handled once the program is
 // back in its event loop. Call it when the work that waited is done: on X11

@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
@@ -17,6 +18,7 @@
 #include "table/card_library.h"
 #include "table/notices.h"
 #include "table/playing_surface.h"
+#include "table/screen_reader_presence.h"
 #include "table/spoken_table.h"
 #include "table/spoken_words.h"
 #include "table/target_dialog.h"
@@ -56,15 +58,27 @@ TEST(SpokenWords, WhatACardDidInBothLanguages) {
       {100, kComputer, {jackOfHearts, jackOfSpades},
        "Computer played the Jack of spades and took 2 cards. Double kvip! 20 points for the "
        "computer."},
-      {200, kPlayer, {twoOfDiamonds, queenOfSpades}, "Odigrao si: dama pik."},
+      {200, kPlayer, {twoOfDiamonds, queenOfSpades}, "Odigrao si dama pik."},
       {200, kComputer, {sevenOfHearts, sevenOfClubs},
-       "Kompjuter je odigrao: sedmica tref i nosi 2 karte. Kvip! 10 poena za kompjuter."},
+       "Kompjuter je odigrao sedmica tref i nosi 2 karte. Kvip! 10 poena za kompjuter."},
       {200, kPlayer, {Card(0, 0), Card(2, 1), Card(3, 2), Card(4, 0), twoOfDiamonds, jackOfSpades},
-       "Odigrao si: zandar pik i nosis 6 karata."},
+       "Odigrao si zandar pik i nosis 6 karata."},
   };
   for (const Case& c : cases) {
     const GameState s = Table(c.base, c.table);
     EXPECT_EQ(PlaySentence(s, c.side, s.tableCards[s.tableCount - 1]).toStdString(), c.said);
+  }
+}
+
+// Orca reads these aloud at its default punctuation level ("Your hand
+// colon"); a spoken text holds none of them, in either language.
+TEST(SpokenWords, NoPunctuationTheScreenReaderSpeaksByDefault) {
+  const QString loud = QStringLiteral(":;()<>[]{}_|~`\\\"#-");
+  for (int base : {100, 200}) {
+    for (int i = 0; i <= static_cast<int>(SpokenText::Last); ++i) {
+      const QString text = QString::fromLatin1(SpokenTextFor(base, static_cast<SpokenText>(i)));
+      for (QChar c : loud) EXPECT_FALSE(text.contains(c)) << base << ": " << text.toStdString();
+    }
   }
 }
 
@@ -94,24 +108,24 @@ TEST(SpokenWords, TheTableRowsAndTheWholeNotices) {
   s.playerTotal = 51;
   s.computerRoundPoints = 23;
   s.computerTotal = 74;
-  EXPECT_EQ(TableRows(s), (QStringList{"1: Seven of hearts", "2: empty", "3: Ace of clubs",
-                                       "4: King of spades",
-                                       "Table: 2 cards, top card Queen of spades",
-                                       "Stock: 24 cards", "Computer: 2 cards in hand", "Your turn",
-                                       "Round 3, target 101. %4: 12 this round, total 51. "
-                                       "Computer: 23 this round, total 74."}));
+  EXPECT_EQ(TableRows(s), (QStringList{"1, Seven of hearts", "2, empty", "3, Ace of clubs",
+                                       "4, King of spades",
+                                       "Table 2 cards, top card Queen of spades",
+                                       "Stock 24 cards", "Computer holds 2 cards", "Your turn",
+                                       "Round 3, target 101. %4 12 this round, total 51. "
+                                       "Computer 23 this round, total 74."}));
   EXPECT_EQ(NoticeWords(s, Notice::RoundEnd),
-            QStringLiteral("End of Round 3! Computer won this round! Round points: %4 12, "
-                           "Computer 23. Totals: %4 51, Computer 74."));
+            QStringLiteral("End of Round 3! Computer won this round! Round points, %4 12, "
+                           "Computer 23. Totals, %4 51, Computer 74."));
   s.playerName = "Ana";
   s.playerTotal = 105;
   EXPECT_EQ(NoticeWords(s, Notice::MatchOver),
-            QStringLiteral("Ana won the game! Totals: Ana 105, Computer 74."));
-  EXPECT_EQ(HintSentence(s, 3), QStringLiteral("Hint: card 4, the King of spades."));
+            QStringLiteral("Ana won the game! Totals, Ana 105, Computer 74."));
+  EXPECT_EQ(HintSentence(s, 3), QStringLiteral("Hint, card 4, the King of spades."));
   s.stringBase = 200;
   EXPECT_EQ(NoticeWords(s, Notice::Draw).toStdString(),
-            "NERIJESENO! Nastavljamo do 101 poena! Ukupno: Ana 105, Kompjuter 74.");
-  EXPECT_EQ(TableRows(s)[0], QStringLiteral("1: sedmica herc"));
+            "NERIJESENO! Nastavljamo do 101 poena! Ukupno, Ana 105, Kompjuter 74.");
+  EXPECT_EQ(TableRows(s)[0], QStringLiteral("1, sedmica herc"));
 }
 
 TEST(SpokenTable, DigitsPlayArrowsMoveAndSentencesStayFew) {
@@ -137,7 +151,7 @@ TEST(SpokenTable, DigitsPlayArrowsMoveAndSentencesStayFew) {
   EXPECT_EQ(table.sentences().size(), SpokenTable::kKeptSentences);
   EXPECT_EQ(table.sentences().last(), QString::number(SpokenTable::kKeptSentences + 2));
   EXPECT_EQ(table.currentRow(), table.count() - 1);
-  EXPECT_EQ(table.item(0)->text(), QStringLiteral("1: Seven of hearts"));
+  EXPECT_EQ(table.item(0)->text(), QStringLiteral("1, Seven of hearts"));
 }
 
 // Answers the target dialog with 101.
@@ -171,7 +185,7 @@ TEST_F(SpokenMatch, EachCardIsOneSentenceAndTheScreenStaysAsItWas) {
   spoken->SetActive(true);
   Controls(*w->window).newGameAction->trigger();
   ASSERT_EQ(Said().size(), 1);
-  EXPECT_TRUE(Said()[0].startsWith(QStringLiteral("Round 1. You lead. Your hand: "))) << Said()[0].toStdString();
+  EXPECT_TRUE(Said()[0].startsWith(QStringLiteral("Round 1. You lead. Your hand, "))) << Said()[0].toStdString();
   const QString first = CardWords(w->state, w->state.playerHand[0]);
   EXPECT_TRUE(Said()[0].contains(first));
   // The keys reach the table through the list the surface hands its focus to.
@@ -181,7 +195,7 @@ TEST_F(SpokenMatch, EachCardIsOneSentenceAndTheScreenStaysAsItWas) {
   EXPECT_TRUE(Said()[1].startsWith(QStringLiteral("You played the ") + first)) << Said()[1].toStdString();
   EXPECT_TRUE(Said()[2].startsWith(QStringLiteral("Computer played the "))) << Said()[2].toStdString();
   for (int n = 2; n <= 4; ++n) QTest::keyClick(spoken->table(), Qt::Key(Qt::Key_0 + n));
-  EXPECT_TRUE(Said().last().startsWith(QStringLiteral("New cards. Your hand: ")));
+  EXPECT_TRUE(Said().last().startsWith(QStringLiteral("New cards. Your hand, ")));
   EXPECT_TRUE(Said().last().endsWith(QStringLiteral("32 cards left in the stock.")));
   // The list lies under the surface: the window looks the same without it.
   const QImage with = w->window->grab().toImage();
@@ -205,11 +219,11 @@ TEST_F(SpokenMatch, TheScorePanelReadsItsValuesInTheLanguageInForce) {
                w->window->findChild<QLabel*>(QString::fromLatin1(label)))
         ->text(QAccessible::Name);
   };
-  EXPECT_EQ(name("computerTotal"), QStringLiteral("Computer's total: 0"));
+  EXPECT_EQ(name("computerTotal"), QStringLiteral("Computer's total 0"));
   Controls(*w->window).languageSelector->setCurrentIndex(1);
   emit Controls(*w->window).languageSelector->activated(1);
-  EXPECT_EQ(name("computerTotal"), QStringLiteral("Ukupno kompjuter: 0"));
-  EXPECT_EQ(name("playerKvips"), QStringLiteral("Tvoji kvipovi: kvip x 0"));
+  EXPECT_EQ(name("computerTotal"), QStringLiteral("Ukupno kompjuter 0"));
+  EXPECT_EQ(name("playerKvips"), QStringLiteral("Tvoji kvipovi kvip x 0"));
   EXPECT_EQ(name("roundCaption"), QStringLiteral("Runda 1"));
 }
 
@@ -232,6 +246,21 @@ TEST_F(SpokenMatch, TheDebugConsoleHandsTheTableItsKeys) {
   ASSERT_TRUE(IsCard(second));
   QTest::keyClick(console, Qt::Key_2);
   EXPECT_EQ(w->state.playerHand[1], kNoCard);
+  EXPECT_EQ(console->spokenEcho, nullptr);
+  // With a screen reader the console says the moves made from it: the
+  // main window's list is not heard while the console is in front.
+  spoken->SetActive(true);
+  QTest::keyClick(console, Qt::Key_3);
+  ASSERT_NE(console->spokenEcho, nullptr);
+  QStringList echoed;
+  for (int i = 0; i < console->spokenEcho->count(); ++i) echoed << console->spokenEcho->item(i)->text();
+  EXPECT_EQ(echoed, Said());
+  EXPECT_TRUE(echoed.first().startsWith(QStringLiteral("You played the ")));
+  EXPECT_EQ(console->spokenEcho->currentRow(), console->spokenEcho->count() - 1);
+  // The console's list leaves the digits to the console.
+  console->spokenEcho->setFocus();
+  QTest::keyClick(console->spokenEcho, Qt::Key_4);
+  EXPECT_EQ(w->state.playerHand[3], kNoCard);
 }
 
 TEST(SpokenNotices, AnAlertNamedByItsWholeText) {
@@ -246,8 +275,78 @@ TEST(SpokenNotices, AnAlertNamedByItsWholeText) {
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(read->role(), QAccessible::AlertMessage);
   EXPECT_EQ(read->text(QAccessible::Name),
-            QStringLiteral("End of Round 2! Ana won this round! Round points: Ana 30, Computer "
-                           "10. Totals: Ana 45, Computer 60."));
+            QStringLiteral("End of Round 2! Ana won this round! Round points, Ana 30, Computer "
+                           "10. Totals, Ana 45, Computer 60."));
+}
+
+TEST(SpokenWords, ALoadedPositionIsSaidWhole) {
+  GameState s = Table(100, {Card(1, 1), Card(11, 3)});
+  s.playerHand = {Card(6, 2), kNoCard, kNoCard, kNoCard};
+  s.gameInProgress = true;
+  s.turn = kComputer;
+  s.roundNumber = 2;
+  s.targetPoints = 201;
+  s.playerTotal = 51;
+  EXPECT_EQ(PositionSentence(s),
+            QStringLiteral("Game loaded. Round 2, target 201. Ana 0 this round, total 51. Computer 0 "
+                           "this round, total 0. Computer's turn. Your hand, Seven of hearts. On the "
+                           "table 2 cards, top card Queen of spades."));
+}
+
+// A sentence never takes the place of a row still being spoken: it follows
+// in its turn, and a row the player reads meanwhile is spoken first.
+TEST(SpokenQueue, SentencesWaitForTheRowSpokenBefore) {
+  GameState s = Table(100, {});
+  s.playerHand = {Card(6, 2), Card(0, 0), kNoCard, kNoCard};
+  SpokenTable table(s);
+  // More than a second a sentence: far longer than a busy machine takes
+  // between two lines of this test.
+  table.SetPace(std::chrono::milliseconds(150));
+  const QString first = QStringLiteral("You play."), second = QStringLiteral("He plays.");
+  table.Say(first);
+  table.Say(second);
+  EXPECT_EQ(table.currentItem()->text(), first);
+  EXPECT_EQ(table.sentences(), QStringList{first});
+  EXPECT_GE(table.quietAt() - Clock::now(), table.SpeakingTime(second));
+  // The player reads the first row of the hand: the waiting sentence waits
+  // for that row too.
+  QTest::keyClick(&table, Qt::Key_Home);
+  EXPECT_EQ(table.currentRow(), 0);
+  const Clock::time_point rowRead = Clock::now() + table.SpeakingTime(table.item(0)->text());
+  EXPECT_GE(table.quietAt(), rowRead);
+  WaitUntil(table.quietAt());
+  EXPECT_GE(Clock::now(), rowRead);
+  EXPECT_EQ(table.sentences(), (QStringList{first, second}));
+  EXPECT_EQ(table.currentItem()->text(), second);
+  // Nothing is spoken any more: a sentence is said at once.
+  table.SetPace(std::chrono::milliseconds(0));
+  WaitUntil(table.quietAt());
+  table.Say(first);
+  EXPECT_EQ(table.currentItem()->text(), first);
+}
+
+// With a screen reader the player presses keys to hear, or to silence the
+// speech: a notice closes only on a click or a key that answers it.
+TEST(SpokenNotices, WithAScreenReaderOnlyAnsweringKeysClose) {
+  GameState s = Table(100, {});
+  struct Case {
+    bool reader;
+    Qt::Key key;
+    bool closes;
+  } cases[] = {
+      {true, Qt::Key_Control, false}, {true, Qt::Key_Shift, false}, {true, Qt::Key_Up, false},
+      {true, Qt::Key_H, false},       {true, Qt::Key_Return, true}, {true, Qt::Key_Enter, true},
+      {true, Qt::Key_Space, true},    {true, Qt::Key_Escape, true}, {false, Qt::Key_Control, true},
+      {false, Qt::Key_H, true},
+  };
+  for (const Case& c : cases) {
+    ScreenReaderPresence::Instance().SetRunning(c.reader);
+    ScoreNotice notice(s, nullptr, nullptr);
+    notice.show();
+    QTest::keyClick(&notice, c.key);
+    EXPECT_EQ(notice.isVisible(), !c.closes) << c.reader << " " << c.key;
+  }
+  ScreenReaderPresence::Instance().SetRunning(false);
 }
 
 TEST(SpokenDialogs, TheSliderAndTheTwelveDesignsHaveNames) {
