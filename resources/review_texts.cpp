@@ -45,9 +45,9 @@ const char* ReviewTextFor(int stringBase, ReviewText text) {
                        "Grade: %5. It cost %6 points of the round and %7% of the match. "
                        "Chance before the card %8%.";
     case ReviewText::Summary:
-      return serbian ? "%1 karata pregledano; prosjecan gubitak %2 poena po karti. Dobro %3, "
+      return serbian ? "Pregledano: %1; prosjecan gubitak %2 poena po karti. Dobro %3, "
                        "neprecizno %4, greske %5, grube greske %6."
-                     : "%1 cards reviewed; %2 points given up per card on average. Good %3, "
+                     : "Reviewed: %1; %2 points given up per card on average. Good %3, "
                        "inaccurate %4, mistakes %5, blunders %6.";
     case ReviewText::Yardsticks:
       return serbian ? "Za poredjenje: standardni kompjuter gubi oko %1, a jaki igrac oko %2 "

@@ -129,8 +129,8 @@ void ReviewPosition::paintEvent(QPaintEvent*) {
   if (seen_->tableCount > 0) {
     DrawCard(p, tableAt, seen_->tableCards[static_cast<std::size_t>(seen_->tableCount - 1)]);
     p.setPen(pal.color(QPalette::WindowText));
-    p.drawText(QRectF(tableAt.x(), 0, card.width() + kGap, line), Qt::AlignLeft | Qt::AlignVCenter,
-               QString::number(seen_->tableCount));
+    p.drawText(QRectF(tableAt.x(), 0, card.width() + 3 * kGap, line),
+               Qt::AlignLeft | Qt::AlignVCenter, CardCount(s_, seen_->tableCount));
   } else {
     p.setPen(QPen(pal.color(QPalette::Mid), 1, Qt::DashLine));
     p.setBrush(Qt::NoBrush);

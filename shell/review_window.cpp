@@ -199,7 +199,7 @@ QString ReviewWindow::SummaryText() const {
   if (cancelled_) parts << Text(ReviewText::Cancelled);
   const auto& counts = review_.gradeCounts;
   parts << Text(ReviewText::Summary)
-               .arg(review_.cards.size())
+               .arg(CardCount(s_, static_cast<int>(review_.cards.size())))
                .arg(Points(review_.pointsLostPerCard))
                .arg(counts[0])
                .arg(counts[1])

@@ -415,7 +415,7 @@ TEST_F(ReviewWindowTest, TheListTellsEachCardInASentenceAndShowsItsPosition) {
     EXPECT_LE(review.chart->data().chances[static_cast<std::size_t>(row)], 1.0);
   }
   // The summary names the count of cards; the chart is told in words.
-  EXPECT_TRUE(review.summary->text().startsWith(QStringLiteral("8 cards reviewed")));
+  EXPECT_TRUE(review.summary->text().startsWith(QStringLiteral("Reviewed: 8 cards;")));
   EXPECT_EQ(review.accessibleDescription(), review.summary->text());
   EXPECT_TRUE(review.chartWords->text().contains(QStringLiteral("round 1 from")));
   EXPECT_FALSE(review.progress->isVisible());
@@ -427,7 +427,7 @@ TEST_F(ReviewWindowTest, TheListTellsEachCardInASentenceAndShowsItsPosition) {
                   ->data(0, Qt::AccessibleTextRole)
                   .toString()
                   .startsWith(QStringLiteral("Runda 1, dijeljenje 1:")));
-  EXPECT_TRUE(review.summary->text().startsWith(QStringLiteral("8 karata")));
+  EXPECT_TRUE(review.summary->text().startsWith(QStringLiteral("Pregledano: 8 karata;")));
   Controls(window()).languageSelector->setCurrentIndex(0);
   emit Controls(window()).languageSelector->activated(0);
   review.Retranslate();
