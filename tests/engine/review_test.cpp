@@ -165,5 +165,45 @@ TEST(ReviewTest, ReportsEachCardAndStopsWhenCancelled) {
   EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{1, total}, {2, total}, {3, total}}));
 }
 
+
+TEST(ReviewTest, StoryTakenUpMidRoundStartsWhereItWasTakenUp) {
+  const MatchStory whole = PlayRecordedMatch(
+      101, 77, [](const SeatView& v) { return StandardChoiceFor(v).slot; },
+      [](const SeatView& v) { return StandardChoiceFor(v).slot; }, true);
+  // Taken up at the player's first card of the third deal of round 2, as a
+  // loaded game without its story would be.
+  std::size_t from = 0;
+  while (from < whole.entries.size() &&
+         !(whole.entries[from].kind == StoryEntry::Kind::Card && whole.entries[from].side == kPlayer &&
+           whole.entries[from].roundNumber == 2 && whole.entries[from].seen.stockCount == 24))
+    ++from;
+  ASSERT_LT(from, whole.entries.size());
+  MatchStory story = whole;
+  story.fromStart = false;
+  story.entries.erase(story.entries.begin(), story.entries.begin() + static_cast<std::ptrdiff_t>(from));
+  ReviewOptions options;
+  options.dealsPerPosition = 20;
+  const MatchReview review = ReviewMatch(story, options);
+  ASSERT_TRUE(review.complete);
+  ASSERT_EQ(static_cast<int>(review.cards.size()), PlayerCardCount(story));
+  const CardVerdict& first = review.cards.front();
+  EXPECT_EQ(first.entry, 0);
+  EXPECT_EQ(first.roundNumber, 2);
+  EXPECT_EQ(first.deal, 3);
+  ASSERT_FALSE(review.rounds.empty());
+  const RoundMark& mark = review.rounds.front();
+  EXPECT_EQ(mark.roundNumber, 2);
+  EXPECT_EQ(mark.firstCard, 0);
+  // The round's start from the totals it began with: the round 1 totals.
+  std::pair<int, int> afterRound1{0, 0};
+  for (const StoryEntry& e : whole.entries)
+    if (e.kind == StoryEntry::Kind::RoundEnd && e.roundNumber == 1) afterRound1 = {e.playerTotal, e.computerTotal};
+  EXPECT_DOUBLE_EQ(mark.chanceAtStart,
+                   MatchOdds::AgainstStandard().Before(afterRound1.first, afterRound1.second, 101, false));
+  if (review.rounds.size() > 1) {
+    EXPECT_EQ(review.rounds[1].roundNumber, 3);
+  }
+}
+
 }  // namespace
 }  // namespace quonder
