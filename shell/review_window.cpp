@@ -23,11 +23,14 @@ enum Column { kRound, kDeal, kPlayed, kBest, kCost, kMatch, kGrade, kColumns };
 
 QString Percent(double chance) { return QString::number(std::lround(chance * 100)); }
 QString Points(double points) { return QString::number(points, 'f', 1); }
+// Per card the figures are small: the yardsticks differ in the second place.
+QString PointsPerCard(double points) { return QString::number(points, 'f', 2); }
 
 // Yardsticks for the summary: points given up per card by the standard
-// computer and by the strong player in matches to 101 (docs/review.md).
-constexpr double kStandardLossPerCard = 0.0;
-constexpr double kStrongLossPerCard = 0.0;
+// computer and by the strong player in the player's seat, matches to 101
+// against the standard computer, as measured in docs/review.md.
+constexpr double kStandardLossPerCard = 0.343;
+constexpr double kStrongLossPerCard = 0.039;
 
 ReviewText GradeText(Grade grade) {
   switch (grade) {
@@ -200,15 +203,13 @@ QString ReviewWindow::SummaryText() const {
   const auto& counts = review_.gradeCounts;
   parts << Text(ReviewText::Summary)
                .arg(CardCount(s_, static_cast<int>(review_.cards.size())))
-               .arg(Points(review_.pointsLostPerCard))
+               .arg(PointsPerCard(review_.pointsLostPerCard))
                .arg(counts[0])
                .arg(counts[1])
                .arg(counts[2])
                .arg(counts[3]);
-  if (kStandardLossPerCard > 0 && kStrongLossPerCard > 0) {
-    parts << Text(ReviewText::Yardsticks)
-                 .arg(Points(kStandardLossPerCard), Points(kStrongLossPerCard));
-  }
+  parts << Text(ReviewText::Yardsticks)
+               .arg(PointsPerCard(kStandardLossPerCard), PointsPerCard(kStrongLossPerCard));
   return parts.join(QLatin1Char(' '));
 }
 
