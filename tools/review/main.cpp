@@ -114,9 +114,9 @@ void PrintReview(const MatchStory& story, const MatchReview& review) {
     }
     const CardVerdict& v = review.cards[k];
     const StoryEntry& e = story.entries[static_cast<std::size_t>(v.entry)];
-    std::printf("  round %d deal %d: %s (totals %d-%d), best %s, lost %.2f points, %.1f%% of the match, "
+    std::printf("  round %d deal %d: %s (totals before it %d-%d), best %s, lost %.2f points, %.1f%% of the match, "
                 "chance before %.1f%%: %s\n",
-                v.roundNumber, v.deal, CardName(v.played).c_str(), e.playerTotal, e.computerTotal,
+                v.roundNumber, v.deal, CardName(v.played).c_str(), e.seen.playerTotal, e.seen.computerTotal,
                 CardName(v.best).c_str(), v.pointsLost, 100 * v.matchChanceLost, 100 * v.chanceBefore,
                 GradeName(v.grade));
   }
