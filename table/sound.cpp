@@ -21,10 +21,14 @@ constexpr int kCueCount = 6;
 constexpr qint64 kLongestWaitMs = 5000;
 
 // How long the engine may look for the sound server, at start or after
-// losing it, before a waiting cue goes on as if there were none (it
-// normally knows long before the first cue). Counted from when it began
-// looking: a server that never answers holds no cue after that.
+// losing it, before it counts as having none (it normally knows long before
+// the first cue). Counted from when it began looking.
 constexpr int kOutputSearchMs = 2000;
+
+// A waiting cue asked for while the engine still looks for the server (or
+// is held up inside the sound library) gives it this long to find it, and
+// no more: the game never waits longer than the cue's own length and this.
+constexpr auto kWaitGrace = std::chrono::milliseconds(100);
 
 // How often a cue that waits for the engine to find the server looks again.
 constexpr auto kLookAgainEvery = std::chrono::milliseconds(5);
@@ -117,7 +121,14 @@ void Sound::PlayCue(Cue cue, bool wait) {
   // Never wait on a cue nobody can hear; otherwise wait its own length and
   // no more.
   const qint64 lengthMs = std::min(engine_->CueLengthMs(index), kLongestWaitMs);
-  if (!wait || lengthMs <= 0 || !OutputFound(kOutputSearchMs)) return;
+  if (!wait || lengthMs <= 0) return;
+  const auto graceEnd = std::chrono::steady_clock::now() + kWaitGrace;
+  SoundEngine::Output output;
+  while ((output = engine_->CurrentOutput(kOutputSearchMs)) == SoundEngine::Output::Looking) {
+    if (std::chrono::steady_clock::now() >= graceEnd || WaitsEnded()) return;
+    WaitFor(kLookAgainEvery);
+  }
+  if (output != SoundEngine::Output::Found) return;
   // Paint and timers go on; the player's clicks and keys wait their turn.
   // A close of the window ends the wait at once.
   WaitFor(std::chrono::milliseconds(lengthMs));

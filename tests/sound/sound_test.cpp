@@ -1,6 +1,8 @@
 #include "table/sound.h"
 
+#include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -197,10 +199,9 @@ Hold HoldOf(Run run) {
 }
 
 // A server that never answers must not freeze the window. A cue that waits
-// (Kvip, Quonder) waits for the engine to reach it with the event loop
-// running, for a bounded time counted from the engine's start, and once
-// that is over no cue waits on that server at all. A close ends the wait
-// at once.
+// (Kvip, Quonder) gives the engine a moment to reach it, with the event loop
+// running, and then goes on without it: no cue waits on that server for its
+// length. A close ends the wait at once.
 TEST(SoundServerTest, AServerThatNeverAnswersHoldsNoWindow) {
   SilentServer server;
   ASSERT_TRUE(server.listening());
@@ -210,7 +211,7 @@ TEST(SoundServerTest, AServerThatNeverAnswersHoldsNoWindow) {
     sound.Start();
     const Hold first = HoldOf([&] { sound.PlayCue(Cue::Kvip, true); });
     EXPECT_LT(first.longestGapMs, 200) << "the window froze for " << first.longestGapMs << " ms";
-    EXPECT_LT(first.tookMs, 3000);
+    EXPECT_LT(first.tookMs, 400) << "a cue waited on a server that never answered";
     EXPECT_FALSE(sound.HasOutput());
     const Hold later = HoldOf([&] {
       sound.PlayCue(Cue::Quonder, true);
@@ -226,6 +227,46 @@ TEST(SoundServerTest, AServerThatNeverAnswersHoldsNoWindow) {
     SetWaitsEnded(false);
     EXPECT_LT(closing.tookMs, 1000) << "a close did not end the wait";
   }
+}
+
+// The sound library blocked inside a call, as it is when its settings file
+// sits on a network home that hangs (here: a pipe nobody writes to). The
+// window never waits on it: cues are asked for and return with the event
+// loop running, a waiting cue waits no longer than a moment, and the game
+// closes without waiting for the library.
+TEST(SoundServerTest, ALibraryBlockedReadingItsSettingsHoldsNoWindow) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QByteArray settings = QDir(folder.path()).filePath(QStringLiteral("client.conf")).toLocal8Bit();
+  ASSERT_EQ(::mkfifo(settings.constData(), 0600), 0) << std::strerror(errno);
+  const QByteArray saved = qgetenv("PULSE_CLIENTCONFIG");
+  const bool hadSettings = qEnvironmentVariableIsSet("PULSE_CLIENTCONFIG");
+  qputenv("PULSE_CLIENTCONFIG", settings);
+  bool soundOn = true;
+  QElapsedTimer closing;
+  {
+    Sound sound(QStringLiteral(QUONDER_PROGRAM_DIR), soundOn);
+    sound.Start();
+    // The engine's thread is now waiting for a writer on the pipe.
+    const Hold hold = HoldOf([&] {
+      for (int i = 0; i < 5; ++i) {
+        sound.PlayCue(Cue::TakeOff, false);
+        sound.PlayCue(Cue::Landing, false);
+        sound.PlayCue(Cue::Kvip, true);
+      }
+      WaitFor(std::chrono::milliseconds(300));
+      sound.PlayCue(Cue::Quonder, true);
+    });
+    EXPECT_LT(hold.longestGapMs, 200) << "the window froze for " << hold.longestGapMs << " ms";
+    EXPECT_LT(hold.tookMs, 3000);
+    EXPECT_FALSE(sound.HasOutput());
+    closing.start();
+  }
+  EXPECT_LT(closing.elapsed(), 2000) << "closing waited on the sound library";
+  // Let the library go: it reads an empty settings file and finds no server.
+  const int writer = ::open(settings.constData(), O_WRONLY | O_NONBLOCK);
+  if (writer >= 0) ::close(writer);
+  if (hadSettings) qputenv("PULSE_CLIENTCONFIG", saved); else qunsetenv("PULSE_CLIENTCONFIG");
 }
 
 // A wave file built in memory: a RIFF header, a format chunk and the data.
