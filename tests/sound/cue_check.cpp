@@ -1,6 +1,6 @@
 // Checks a recording of the sound output against the log cue_script wrote:
 // every cue must be heard in order, each in its time window, as its own
-// file's sound at about the file's level; a cue cut off by the next one
+// file's sound at about the file's level, from its first sample on; a cue cut off by the next one
 // must stop, and between cues there must be silence.
 //
 //   cue_check RECORDING LOG PROGRAM_FOLDER STARTED_MICROSECONDS RUNNING_MICROSECONDS
@@ -38,6 +38,8 @@ constexpr double kLateMs = 120;
 // heels: the cut can fall on the last few buffers.
 constexpr double kTailMarginMs = 100;
 constexpr double kSilenceRms = 0.005;
+// The opening compared on its own.
+constexpr double kOpeningMs = 10;
 
 struct Event {
   int cue = 0;
@@ -149,7 +151,8 @@ int main(int argc, char** argv) {
   if (Ms(onset) < earliestMs - 100 || Ms(onset) > latestMs + 400) fail("first sound out of its window", 0);
 
   long long anchor = onset - Samples(20);  // refined by the first cue's own match
-  std::printf("%-3s %-13s %9s %9s %7s %6s %6s\n", "#", "cue", "asked ms", "heard ms", "shift", "match", "level");
+  std::printf("%-3s %-13s %9s %9s %7s %6s %6s %6s %6s\n", "#", "cue", "asked ms", "heard ms", "shift", "match", "level",
+              "start", "slevel");
   for (size_t i = 0; i < events.size(); ++i) {
     const Event& e = events[i];
     const std::vector<float>& cue = cues[e.cue];
@@ -175,11 +178,20 @@ int main(int argc, char** argv) {
     }
     if (i == 0) anchor = best;
     const double level = Rms(rec, best, compared) / std::max(1e-9, Rms(cue, 0, compared));
-    std::printf("%-3zu %-13s %9.0f %9.0f %+7.0f %6.3f %6.2f\n", i, kCueFiles[e.cue],
-                (e.atMicros - recStart) / 1000.0, Ms(best), Ms(best - expected), bestCorrelation, level);
+    // The cue's opening, where it is loudest, must be heard from its first
+    // sample: the same alignment as the whole cue, the same shape and level.
+    const int opening = Samples(kOpeningMs);
+    const double startMatch = Correlation(rec, best, cue, opening);
+    const double startLevel = Rms(rec, best, opening) / std::max(1e-9, Rms(cue, 0, opening));
+    std::printf("%-3zu %-13s %9.0f %9.0f %+7.0f %6.3f %6.2f %6.3f %6.2f\n", i, kCueFiles[e.cue],
+                (e.atMicros - recStart) / 1000.0, Ms(best), Ms(best - expected), bestCorrelation, level, startMatch,
+                startLevel);
     if (compared <= Samples(20)) fail("too close to the next cue to check", static_cast<int>(i));
     if (bestCorrelation < 0.8) fail("its sound is not in its window", static_cast<int>(i));
     if (level < 0.7 || level > 1.4) fail("not at its file's level", static_cast<int>(i));
+    if (startMatch < 0.9 || startLevel < 0.7 || startLevel > 1.4) {
+      fail("does not start on its first sample", static_cast<int>(i));
+    }
 
     // A waiting cue holds the game for its own length, not much more.
     if (e.returnedMicros >= 0) {
