@@ -421,6 +421,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   match_->Keep();
+  // The review's window goes with the game's; a review still running stops.
+  if (review_) review_->close();
   if (s_.cardsReady) cards_.Term();
   // The window is gone: standard error is the one place left to say so.
   if (const std::optional<QString> failure = settings_.SaveSettings(s_)) {
