@@ -15,6 +15,7 @@
 #include <limits>
 
 #include "records/io/plain_file.h"
+#include "records/windows/readable_table.h"
 #include "resources/pictures.h"
 #include "shell/language.h"
 #include "table/fonts.h"
@@ -70,7 +71,7 @@ StatisticsWindow::StatisticsWindow(const GameState& s, const QString& programDir
   roundTable->setFont(TahomaFont(9));
   roundTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
   roundTable->setSelectionMode(QAbstractItemView::NoSelection);
-  roundTable->setFocusPolicy(Qt::NoFocus);
+  FocusableWhileRead(roundTable);
   roundTable->setWordWrap(false);
   roundTable->setIconSize(QSize(32, 32));
   roundTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -94,6 +95,8 @@ StatisticsWindow::StatisticsWindow(const GameState& s, const QString& programDir
   closeButton->setGeometry(80, 464, 81, 29);
   closeButton->setDefault(true);
   connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
+  // The window opens on Close, as it always has; Tab leads to the table.
+  closeButton->setFocus();
 
   Fill(s);
 }
@@ -126,6 +129,14 @@ void StatisticsWindow::Fill(const GameState& s) {
     SetNumber(r, 1, Points(s, r, kComputer));
     SetNumber(r, 2, Points(s, r, kPlayer));
   }
+
+  // Read aloud, each cell comes with its round and its side.
+  QStringList roundNames;
+  for (int r = 1; r <= rounds; ++r) roundNames << roundTable->item(r - 1, 0)->text();
+  NameRowsAndColumns(roundTable, roundNames, {LoadText(s, 19), heads[1], heads[2]});
+  roundTable->setAccessibleName(ReadableTextFor(s.stringBase, ReadableText::StatisticsTable));
+  setAccessibleDescription(ReadableTextFor(s.stringBase, ReadableText::StatisticsContents)
+                               .arg(QString::number(rounds), heads[2]));
 
   const int finished = std::min(LastFinishedRound(s), rounds);
   for (int r = 1; r <= finished; ++r) {

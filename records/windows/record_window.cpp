@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "records/windows/readable_table.h"
 #include "resources/pictures.h"
 #include "table/fonts.h"
 
@@ -63,10 +64,12 @@ RecordWindow::RecordWindow(const std::optional<PlayerRecord>& record, const QStr
   unreadableNotice->setTextFormat(Qt::PlainText);
   unreadableNotice->setWordWrap(true);
   unreadableNotice->setVisible(!readable_);
+  // Read with the window's name as it opens, where the label alone may not
+  // be: what the window holds, or that the record could not be read.
+  setAccessibleDescription(ReadableTextFor(stringBase_, ReadableText::RecordContents));
   if (!readable_) {
     const QString notice = Text(RecordText::RecordUnreadable).arg(fileName);
     unreadableNotice->setText(notice);
-    // Read with the window's name as it opens, where the label alone may not be.
     setAccessibleDescription(notice);
   }
 
@@ -85,7 +88,8 @@ RecordWindow::RecordWindow(const std::optional<PlayerRecord>& record, const QStr
   recordTable->setFont(TahomaFont(9));
   recordTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
   recordTable->setSelectionMode(QAbstractItemView::NoSelection);
-  recordTable->setFocusPolicy(Qt::NoFocus);
+  FocusableWhileRead(recordTable);
+  recordTable->setAccessibleName(Text(RecordText::Title));
   recordTable->setWordWrap(false);
   recordTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   recordTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -132,6 +136,9 @@ RecordWindow::RecordWindow(const std::optional<PlayerRecord>& record, const QStr
 
   FillSelector();
   Fill();
+  // The window opens where it always has: on the opponent selector when it
+  // is there, else on Close; Tab leads to the table.
+  if (opponentSelector->isHidden()) closeButton->setFocus();
 }
 
 QString RecordWindow::Text(RecordText text) const {
@@ -174,7 +181,9 @@ void RecordWindow::Fill() {
     recordTable->setHorizontalHeaderItem(c, new QTableWidgetItem(heads[c]));
   }
   const QColor headerColour = palette().color(QPalette::Button);
+  QStringList rowNames;
   for (int r = 0; r < kCountRows; ++r) {
+    rowNames << Text(kRowCaptions[r]);
     auto* caption = new QTableWidgetItem(Text(kRowCaptions[r]));
     caption->setFlags(Qt::ItemIsEnabled);
     caption->setBackground(headerColour);
@@ -206,6 +215,8 @@ void RecordWindow::Fill() {
       recordTable->setItem(r, col + 1, item);
     }
   }
+  // Read aloud, each count comes with its row and its target.
+  NameRowsAndColumns(recordTable, rowNames, QStringList(std::begin(heads), std::end(heads)));
   // A file that could not be read may hold a record worth more than the
   // empty one a reset would write over it.
   resetButton->setEnabled(readable_ && !record_.opponents.empty());
