@@ -7,11 +7,13 @@
 #include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
 #include <QTabBar>
+#include <QTableWidget>
 
 #include <cmath>
 
 #include "records/codepage.h"
 #include "records/windows/high_score_file.h"
+#include "records/windows/readable_table.h"
 #include "resources/pictures.h"
 #include "table/fonts.h"
 
@@ -105,12 +107,14 @@ void Highlight(QLabel* label, QColor colour) {
 
 }  // namespace
 
-HiscoresWindow::HiscoresWindow(const QString& path, const QString& createdText, QWidget* parent)
+HiscoresWindow::HiscoresWindow(const QString& path, const QString& createdText, QWidget* parent,
+                               int stringBase)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
       path_(path),
-      createdText_(createdText) {
+      createdText_(createdText),
+      stringBase_(stringBase) {
   setWindowTitle(QStringLiteral("HighScores"));
   setFont(TahomaFont(8.25));
   setFixedSize(Px(5880), Px(5085));
@@ -131,10 +135,29 @@ HiscoresWindow::HiscoresWindow(const QString& path, const QString& createdText, 
 
   for (int t = 0; t < kTabs; ++t) BuildPanel(t);
 
+  // Where the shown panel lies, under everything; in the Tab order between
+  // the tabs and OK.
+  spokenRecords = MakeUnseenTable(this);
+  spokenRecords->setObjectName(QStringLiteral("spokenRecords"));
+  spokenRecords->setGeometry(Px(kShownLeft), Px(kPanelTop), Px(5505), Px(3840));
+  spokenRecords->lower();
+  spokenRecords->setRowCount(kRows);
+  spokenRecords->setColumnCount(5);
+  QStringList rowNames;
+  for (const char* caption : kRowCaptions) rowNames << QString::fromLatin1(caption);
+  NameRowsAndColumns(spokenRecords, rowNames,
+                     {QStringLiteral("Player"),
+                      ReadableTextFor(stringBase_, ReadableText::PlayerPoints),
+                      QString::fromLatin1(kHeaders[0]), QString::fromLatin1(kHeaders[1]),
+                      QString::fromLatin1(kHeaders[2])});
+
   okButton = new QPushButton(QStringLiteral("OK"), this);
   okButton->setObjectName(QStringLiteral("okButton"));
   okButton->setGeometry(Px(2333), Px(4560), Px(1215), Px(375));
   connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+
+  setTabOrder(targetTabs, spokenRecords);
+  setTabOrder(spokenRecords, okButton);
 
   connect(targetTabs, &QTabBar::currentChanged, this, [this] { ShowSelectedPanel(); });
   connect(targetTabs, &QTabBar::tabBarClicked, this, [this] { ShowSelectedPanel(); });
@@ -208,6 +231,30 @@ void HiscoresWindow::LoadTable() {
       }
     }
   }
+  FillSpokenRecords();
+}
+
+void HiscoresWindow::FillSpokenRecords() {
+  const auto shown = static_cast<std::size_t>(targetTabs->currentIndex());
+  // An elided text is read whole, from the name its label was given.
+  auto said = [](const QLabel* label) {
+    return label->accessibleName().isEmpty() ? label->text() : label->accessibleName();
+  };
+  for (int row = 0; row < kRows; ++row) {
+    const auto ri = static_cast<std::size_t>(row);
+    QStringList cells{said(holderNames[shown][ri])};
+    for (const QLabel* value : recordValues[shown][ri]) cells << said(value);
+    for (int c = 0; c < static_cast<int>(cells.size()); ++c) {
+      auto* item = new QTableWidgetItem(cells[c]);
+      item->setFlags(Qt::ItemIsEnabled);
+      spokenRecords->setItem(row, c, item);
+    }
+  }
+  const QString target = QLatin1String(kTargetNames[shown]);
+  spokenRecords->setAccessibleName(
+      ReadableTextFor(stringBase_, ReadableText::HighScoresTable).arg(target));
+  setAccessibleDescription(
+      ReadableTextFor(stringBase_, ReadableText::HighScoresContents).arg(target));
 }
 
 void HiscoresWindow::ShowSelectedPanel() {
@@ -218,6 +265,7 @@ void HiscoresWindow::ShowSelectedPanel() {
     panel->move(Px(shown ? kShownLeft : kHiddenLeft), panel->y());
     panel->setEnabled(shown);
   }
+  FillSpokenRecords();
 }
 
 bool HiscoresWindow::StepTargetOnCtrlTab(int key, Qt::KeyboardModifiers modifiers) {

@@ -11,6 +11,7 @@
 class QLabel;
 class QPushButton;
 class QTabBar;
+class QTableWidget;
 
 namespace quonder {
 
@@ -19,7 +20,10 @@ class HiscoresWindow : public QDialog {
  public:
   // path: the high-score file. createdText: the new-table message in the
   // language in force, the one text here that follows the language.
-  HiscoresWindow(const QString& path, const QString& createdText, QWidget* parent);
+  // stringBase: the language in force (100 English, 200 Serbian), for what
+  // only a screen reader says.
+  HiscoresWindow(const QString& path, const QString& createdText, QWidget* parent,
+                 int stringBase = 100);
 
   // Makes the file when it is missing, reads it and fills the labels.
   // After a failure the labels keep their design captions.
@@ -38,6 +42,10 @@ class HiscoresWindow : public QDialog {
   // Each record's numbers, by [target][row][column]: player's points,
   // computer's points, difference, rounds.
   std::array<std::array<std::array<QLabel*, 4>, kRows>, kTabs> recordValues{};
+  // The shown target's records for a screen reader, by rows and columns:
+  // under the panels, drawing nothing, and there only while assistive
+  // technology is active.
+  QTableWidget* spokenRecords = nullptr;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -45,10 +53,13 @@ class HiscoresWindow : public QDialog {
  private:
   void BuildPanel(int target);
   void ShowSelectedPanel();
+  // The spoken table takes the shown target's figures.
+  void FillSpokenRecords();
   bool StepTargetOnCtrlTab(int key, Qt::KeyboardModifiers modifiers);
 
   QString path_;
   QString createdText_;
+  int stringBase_;
 };
 
 }  // namespace quonder
