@@ -107,6 +107,8 @@ void MainWindow::BuildControls() {
   languageSelector->setGeometry(480, 504, 113, 21);
   languageSelector->setEditable(false);
   languageSelector->setFont(TahomaFont(8.25));
+  // A screen reader reads the selector with its caption.
+  languageCaption->setBuddy(languageSelector);
   connect(languageSelector, QOverload<int>::of(&QComboBox::activated), this,
           &MainWindow::LanguageChosen);
 }
@@ -261,6 +263,9 @@ void MainWindow::ApplyLanguage() {
   {
     const QSignalBlocker block(languageSelector);
     languageSelector->setCurrentIndex(index);
+    // Orca 43 reads a combo box with a caption by the caption alone and
+    // finds no value in Qt's: the entry shown goes with it as its description.
+    languageSelector->setAccessibleDescription(languageSelector->currentText());
   }
   s_.languageName = index == 1 ? "Srpski" : "Engleski";
   const std::pair<QMenu*, int> menus[] = {
