@@ -49,6 +49,7 @@ MainWindow::MainWindow(GameState& state, const QString& programDir, const QStrin
       dataDir_(dataDir),
       settings_(dataDir) {
   setWindowTitle(QString::fromLatin1(kCaption));
+  ShortNameAfterDialogs(this, QStringLiteral("Quonder"));
   setFont(TahomaFont(8.25));
   new ModalKeeper(this);
   sound_ = new Sound(programDir, s_.soundOn, this);
@@ -97,6 +98,12 @@ void MainWindow::BuildControls() {
   };
   for (const auto& [member, name, geometry, text, points] : labels) {
     *member = MakeLabel(client, name, geometry, text, points);
+  }
+  // The values' spoken names follow the screen at once, also while a notice
+  // holds the table still: the surface's description renames them.
+  for (QLabel* value : {computerRoundPoints, playerRoundPoints, computerKvips, playerKvips,
+                        computerTotal, playerTotal}) {
+    WhenTextSet(value, [this] { surface->Describe(); });
   }
   languageCaption = MakeLabel(client, "languageCaption", {392, 508, 85, 13}, QString(), 8.25,
                               Qt::AlignLeft | Qt::AlignVCenter);

@@ -1,9 +1,12 @@
 #include "shell/window_parts.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QInputDialog>
 #include <QLayout>
 #include <QPainter>
+
+#include <utility>
 
 #include "resources/pictures.h"
 #include "table/fonts.h"
@@ -62,7 +65,59 @@ class DecorativeStripLabel : public QLabel {
   QColor window_;
 };
 
+class TextSetWatch : public QObject {
+ public:
+  TextSetWatch(QLabel* label, std::function<void()> changed)
+      : QObject(label), changed_(std::move(changed)) {
+    label->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::ToolTipChange) changed_();
+    return false;
+  }
+
+ private:
+  std::function<void()> changed_;
+};
+
+class ShortNameOnReturn : public QObject {
+ public:
+  ShortNameOnReturn(QWidget* window, QString shortName)
+      : QObject(window), window_(window), shortName_(std::move(shortName)) {
+    qApp->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // Renamed as the other window hides, while it is still the screen
+    // reader's active window: Orca says a name change only of the window
+    // it is in, and this one it reads anew as it comes back.
+    if (event->type() == QEvent::Hide && watched != window_) {
+      auto* widget = qobject_cast<QWidget*>(watched);
+      if (widget && widget->isWindow() && widget->windowType() == Qt::Dialog) {
+        qApp->removeEventFilter(this);
+        window_->setAccessibleName(shortName_);
+      }
+    }
+    return false;
+  }
+
+ private:
+  QWidget* window_;
+  QString shortName_;
+};
+
 }  // namespace
+
+void ShortNameAfterDialogs(QWidget* window, const QString& shortName) {
+  new ShortNameOnReturn(window, shortName);
+}
+
+void WhenTextSet(QLabel* label, std::function<void()> changed) {
+  new TextSetWatch(label, std::move(changed));
+}
 
 QWidget* MakeClientArea(QWidget* parent) { return new ClientArea(parent); }
 

@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 namespace quonder {
@@ -21,6 +22,16 @@ QLabel* MakeDecorativeStrip(QWidget* parent);
 // A plain-text label in the window's font at the given size.
 QLabel* MakeLabel(QWidget* parent, const char* name, QRect geometry, const QString& text,
                   double points, Qt::Alignment align = Qt::AlignCenter);
+
+// Calls `changed` each time the label is given a text by SetFittedText,
+// which ends every change with the label's tooltip.
+void WhenTextSet(QLabel* label, std::function<void()> changed);
+
+// Once the first of the program's other windows closes, `window` is named
+// `shortName` to a screen reader. Orca reads a window's name each time it
+// becomes active again, after every dialog and notice: its whole title was
+// heard as the game started. The title on screen does not change.
+void ShortNameAfterDialogs(QWidget* window, const QString& shortName);
 
 // A message box of plain text over parent; the button the player chose.
 int ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
