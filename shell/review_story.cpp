@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <string>
 
 #include "records/io/atomic_file.h"
@@ -49,11 +50,50 @@ void RemoveStoryFile(const QString& path) {
   if (info.isFile()) QFile::remove(path);
 }
 
+namespace {
+
+// Whether a pile as it stood lies at the bottom of the pile as it stands:
+// within a round taken piles only grow.
+bool GrewFrom(const Pile& then, int thenCount, const Pile& now, int nowCount) {
+  if (thenCount < 0 || thenCount > nowCount || nowCount > kDeckSize) return false;
+  for (int i = 0; i < thenCount; ++i) {
+    if (then[static_cast<std::size_t>(i)] != now[static_cast<std::size_t>(i)]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool StoryFits(const MatchStory& story, const GameState& state) {
   if (story.entries.empty()) return false;
   const StoryEntry& last = story.entries.back();
-  return last.roundNumber == state.roundNumber && last.computerTotal == state.computerTotal &&
-         last.playerTotal == state.playerTotal;
+  if (last.roundNumber != state.roundNumber || last.computerTotal != state.computerTotal ||
+      last.playerTotal != state.playerTotal) {
+    return false;
+  }
+  // Two matches can stand at the same round and totals; what the player saw
+  // before its last card of this round tells them apart.
+  for (auto e = story.entries.rbegin(); e != story.entries.rend(); ++e) {
+    if (e->kind != StoryEntry::Kind::Card || e->side != kPlayer) continue;
+    if (e->roundNumber != state.roundNumber) break;
+    const SeatView& seen = e->seen;
+    if (!GrewFrom(seen.playerTaken, seen.playerTakenCount, state.playerTaken,
+                  state.playerTakenCount) ||
+        !GrewFrom(seen.computerTaken, seen.computerTakenCount, state.computerTaken,
+                  state.computerTakenCount) ||
+        seen.stockCount < state.stockCount) {
+      return false;
+    }
+    // In the same deal the hand only loses cards.
+    if (seen.stockCount == state.stockCount) {
+      for (CardNumber c : state.playerHand) {
+        if (IsCard(c) && std::find(seen.hand.begin(), seen.hand.end(), c) == seen.hand.end())
+          return false;
+      }
+    }
+    break;
+  }
+  return true;
 }
 
 MatchStory StoryTakenUpAt(const GameState& state) {

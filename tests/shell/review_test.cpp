@@ -28,6 +28,7 @@
 #include "records/match_story_file.h"
 #include "records/saved_game.h"
 #include "records/windows/record_files.h"
+#include "records/windows/saved_game_file.h"
 #include "resources/review_texts.h"
 #include "shell/match.h"
 #include "shell/review_chart.h"
@@ -105,7 +106,8 @@ MatchStory RecordedStory(int cards) {
 }
 
 TEST(ReviewStory, SaveThenLoadKeepsTheStoryAndAnythingElseInItsPlaceStartsAtTheLoad) {
-  enum class Beside { Story, Nothing, Pipe, Folder, Huge, Garbage, OtherMatch, PipeAtSave };
+  enum class Beside {
+    Story, Nothing, Pipe, Folder, Huge, Garbage, OtherMatch, SamePointOtherMatch, PipeAtSave };
   const struct Case {
     const char* name;
     Beside beside;
@@ -113,6 +115,8 @@ TEST(ReviewStory, SaveThenLoadKeepsTheStoryAndAnythingElseInItsPlaceStartsAtTheL
                {"a pipe", Beside::Pipe},               {"a folder", Beside::Folder},
                {"a huge file", Beside::Huge},          {"garbage", Beside::Garbage},
                {"another match's story", Beside::OtherMatch},
+               {"the story of another match at the same round and totals",
+                Beside::SamePointOtherMatch},
                {"a pipe already at the save", Beside::PipeAtSave}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -169,6 +173,18 @@ TEST(ReviewStory, SaveThenLoadKeepsTheStoryAndAnythingElseInItsPlaceStartsAtTheL
         MatchStory other = told;
         other.entries.back().playerTotal += 17;
         ASSERT_TRUE(WriteStoryFile(storyPath, other));
+        break;
+      }
+      case Beside::SamePointOtherMatch: {
+        // Another copy, one without stories, saved another match over the
+        // file at the same point: the same round, the same totals.
+        Table other(data.path());
+        other.match.Begin(101);
+        PlayCards(other, 6);
+        ASSERT_EQ(other.state.roundNumber, 1);
+        other.state.computerTotal = told.entries.back().computerTotal;
+        other.state.playerTotal = told.entries.back().playerTotal;
+        ASSERT_TRUE(WriteSavedGameFile(path, RecordFromState(other.state)));
         break;
       }
     }
