@@ -1,4 +1,5 @@
-// A modal window the window manager minimises comes straight back.
+// A modal window the window manager minimises comes straight back, and a
+// window that opens while the game is minimised brings the game back.
 #pragma once
 
 #include <QObject>

@@ -252,6 +252,34 @@ TEST(UnderAWindowManager, DialogsAskForNoMinimiseOrMaximiseAndComeBackWhenMinimi
   }
 }
 
+// A key held while a move flies opens its dialog once the move is over; if
+// the player minimised the game meanwhile, the dialog brings the game back
+// with it instead of standing alone on the desktop.
+TEST(UnderAWindowManager, ADialogOpeningWhileTheGameIsMinimisedBringsTheGameBack) {
+  if (QGuiApplication::platformName() != QStringLiteral("xcb") || !std::getenv("QUONDER_WM")) {
+    GTEST_SKIP() << "needs an X server with a window manager";
+  }
+  // Nothing left open by an earlier test.
+  for (QWidget* left : QApplication::topLevelWidgets()) left->hide();
+  ProgramFolder folder;
+  StartedWindow w(folder);
+  MainWindow& window = *w.window;
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  MinimiseFromOutside(&window);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return WmState(&window) == 3; }, 5000)) << "openbox did not minimise it";
+
+  QDialog dialog(&window);
+  dialog.setWindowTitle(QStringLiteral("Quonder"));
+  dialog.open();
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return WmState(&window) == 1 && WmState(&dialog) == 1 && !window.isMinimized(); }, 5000))
+      << "the game stayed minimised behind its dialog";
+  dialog.done(QDialog::Rejected);
+  QTest::qWait(100);
+  EXPECT_EQ(WmState(&window), 1u) << "the game went down again with its dialog";
+}
+
 // A path typed into the open dialog and taken with Return: the dialog's
 // completer popup is gone with it, nothing of the dialog stays over the
 // table, and the table takes the keys again. Run with and without openbox.
