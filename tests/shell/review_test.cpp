@@ -375,6 +375,15 @@ TEST_F(ReviewWindowTest, ReviewIsTheGameMenusLastItemAndOpensOnTheMatchInPlay) {
     EXPECT_EQ(reviewAction->text(), QString::fromLatin1(caption));
   }
 
+  // Before any match: nothing to review, said in words.
+  reviewAction->trigger();
+  auto* early = window().findChild<ReviewWindow*>(QStringLiteral("reviewWindow"));
+  ASSERT_NE(early, nullptr);
+  ASSERT_TRUE(WaitShown(*early));
+  EXPECT_EQ(early->cardList->topLevelItemCount(), 0);
+  EXPECT_EQ(early->summary->text(), QStringLiteral("None of your cards to review yet."));
+  early->close();
+
   Controls(window()).newGameAction->trigger();
   ASSERT_TRUE(state().gameInProgress);
   for (int i = 0; i < 3; ++i) {
