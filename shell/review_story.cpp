@@ -47,7 +47,11 @@ void RemoveStoryFile(const QString& path) {
     if (info.isFile()) WriteFileAtomically(Native(path), "", 0, OldTail::Drop);
     return;
   }
-  if (info.isFile()) QFile::remove(path);
+  if (!info.isFile()) return;
+  // Written over first: the writer takes away what a writer killed halfway
+  // left beside the file, which a bare removal would leave behind.
+  WriteFileAtomically(Native(path), "", 0, OldTail::Drop);
+  QFile::remove(path);
 }
 
 namespace {

@@ -232,9 +232,17 @@ TEST(ReviewStory, TheKeptMatchTakesItsStoryAlongAndLeavingTheMatchRemovesIt) {
     PlayCards(next, 1);
     ASSERT_TRUE(next.match.WaitForKeptFile(30000));
     EXPECT_TRUE(QFileInfo(storyPath).isFile());
+    // What a writer killed halfway through the story left goes with it too.
+    const QString halfWritten = data.filePath(QStringLiteral(".KeptGame.story.new-0badf00d"));
+    {
+      QFile f(halfWritten);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("Quonder match st");
+    }
     next.match.Leave();
     ASSERT_TRUE(next.match.WaitForKeptFile(30000));
     EXPECT_FALSE(QFileInfo::exists(storyPath)) << "gone with the kept match";
+    EXPECT_FALSE(QFileInfo::exists(halfWritten));
     EXPECT_TRUE(next.match.story().entries.empty()) << "New clears the story";
   }
 }
