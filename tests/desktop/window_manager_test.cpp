@@ -267,7 +267,8 @@ TEST(UnderAWindowManager, ADialogOpeningWhileTheGameIsMinimisedBringsTheGameBack
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   MinimiseFromOutside(&window);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return WmState(&window) == 3; }, 5000)) << "openbox did not minimise it";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return WmState(&window) == 3 && window.isMinimized(); }, 5000))
+      << "openbox did not minimise it";
 
   QDialog dialog(&window);
   dialog.setWindowTitle(QStringLiteral("Quonder"));
