@@ -1,5 +1,6 @@
 #include "shell/review_chart.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -145,6 +146,19 @@ void ReviewChart::paintEvent(QPaintEvent*) {
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
   }
+}
+
+void ReviewChart::keyPressEvent(QKeyEvent* event) {
+  const int n = static_cast<int>(data_.chances.size());
+  int point = -1;
+  switch (event->key()) {
+    case Qt::Key_Left: point = std::max(selected_ - 1, 0); break;
+    case Qt::Key_Right: point = std::min(selected_ + 1, n - 1); break;
+    case Qt::Key_Home: point = 0; break;
+    case Qt::Key_End: point = n - 1; break;
+    default: QWidget::keyPressEvent(event); return;
+  }
+  if (n > 0 && point != selected_) emit pointChosen(point);
 }
 
 void ReviewChart::mousePressEvent(QMouseEvent* event) {

@@ -47,6 +47,8 @@ class ReviewChart : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  // Left and Right, Home and End move along the line as a click would.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   // The area the line is drawn in, inside the axes' labels.

@@ -477,6 +477,11 @@ TEST_F(ReviewWindowTest, TheListTellsEachCardInASentenceAndShowsItsPosition) {
     }
   }
   EXPECT_EQ(review.position->accessibleDescription(), review.position->Words());
+  // The chart's keys move along the same cards.
+  QTest::keyClick(review.chart, Qt::Key_Right);
+  EXPECT_EQ(review.cardList->indexOfTopLevelItem(review.cardList->currentItem()), 3);
+  QTest::keyClick(review.chart, Qt::Key_End);
+  EXPECT_EQ(review.cardList->indexOfTopLevelItem(review.cardList->currentItem()), 7);
 
   // Tab leads from the summary through the chart to the list.
   review.activateWindow();
