@@ -12,6 +12,7 @@ packages=(
   desktop-file-utils appstream
   util-linux
   pulseaudio pulseaudio-utils qt6-wayland weston x11-xkb-utils xkb-data
+  bindfs fuse3
   orca at-spi2-core dbus-x11
   dpkg-dev file lintian debootstrap libx11-dev
 )

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # The real game under a private Xvfb server, with a sound server that lets it
 # down: none at all, one killed mid-match and started again, one stopped
-# (SIGSTOP) mid-match, and one stopped before the game starts. Each time the
-# window answers a key within half a second, while the game is idle and
-# after cues it played or tried to play, and a close ends the program
-# promptly. Once the killed server is back, the cues are heard again.
+# (SIGSTOP) mid-match, and one stopped before the game starts; and a sound
+# library that blocks inside its own calls: its settings file a pipe nobody
+# writes to, and a server path on a mount that hangs (a FUSE folder whose
+# daemon is stopped, as a network home does). Each time the window answers a
+# key within half a second, while the game is idle and after cues it played
+# or tried to play, and a close ends the program promptly. Once the killed
+# server is back, or the block clears, the cues are heard again.
 #
 #   server_faults_test.sh PROGRAM_FOLDER CLOSE_WINDOW MAP_TIME
 set -euo pipefail
@@ -15,8 +18,13 @@ for tool in Xvfb xdotool pulseaudio pactl parec od; do
 done
 
 work=$(mktemp -d)
-xvfb_pid='' pulse_pid='' game_pid='' rec_pid=''
+xvfb_pid='' pulse_pid='' game_pid='' rec_pid='' fuse_pid=''
 cleanup() {
+  # A stopped mount would hang everything that looks into the folder.
+  if [ -n "$fuse_pid" ]; then
+    kill -CONT "$fuse_pid" 2>/dev/null || true
+    fusermount -u "$work/mount" 2>/dev/null || fusermount3 -u "$work/mount" 2>/dev/null || true
+  fi
   # Gone before its folder goes: a game asked to end keeps its match, and
   # would write into the folder being removed.
   [ -n "$game_pid" ] && { kill -9 "$game_pid" 2>/dev/null; wait "$game_pid" 2>/dev/null; } || true
@@ -154,6 +162,19 @@ heard() {
   [ "$peak" -gt 1000 ]
 }
 
+# Records the sink while the next move plays, and checks its cues are heard.
+heard_on_next_move() {
+  parec -d quonder_test.monitor --format=s16le --rate=44100 --channels=1 --raw --latency-msec=10 \
+    >"$work/recording.raw" &
+  rec_pid=$!
+  sleep 1.2
+  play "$1"
+  kill "$rec_pid"
+  wait "$rec_pid" 2>/dev/null || true
+  rec_pid=''
+  heard "$work/recording.raw" || fail "no cue was heard $2"
+}
+
 scenario="no sound server"
 export PULSE_SERVER="unix:$work/no-server"
 start_game
@@ -213,6 +234,66 @@ play 1 2
 answers_key "after two moves"
 close_game
 stop_pulse
+
+# The sound library's settings file is a pipe nobody writes to: the library
+# waits inside its first call for as long as the pipe stays empty.
+scenario="the sound library's settings a pipe"
+start_pulse
+mkdir -p "$HOME/.config/pulse"
+mkfifo "$HOME/.config/pulse/client.conf"
+start_game
+answers_key "at start"
+new_match
+sleep 4.5
+play 1 2
+answers_key "with the library blocked"
+# The block clears: the library reads an empty file and reaches the server.
+timeout 5 sh -c ": >'$HOME/.config/pulse/client.conf'" || fail "the game no longer read the pipe"
+rm -f "$HOME/.config/pulse/client.conf"
+sleep 1.5
+heard_on_next_move 3 "once the settings could be read"
+answers_key "with the block cleared"
+close_game
+stop_pulse
+
+# The server's socket path, first of two, lies on a mount that hangs: the
+# library waits inside connect for as long as the mount's daemon is stopped,
+# and once it answers, goes on to the second server.
+scenario="server path on a hung mount"
+if command -v bindfs >/dev/null && mkdir -p "$work/outside" "$work/mount" &&
+  bindfs "$work/outside" "$work/mount" 2>>"$work/bindfs.log"; then
+  fuse_pid=$(pgrep -n -f "bindfs $work/outside" || true)
+  start_pulse
+  PULSE_SERVER="unix:$work/mount/native unix:$work/run/quonder-test"
+  if [ -n "$fuse_pid" ]; then
+    kill -STOP "$fuse_pid"
+    start_game
+    answers_key "at start"
+    new_match
+    sleep 4.5
+    play 1 2
+    answers_key "with the mount hung"
+    kill -CONT "$fuse_pid"
+    sleep 1.5
+    heard_on_next_move 3 "once the mount answered"
+    answers_key "with the mount back"
+    close_game
+    # A close while the library is still held up ends the game all the same.
+    kill -STOP "$fuse_pid"
+    start_game
+    answers_key "at start, the mount hung again"
+    close_game
+    kill -CONT "$fuse_pid"
+  else
+    fail "no bindfs daemon to stop"
+  fi
+  fusermount -u "$work/mount" 2>/dev/null || fusermount3 -u "$work/mount" 2>/dev/null || true
+  fuse_pid=''
+  stop_pulse
+else
+  cat "$work/bindfs.log" 2>/dev/null || true
+  echo "SKIP ($scenario): no FUSE mount can be made here"
+fi
 
 if [ "$failures" -ne 0 ]; then
   echo "--- the game's output"
