@@ -22,8 +22,8 @@ enum class ReviewText {
   // %1 round, %2 deal, %3 played, %4 best, %5 grade, %6 points given up,
   // %7 chance of the match given up (percent), %8 chance before the card.
   RowOther,
-  // %1 the count of cards in words ("8 cards"), %2 points given up per card, %3 good, %4 inaccurate, %5 mistakes,
-  // %6 blunders.
+  // %1 the count of cards in words ("8 cards"), %2 points given up per card,
+  // %3 good, %4 inaccurate, %5 mistakes, %6 blunders.
   Summary,
   Yardsticks,         // the same figures for the computers, as yardsticks
   FromLoadPoint,      // the story begins where the match was loaded

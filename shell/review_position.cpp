@@ -66,7 +66,9 @@ QString ReviewPosition::Words() const {
   QStringList plays;
   for (int i = 0; i < seen_->plays.count; ++i)
     plays << CardWords(s_, seen_->plays.plays[static_cast<std::size_t>(i)].card);
-  if (!plays.isEmpty()) sentences << text(ReviewText::PlaysThisDeal).arg(plays.join(QStringLiteral(", ")));
+  if (!plays.isEmpty()) {
+    sentences << text(ReviewText::PlaysThisDeal).arg(plays.join(QStringLiteral(", ")));
+  }
   sentences << text(ReviewText::Totals)
                    .arg(seen_->playerTotal)
                    .arg(seen_->computerTotal)

@@ -26,7 +26,7 @@ void ReviewRun::Start(const MatchStory& story, const ReviewOptions& options) {
   // the object is gone they are dropped, and the destructor waited for the
   // thread before that.
   thread_ = std::thread([this, story, options, generation, cancel = cancel_] {
-    MatchReview review = ReviewMatch(story, options, [this, generation, cancel](int done, int total) {
+    auto progress = [this, generation, cancel](int done, int total) {
       if (cancel->load()) return false;
       QMetaObject::invokeMethod(
           this,
@@ -35,7 +35,8 @@ void ReviewRun::Start(const MatchStory& story, const ReviewOptions& options) {
           },
           Qt::QueuedConnection);
       return !cancel->load();
-    });
+    };
+    MatchReview review = ReviewMatch(story, options, progress);
     QMetaObject::invokeMethod(
         this,
         [this, generation, review = std::move(review)] {

@@ -219,7 +219,8 @@ void ReviewWindow::ShowReview() {
   summary->setAccessibleName(summaryText);
   setAccessibleDescription(summaryText);
 
-  const int current = cardList->currentItem() ? cardList->indexOfTopLevelItem(cardList->currentItem()) : 0;
+  // The row chosen before stays chosen (none before: the first).
+  const int current = cardList->indexOfTopLevelItem(cardList->currentItem());
   cardList->clear();
   ChartData data;
   for (const CardVerdict& v : review_.cards) {
@@ -249,8 +250,9 @@ void ReviewWindow::ShowReview() {
                   .arg(Percent(r.chanceAtStart), Percent(r.chanceAtEnd));
   }
   chart->SetData(std::move(data));
-  const QString words =
-      rounds.isEmpty() ? QString() : Text(ReviewText::ChartWords).arg(rounds.join(QStringLiteral("; ")));
+  const QString words = rounds.isEmpty()
+                            ? QString()
+                            : Text(ReviewText::ChartWords).arg(rounds.join(QStringLiteral("; ")));
   chartWords->setText(words);
   chart->setAccessibleDescription(words);
 
@@ -261,7 +263,7 @@ void ReviewWindow::ShowReview() {
 }
 
 void ReviewWindow::RowChosen() {
-  const int row = cardList->currentItem() ? cardList->indexOfTopLevelItem(cardList->currentItem()) : -1;
+  const int row = cardList->indexOfTopLevelItem(cardList->currentItem());
   chart->SetSelected(row);
   if (row < 0 || row >= static_cast<int>(review_.cards.size())) {
     position->Show(std::nullopt, kNoCard, kNoCard);

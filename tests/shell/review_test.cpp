@@ -268,9 +268,10 @@ class CaughtWarnings {
  public:
   CaughtWarnings() {
     caught().clear();
-    previous_ = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& m) {
-      if (type != QtDebugMsg && type != QtInfoMsg) caught() << m;
-    });
+    previous_ = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext&, const QString& message) {
+          if (type != QtDebugMsg && type != QtInfoMsg) caught() << message;
+        });
   }
   ~CaughtWarnings() { qInstallMessageHandler(previous_); }
   static QStringList& caught() {
@@ -440,7 +441,8 @@ TEST_F(ReviewWindowTest, TheListTellsEachCardInASentenceAndShowsItsPosition) {
         review.cardList->topLevelItem(row)->data(0, Qt::AccessibleTextRole).toString();
     SCOPED_TRACE(sentence.toStdString());
     EXPECT_FALSE(sentence.contains(QRegularExpression(QStringLiteral("%\\d"))));
-    EXPECT_TRUE(sentence.startsWith(QStringLiteral("Round %1, deal %2:").arg(v.roundNumber).arg(v.deal)));
+    EXPECT_TRUE(
+        sentence.startsWith(QStringLiteral("Round %1, deal %2:").arg(v.roundNumber).arg(v.deal)));
     EXPECT_TRUE(sentence.contains(CardWords(state(), v.played)));
     EXPECT_EQ(sentence.contains(CardWords(state(), v.best)), true);
     EXPECT_EQ(v.grade == Grade::Good, sentence.contains(QStringLiteral("Grade: ") + good));
@@ -449,8 +451,8 @@ TEST_F(ReviewWindowTest, TheListTellsEachCardInASentenceAndShowsItsPosition) {
   }
   // The summary names the count of cards; the chart is told in words.
   EXPECT_TRUE(review.summary->text().startsWith(QStringLiteral("Reviewed: 8 cards;")));
-  EXPECT_TRUE(review.summary->text().contains(
-      QStringLiteral("the standard computer gives up about 0.34 and the strong player about 0.04")));
+  EXPECT_TRUE(review.summary->text().contains(QStringLiteral(
+      "the standard computer gives up about 0.34 and the strong player about 0.04")));
   EXPECT_EQ(review.accessibleDescription(), review.summary->text());
   EXPECT_TRUE(review.chartWords->text().contains(QStringLiteral("round 1 from")));
   EXPECT_FALSE(review.progress->isVisible());
