@@ -142,11 +142,14 @@ HiscoresWindow::HiscoresWindow(const QString& path, const QString& createdText, 
   spokenRecords->setGeometry(Px(kShownLeft), Px(kPanelTop), Px(5505), Px(3840));
   spokenRecords->lower();
   spokenRecords->setRowCount(kRows);
-  spokenRecords->setColumnCount(5);
+  // The record each row holds comes first in the row, as a screen reader
+  // reading a row whole says it.
+  spokenRecords->setColumnCount(6);
   QStringList rowNames;
   for (const char* caption : kRowCaptions) rowNames << QString::fromLatin1(caption);
   NameRowsAndColumns(spokenRecords, rowNames,
-                     {QStringLiteral("Player"),
+                     {ReadableTextFor(stringBase_, ReadableText::HighScoreKind),
+                      QStringLiteral("Player"),
                       ReadableTextFor(stringBase_, ReadableText::PlayerPoints),
                       QString::fromLatin1(kHeaders[0]), QString::fromLatin1(kHeaders[1]),
                       QString::fromLatin1(kHeaders[2])});
@@ -242,7 +245,7 @@ void HiscoresWindow::FillSpokenRecords() {
   };
   for (int row = 0; row < kRows; ++row) {
     const auto ri = static_cast<std::size_t>(row);
-    QStringList cells{said(holderNames[shown][ri])};
+    QStringList cells{QString::fromLatin1(kRowCaptions[row]), said(holderNames[shown][ri])};
     for (const QLabel* value : recordValues[shown][ri]) cells << said(value);
     for (int c = 0; c < static_cast<int>(cells.size()); ++c) {
       auto* item = new QTableWidgetItem(cells[c]);
@@ -274,6 +277,9 @@ bool HiscoresWindow::StepTargetOnCtrlTab(int key, Qt::KeyboardModifiers modifier
   modifiers.setFlag(Qt::KeypadModifier, false);
   if (key != Qt::Key_Tab || modifiers != Qt::ControlModifier) return false;
   targetTabs->setCurrentIndex((targetTabs->currentIndex() + 1) % targetTabs->count());
+  // A screen reader says nothing of figures changing under the keyboard;
+  // on the tabs it says which target is shown.
+  if (spokenRecords->hasFocus()) targetTabs->setFocus(Qt::TabFocusReason);
   return true;
 }
 

@@ -35,6 +35,7 @@ constexpr TextPair kTexts[] = {
      "Najbolji rezultati partije do %1 poena u tabeli: red za svaki rekord. "
      "Tab vodi do tabele; strelice idu od polja do polja; Ctrl+Tab pokazuje sljedeci cilj."},
     {"Player's points", "Poeni igraca"},
+    {"Record", "Rekord"},
 };
 
 // Follows assistive technology coming and going for one table.

@@ -20,6 +20,7 @@ enum class ReadableText {
   HighScoresTable,        // "%1" the target of the tab shown
   HighScoresContents,     // "%1" the target of the tab shown
   PlayerPoints,           // a high score's column of the player's points
+  HighScoreKind,          // the heading of the column that names each record
 };
 
 // The text in the language of stringBase (200 Serbian, else English).

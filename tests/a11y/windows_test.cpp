@@ -118,7 +118,7 @@ std::vector<FiguresWindow> FiguresWindows() {
          return std::make_unique<HiscoresWindow>(QStringLiteral("/nonexistent/HighScores.dat"),
                                                  QString(), nullptr, kSerbianBase);
        },
-       "spokenRecords", "targetTabs", 3, 4, {"0", "Longest game", "Rounds"}, "101"},
+       "spokenRecords", "targetTabs", 3, 5, {"0", "Longest game", "Rounds"}, "101"},
   };
 }
 
@@ -178,14 +178,26 @@ TEST(ReadableWindows, TheHighScoresTableFollowsTheTargetShown) {
   HiscoresWindow window(QStringLiteral("/nonexistent/HighScores.dat"), QString(), nullptr);
   window.holderNames[2][0]->setText(QStringLiteral("Vera"));
   window.targetTabs->setCurrentIndex(2);
-  EXPECT_EQ(ReadCell(window.spokenRecords, 0, 0).text, QStringLiteral("Vera"));
-  EXPECT_EQ(ReadCell(window.spokenRecords, 0, 0).row, QStringLiteral("Best result"));
+  // A row read whole starts with the record it holds.
+  EXPECT_EQ(ReadCell(window.spokenRecords, 0, 0).text, QStringLiteral("Best result"));
+  EXPECT_EQ(ReadCell(window.spokenRecords, 0, 1).text, QStringLiteral("Vera"));
+  EXPECT_EQ(ReadCell(window.spokenRecords, 0, 1).column, QStringLiteral("Player"));
   EXPECT_TRUE(window.spokenRecords->accessibleName().contains(QStringLiteral("501")));
   EXPECT_TRUE(window.accessibleDescription().contains(QStringLiteral("501")));
+
+  // Ctrl+Tab in the table shows the next target and leaves the keyboard on
+  // the tabs, where a screen reader says which one is shown.
+  const ScreenReaderOn reader;
+  window.show();
+  QApplication::setActiveWindow(&window);
+  window.spokenRecords->setFocus();
+  QTest::keyClick(window.spokenRecords, Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(window.targetTabs->currentIndex(), 0);
+  EXPECT_EQ(window.focusWidget(), window.targetTabs);
 }
 
 TEST(ReadableWindows, EveryTextInBothLanguages) {
-  for (int i = 0; i <= static_cast<int>(ReadableText::PlayerPoints); ++i) {
+  for (int i = 0; i <= static_cast<int>(ReadableText::HighScoreKind); ++i) {
     const auto text = static_cast<ReadableText>(i);
     const QString english = ReadableTextFor(kEnglishBase, text);
     const QString serbian = ReadableTextFor(kSerbianBase, text);
