@@ -126,13 +126,13 @@ void SpokenGame::SetActive(bool active) {
 }
 
 void SpokenGame::Refresh() {
-  // Each value is read with whose it is ("Computer's total: 74"); an
+  // Each value is read with whose it is ("Computer's total, 74"); an
   // elided value whole, from its tooltip.
   for (const auto& [name, text] : kScoreLabels) {
     auto* label = window_.findChild<QLabel*>(QString::fromLatin1(name));
     if (!label) continue;
     const QString value = label->toolTip().isEmpty() ? label->text() : label->toolTip();
-    const QString said = Spoken(s_, text) + QLatin1Char(' ') + value;
+    const QString said = Spoken(s_, text) + QStringLiteral(", ") + value;
     if (label->accessibleName() != said) label->setAccessibleName(said);
   }
   if (!active_) return;
@@ -194,17 +194,17 @@ void SpokenGame::WaitForSpeech() {
 }
 
 void SpokenGame::NoteKeyPressed(QObject* receiver, QEvent* event) {
-  // The key as it comes from the window system, the moment it is pressed,
-  // whether the game takes it now or after a wait: the screen reader
-  // interrupts its speech to echo it then.
+  // The key as it comes from the window system, on its way to the screen
+  // reader (Qt's accessibility sends it there after this filter), which
+  // interrupts its speech to echo it. A key a wait holds back never gets
+  // here, and is never sent there: it cuts nothing.
   if (event->type() == QEvent::KeyPress && event->spontaneous() && receiver->isWindowType() &&
       static_cast<QWindow*>(receiver) == window_.windowHandle()) {
     table_->SpeechInterrupted();
   }
 }
 
-bool SpokenGame::IsReadingKey(QObject* receiver, QEvent* event) {
-  NoteKeyPressed(receiver, event);
+bool SpokenGame::IsReadingKey(QObject* receiver, QEvent* event) const {
   const QEvent::Type type = event->type();
   if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) {
     return false;

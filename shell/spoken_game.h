@@ -66,8 +66,7 @@ class SpokenGame : public QObject, public QAccessible::ActivationObserver {
   void ShowPaceMenu();
   void ChoosePace(SpeechPace pace);
   // A key that reads the table, taken at once during the game's waits.
-  // It is also where every key is seen as it is pressed, waits or not.
-  bool IsReadingKey(QObject* receiver, QEvent* event);
+  bool IsReadingKey(QObject* receiver, QEvent* event) const;
   void NoteKeyPressed(QObject* receiver, QEvent* event);
   void AfterLoad();
 

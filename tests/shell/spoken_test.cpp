@@ -219,11 +219,11 @@ TEST_F(SpokenMatch, TheScorePanelReadsItsValuesInTheLanguageInForce) {
                w->window->findChild<QLabel*>(QString::fromLatin1(label)))
         ->text(QAccessible::Name);
   };
-  EXPECT_EQ(name("computerTotal"), QStringLiteral("Computer's total 0"));
+  EXPECT_EQ(name("computerTotal"), QStringLiteral("Computer's total, 0"));
   Controls(*w->window).languageSelector->setCurrentIndex(1);
   emit Controls(*w->window).languageSelector->activated(1);
-  EXPECT_EQ(name("computerTotal"), QStringLiteral("Ukupno kompjuter 0"));
-  EXPECT_EQ(name("playerKvips"), QStringLiteral("Tvoji kvipovi kvip x 0"));
+  EXPECT_EQ(name("computerTotal"), QStringLiteral("Ukupno kompjuter, 0"));
+  EXPECT_EQ(name("playerKvips"), QStringLiteral("Tvoji kvipovi, kvip x 0"));
   EXPECT_EQ(name("roundCaption"), QStringLiteral("Runda 1"));
 }
 

@@ -166,12 +166,12 @@ TEST(Startup, ControlsAreFoundByRoleAndScoresSayWhatTheyCount) {
   // What an assistive tool reads for each label of the score panel: whose
   // value it is, and the value.
   const std::pair<const char*, const char*> spoken[] = {
-      {"computerRoundPoints", "Computer's round points: 0"},
-      {"playerRoundPoints", "Your round points: 0"},
-      {"computerKvips", "Computer's kvips: kvip x 0"},
-      {"playerKvips", "Your kvips: kvip x 0"},
-      {"computerTotal", "Computer's total: 0"},
-      {"playerTotal", "Your total: 0"},
+      {"computerRoundPoints", "Computer's round points, 0"},
+      {"playerRoundPoints", "Your round points, 0"},
+      {"computerKvips", "Computer's kvips, kvip x 0"},
+      {"playerKvips", "Your kvips, kvip x 0"},
+      {"computerTotal", "Computer's total, 0"},
+      {"playerTotal", "Your total, 0"},
       {"roundCaption", "Round 1"},
   };
   for (const auto& [name, said] : spoken) {
