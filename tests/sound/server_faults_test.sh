@@ -248,9 +248,20 @@ sleep 4.5
 play 1 2
 answers_key "with the library blocked"
 # The block clears: the library reads an empty file and reaches the server.
+# The cues asked for meanwhile belonged to cards long landed: none of them
+# plays late.
+PULSE_CLIENTCONFIG=/dev/null parec -d quonder_test.monitor --format=s16le --rate=44100 --channels=1 --raw \
+  --latency-msec=10 >"$work/late.raw" &
+rec_pid=$!
+sleep 0.5
 timeout 5 sh -c ": >'$HOME/.config/pulse/client.conf'" || fail "the game no longer read the pipe"
 rm -f "$HOME/.config/pulse/client.conf"
 sleep 1.5
+kill "$rec_pid"
+wait "$rec_pid" 2>/dev/null || true
+rec_pid=''
+[ -s "$work/late.raw" ] || fail "nothing was recorded as the block cleared"
+! heard "$work/late.raw" || fail "cues asked for while the library was blocked played late"
 heard_on_next_move 3 "once the settings could be read"
 answers_key "with the block cleared"
 close_game
