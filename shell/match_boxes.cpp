@@ -59,7 +59,7 @@ void MatchBoxes::HighScoresBeaten(int target, const std::array<bool, 4>& beaten)
 }
 
 void MatchBoxes::ShowHighScores() const {
-  HiscoresWindow window(HighScoreFilePath(dataDir_), LoadText(s_, 55), parent_);
+  HiscoresWindow window(HighScoreFilePath(dataDir_), LoadText(s_, 55), parent_, s_.stringBase);
   window.LoadTable();
   window.exec();
 }
