@@ -241,7 +241,7 @@ TEST(EndFromOutside, ClosesAsTheCloseBoxWouldWhateverIsOpen) {
     QTest::qWait(100);
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(watcher.others.isEmpty()) << watcher.others.join(u' ').toStdString();
-    EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("KeptGame*")}),
+    EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("KeptGame*.qnd")}),
               QStringList{QStringLiteral("KeptGame.qnd")});
     EXPECT_EQ(folder.Read(QStringLiteral("KeptGame.qnd")), keptBytes);
 

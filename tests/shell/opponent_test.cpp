@@ -62,8 +62,9 @@ TEST_F(OpponentTest, MenusAddTheirItemsLastInBothLanguages) {
   EXPECT_EQ(Controls(window()).opponentMenu->actions(),
             (QList<QAction*>{Controls(window()).standardOpponentAction, Controls(window()).strongOpponentAction}));
   const QList<QAction*> game = Controls(window()).gameMenu->actions();
-  EXPECT_EQ(game.last(), Controls(window()).hintAction);
-  EXPECT_EQ(game[game.size() - 3], Controls(window()).exitAction);
+  ASSERT_GE(game.size(), 4);
+  EXPECT_EQ(game[game.size() - 2], Controls(window()).hintAction);
+  EXPECT_EQ(game[game.size() - 4], Controls(window()).exitAction);
   EXPECT_EQ(Controls(window()).hintAction->shortcut(), QKeySequence(Qt::Key_H));
 
   struct Case {
