@@ -291,12 +291,23 @@ bool SpokenGame::eventFilter(QObject* watched, QEvent* event) {
     // A file dialog accepted with Return can leave its name completer
     // open, holding the keyboard over the table.
     if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    windowsAtClose_.clear();
+    for (QWidget* top : OtherWindows()) windowsAtClose_ << top;
     // Once the window system has settled who is active, and once more a
     // moment later: closing the completer can take the activation away.
     QTimer::singleShot(0, this, &SpokenGame::ReturnFocusToTable);
     QTimer::singleShot(300, this, &SpokenGame::ReturnFocusToTable);
   }
   return false;
+}
+
+QList<QWidget*> SpokenGame::OtherWindows() const {
+  QList<QWidget*> windows;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    const Qt::WindowType type = top->windowType();
+    if (top != &window_ && top->isVisible() && type != Qt::Popup && type != Qt::ToolTip) windows << top;
+  }
+  return windows;
 }
 
 void SpokenGame::ReturnFocusToTable() {
@@ -308,6 +319,12 @@ void SpokenGame::ReturnFocusToTable() {
   // just closed may still count as active for a moment.
   QWidget* active = QApplication::activeWindow();
   if (active && active != &window_ && active->isVisible()) return;
+  // A window of ours that a command opened as the dialog closed (the debug
+  // console after its question) is in front, or about to be, even while
+  // the window system has yet to make it active.
+  for (QWidget* top : OtherWindows()) {
+    if (!windowsAtClose_.contains(top)) return;
+  }
   // The player is elsewhere in the window (the language selector).
   QWidget* focus = window_.focusWidget();
   if (focus && focus != table_ && focus != surface_) return;

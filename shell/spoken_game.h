@@ -63,6 +63,8 @@ class SpokenGame : public QObject, public QAccessible::ActivationObserver {
   // Waits until every sentence said so far has had time to be spoken.
   void WaitForSpeech();
   void ReturnFocusToTable();
+  // Our visible windows besides the main one (no popups).
+  QList<QWidget*> OtherWindows() const;
   void ShowPaceMenu();
   void ChoosePace(SpeechPace pace);
   // A key that reads the table, taken at once during the game's waits.
@@ -82,6 +84,8 @@ class SpokenGame : public QObject, public QAccessible::ActivationObserver {
   bool paceChosen_ = false;
   QMenu* paceMenu_ = nullptr;
   QAction* paceActions_[3] = {};
+  // The other windows up when a dialog last closed.
+  QList<QPointer<QWidget>> windowsAtClose_;
   // A file dialog of Load accepted, and no error box after it.
   bool loadChosen_ = false;
 };
