@@ -1,14 +1,25 @@
 # Sourced by the tests that listen to the game through the Orca screen
-# reader. start_orca_session starts, each checked before the next: a private
+# reader. start_orca_session (start_desktop_session, then start_orca) starts, each checked before the next: a private
 # Xvfb server, a private session bus, the accessibility bus, openbox and
 # Orca with its speech going to a log instead of a sound device. The caller
 # sets $work (a scratch folder) first and calls stop_orca_session at the end;
 # show_orca_logs prints every helper's log.
+#
+# Nothing outside the session is reached: the buses are the session's own,
+# and only the processes started here are stopped, by their ids. Orca is
+# never started with --replace, which kills every Orca of the user; the
+# session's Orca looks for other Orcas with pgrep and refuses to start
+# beside one, so it is given a pgrep of its own that finds none.
 orca_pids=()
+orca_pid=''
 
 stop_orca_session() {
   local pid
+  # Orca's speech server, when Orca started one, runs in the session's own
+  # run-time folder and leaves its id there.
+  local speechd=${XDG_RUNTIME_DIR:-/nonexistent}/speech-dispatcher/pid/speech-dispatcher.pid
   for pid in "${orca_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  [ -s "$speechd" ] && kill "$(cat "$speechd")" 2>/dev/null || true
   [ -n "${DBUS_SESSION_BUS_PID:-}" ] && kill "$DBUS_SESSION_BUS_PID" 2>/dev/null || true
   [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
   orca_pids=()
@@ -45,6 +56,12 @@ wait_for() {
 }
 
 start_orca_session() {
+  start_desktop_session
+  start_orca
+}
+
+# The session without its screen reader: X, the buses and openbox.
+start_desktop_session() {
   # A home, configuration and run-time folder of the session's own: Orca
   # starts with its default settings and nothing leaks from the user's.
   export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
@@ -74,6 +91,9 @@ start_orca_session() {
   wait_for 100 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
     session_fail "openbox did not start"
 
+}
+
+start_orca() {
   # Speech is not sent anywhere; the debug log keeps every SPEECH OUTPUT line.
   # Orca writes that log through a block buffer: a line can wait there for
   # kilobytes of later output. A start-up hook of the session's own opens it
@@ -88,9 +108,13 @@ def _open_log_by_line(file, mode='r', buffering=-1, *args, **kwargs):
     return _open(file, mode, buffering, *args, **kwargs)
 builtins.open = _open_log_by_line
 PY
-  PYTHONPATH="$work/orca-python" ORCA_LINE_BUFFERED_LOG="$work/orca.log" \
-    orca --replace -d speech --debug-file="$work/orca.log" >"$work/orca-stderr.log" 2>&1 &
-  orca_pids+=($!)
+  mkdir -p "$work/orca-bin"
+  printf '#!/bin/sh\n# No other Orca, as far as the session is concerned.\nexit 1\n' >"$work/orca-bin/pgrep"
+  chmod +x "$work/orca-bin/pgrep"
+  PATH="$work/orca-bin:$PATH" PYTHONPATH="$work/orca-python" ORCA_LINE_BUFFERED_LOG="$work/orca.log" \
+    orca -d speech --debug-file="$work/orca.log" >"$work/orca-stderr.log" 2>&1 &
+  orca_pid=$!
+  orca_pids+=("$orca_pid")
   # Orca is up once it has logged the end of its start.
   wait_for 600 grep -aq 'ORCA: Startup complete' "$work/orca.log" ||
     session_fail "Orca did not start"
