@@ -394,7 +394,7 @@ echo "  $deal"
 first=$(sed -e 's/^.*Tvoje karte, //' -e 's/,.*$//' <<<"$deal")
 set_mark
 key 1
-heard=$(expect_line "^Odigrao si $(literal "$first")( i nosis [0-9]+ kart[a-z]+)?\.")
+heard=$(expect_line "^Odigrao si $(literal "$first")( i nosis [0-9]+ (kartu|karte|karata))?\.")
 echo "  $heard"
 heard=$(expect_line "^Kompjuter je odigrao $card_sr")
 echo "  $heard"
