@@ -166,8 +166,11 @@ Grade GradeOf(double pointsLost, double matchChanceLost) {
                   by(matchChanceLost, kInaccurateChance, kMistakeChance, kBlunderChance));
 }
 
+PositionFacts FactsOf(const SeatView&, bool) { return {}; }
+
 MatchReview ReviewMatch(const MatchStory& story, const ReviewOptions& options,
-                        const std::function<bool(int, int)>& progress) {
+                        const std::function<bool(int, int)>& progress,
+                        const std::function<void(const CardVerdict&)>& onCard) {
   MatchReview review;
   const int deals = options.dealsPerPosition > 0 ? options.dealsPerPosition : kDefaultDeals;
   const int total = PlayerCardCount(story);
@@ -244,6 +247,7 @@ MatchReview ReviewMatch(const MatchStory& story, const ReviewOptions& options,
     lostSum += verdict.pointsLost;
     ++review.gradeCounts[static_cast<std::size_t>(verdict.grade)];
     review.cards.push_back(verdict);
+    if (onCard) onCard(review.cards.back());
     if (progress && !progress(static_cast<int>(review.cards.size()), total)) break;
   }
   review.complete = static_cast<int>(review.cards.size()) == total;

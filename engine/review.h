@@ -14,6 +14,30 @@ namespace quonder {
 
 enum class Grade { Good, Inaccurate, Mistake, Blunder };
 
+// One card of the hand as the review weighed it: the round's expected
+// margin (the player's final round points less the computer's) and the
+// player's chance of the match once the round is scored.
+struct CardChoice {
+  CardNumber card = kNoCard;
+  double points = 0;
+  double chance = 0;
+};
+
+// What the position showed the player, for the words beside a verdict:
+// how many cards of each rank (Ace 0 .. King 12) the player had not seen
+// (the computer's hand and the stock), the table's count and card points,
+// and the ranks the computer's earlier plays of this deal prove it does
+// not hold (bit r for rank r; only where the computer's rule makes it
+// certain).
+struct PositionFacts {
+  std::array<int, 13> unseenByRank{};
+  int tableCount = 0;
+  int tablePoints = 0;
+  unsigned ranksComputerLacks = 0;
+};
+
+PositionFacts FactsOf(const SeatView& view, bool againstStandard);
+
 struct CardVerdict {
   int entry = 0;  // index into MatchStory::entries
   int roundNumber = 0;
@@ -23,7 +47,17 @@ struct CardVerdict {
   double pointsLost = 0;       // expected round points given up against the best card (>= 0)
   double matchChanceLost = 0;  // chance of the match given up, 0..1
   double chanceBefore = 0;     // the player's chance of the match before the card, 0..1
+  double chanceAfter = 0;      // the played card's chance of the match, 0..1
   Grade grade = Grade::Good;
+  // The match was decided whatever card was played (every card's chance at
+  // or below 0.5% or at or above 99.5%): the card had no effect on it, its
+  // grade is Good and it is counted apart.
+  bool decided = false;
+  // The played card was as good as the best: the same rank and worth, or a
+  // cost within the review's own noise. Its costs are then 0.
+  bool equalToBest = false;
+  // Every card of the hand, the best first.
+  std::vector<CardChoice> choices;
 };
 
 // A round of the match: the index of its first card in MatchReview::cards
@@ -34,13 +68,27 @@ struct RoundMark {
   int roundNumber = 0;
   double chanceAtStart = 0;
   double chanceAtEnd = 0;
+  bool finished = false;  // false while the round is still under way
+  // The change in the player's chance from the round's start to its end
+  // (or to the last card, under way) split: skill is what the player's
+  // choices cost (0 or less), luck the rest (the cards dealt and the
+  // computer's plays).
+  double luck = 0;
+  double skill = 0;
 };
 
 struct MatchReview {
   std::vector<CardVerdict> cards;
   std::vector<RoundMark> rounds;
   double pointsLostPerCard = 0;
-  std::array<int, 4> gradeCounts{};  // by Grade
+  std::array<int, 4> gradeCounts{};  // by Grade, decided cards left out
+  int decidedCount = 0;              // cards played when the match was decided
+  // The whole match (or as far as it was reviewed): its start and end
+  // chance and the swing between them split into luck and skill.
+  double chanceAtStart = 0;
+  double chanceAtEnd = 0;
+  double luck = 0;
+  double skill = 0;
   bool complete = false;             // false when cancelled
 };
 
@@ -56,8 +104,11 @@ Grade GradeOf(double pointsLost, double matchChanceLost);
 // Reviews the player's cards of the story. progress(done, total) is called
 // after each card; returning false cancels (the review then holds the
 // cards done, complete false). Runs on any thread; reads nothing else.
+// onCard, when set, hears each verdict as it is made (on the review's
+// thread), before progress.
 MatchReview ReviewMatch(const MatchStory& story, const ReviewOptions& options,
-                        const std::function<bool(int, int)>& progress = {});
+                        const std::function<bool(int, int)>& progress = {},
+                        const std::function<void(const CardVerdict&)>& onCard = {});
 
 // "good", "inaccurate", "mistake", "blunder": for the tool; the window
 // shows its own translated texts.
