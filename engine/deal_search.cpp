@@ -13,8 +13,18 @@ int RoundAim::Value(const RoundSim& r) const {
   const std::int64_t theirs = before[1 - me] + r.Points(1 - me);
   const int margin = r.Margin(me);
   if (odds) {
-    const double chance = odds->After(mine, theirs, target, meLed);
-    return static_cast<int>(std::lround(kChanceUnits * chance)) + margin;
+    double chance = 0;
+    if (laterDealPoints == 0 || r.deals == 0) {
+      chance = odds->After(mine, theirs, target, meLed);
+    } else {
+      const double shift = laterDealPoints * r.deals;
+      const double whole = std::floor(shift);
+      const double part = shift - whole;
+      const std::int64_t shifted = mine + static_cast<std::int64_t>(whole);
+      chance = (1 - part) * odds->After(shifted, theirs, target, meLed);
+      if (part > 0) chance += part * odds->After(shifted + 1, theirs, target, meLed);
+    }
+    return static_cast<int>(std::lround(kChanceUnits * chance)) * chanceWeight + margin;
   }
   if (weight == 0) return margin;
   if ((mine < target && theirs < target) || mine == theirs) return margin;

@@ -25,6 +25,15 @@ struct RoundAim {
   std::int64_t before[2] = {0, 0};  // the totals before this round, by seat
   std::int64_t target = 0;
   bool meLed = false;  // whether `me` led this round (the next is the other's)
+  // With `odds`: points added to `me`'s total for each later deal the
+  // search played by the standard rule, before the chance is read (the
+  // review's allowance for the side playing better than that rule; 0 in
+  // play). Fractions weigh the two totals around them.
+  double laterDealPoints = 0;
+  // With `odds`: how many points of margin each ten-thousandth of the
+  // chance outweighs (1 in play; the review takes 1024, more than any
+  // margin, so that each score gives back its chance and its margin).
+  int chanceWeight = 1;
 
   int Value(const RoundSim& r) const;
 };

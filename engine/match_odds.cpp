@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <utility>
 
 namespace quonder {
@@ -46,6 +49,13 @@ constexpr Seen kStandardKvipsFollowing[] = {
     {2, 4, 1}, {3, 0, 69}, {3, 1, 22}, {3, 2, 4}, {4, 0, 18}, {4, 1, 5}, {4, 2, 7}, {5, 0, 8},
     {5, 2, 1}, {6, 0, 1}, {7, 0, 1},
 };
+// STRONG_TABLES
+constexpr const Seen (&kStrongCardsLeading)[35] = kStandardCardsLeading;
+constexpr const Seen (&kStrongKvipsLeading)[23] = kStandardKvipsLeading;
+constexpr const Seen (&kStrongCardsFollowing)[35] = kStandardCardsFollowing;
+constexpr const Seen (&kStrongKvipsFollowing)[26] = kStandardKvipsFollowing;
+// END_STRONG_TABLES
+
 template <std::size_t C, std::size_t K>
 RoundFall Fall(const Seen (&cards)[C], const Seen (&kvips)[K]) {
   RoundFall fall;
@@ -68,7 +78,8 @@ std::vector<RoundShare> Normalised(const std::vector<RoundShare>& shares, bool d
 
 }  // namespace
 
-MatchOdds::MatchOdds(const RoundFall& mineLeading, const RoundFall& theirsLeading) {
+MatchOdds::MatchOdds(const RoundFall& mineLeading, const RoundFall& theirsLeading, int reach)
+    : reach_(std::max(reach, 101)) {
   // By who leads the round: 0 the other side, 1 this one.
   const std::vector<RoundShare> cards[2] = {Normalised(theirsLeading.cardPoints, true),
                                             Normalised(mineLeading.cardPoints, true)};
@@ -78,9 +89,9 @@ MatchOdds::MatchOdds(const RoundFall& mineLeading, const RoundFall& theirsLeadin
   for (const auto& list : cards)
     for (const RoundShare& c : list) mostCards = std::max({mostCards, c.mine, c.theirs});
   // Points still needed once a round's card points are in, before its
-  // kvips: from 1 - mostCards up to kReach.
+  // kvips: from 1 - mostCards up to reach_.
   const int low = 1 - mostCards;
-  const int span = kReach - low + 1;
+  const int span = reach_ - low + 1;
   auto at = [&](int mineNeeds, int theirsNeeds) {
     return static_cast<std::size_t>((mineNeeds - low) * span + theirsNeeds - low);
   };
@@ -90,7 +101,7 @@ MatchOdds::MatchOdds(const RoundFall& mineLeading, const RoundFall& theirsLeadin
   // rates the match that follows.
   for (int pass = 0; pass < 2; ++pass) {
     std::vector<double> previous[2] = {std::move(win_[0]), std::move(win_[1])};
-    for (auto& table : win_) table.assign(static_cast<std::size_t>(kReach) * kReach, 0.0);
+    for (auto& table : win_) table.assign(static_cast<std::size_t>(reach_) * reach_, 0.0);
     // The chance once the card points of a round led by `lead` are in and
     // its kvips are to come, by the points then still needed.
     std::vector<double> beforeKvips[2];
@@ -100,7 +111,7 @@ MatchOdds::MatchOdds(const RoundFall& mineLeading, const RoundFall& theirsLeadin
       if (mineNeeds > 0 && theirsNeeds > 0) return win_[next][Index(mineNeeds, theirsNeeds)];
       if (mineNeeds != theirsNeeds) return mineNeeds < theirsNeeds ? 1.0 : 0.0;
       if (previous[next].empty()) return 0.5;
-      const int needs = std::clamp(mineNeeds + 100, 1, kReach);
+      const int needs = std::clamp(mineNeeds + 100, 1, reach_);
       return previous[next][Index(needs, needs)];
     };
     auto fillBeforeKvips = [&](int lead, int mineNeeds, int theirsNeeds) {
@@ -111,13 +122,13 @@ MatchOdds::MatchOdds(const RoundFall& mineLeading, const RoundFall& theirsLeadin
     };
     // Where either side is already through, the kvips only settle it.
     for (int lead = 0; lead < 2; ++lead)
-      for (int a = low; a <= kReach; ++a)
-        for (int b = low; b <= kReach; ++b)
+      for (int a = low; a <= reach_; ++a)
+        for (int b = low; b <= reach_; ++b)
           if (a <= 0 || b <= 0) fillBeforeKvips(lead, a, b);
     // Every round brings card points, so a chance rests only on chances
     // with fewer points needed, worked out before it.
-    for (int a = 1; a <= kReach; ++a) {
-      for (int b = 1; b <= kReach; ++b) {
+    for (int a = 1; a <= reach_; ++a) {
+      for (int b = 1; b <= reach_; ++b) {
         for (int lead = 0; lead < 2; ++lead) {
           double chance = 0;
           for (const RoundShare& c : cards[lead])
@@ -131,7 +142,7 @@ MatchOdds::MatchOdds(const RoundFall& mineLeading, const RoundFall& theirsLeadin
 }
 
 double MatchOdds::At(std::int64_t mineNeeds, std::int64_t theirsNeeds, bool mineLeads) const {
-  const std::int64_t beyond = std::max(mineNeeds, theirsNeeds) - kReach;
+  const std::int64_t beyond = std::max(mineNeeds, theirsNeeds) - reach_;
   if (beyond > 0) {
     mineNeeds -= beyond;
     theirsNeeds -= beyond;
@@ -155,6 +166,37 @@ const MatchOdds& MatchOdds::AgainstStandard() {
   static const MatchOdds odds(Fall(kStandardCardsLeading, kStandardKvipsLeading),
                               Fall(kStandardCardsFollowing, kStandardKvipsFollowing));
   return odds;
+}
+
+int MatchOdds::ReviewReach(std::int64_t target) {
+  // Whole multiples of 128 up to 512: a match to 501 is told apart from
+  // its first round; a target past that (none the game offers) reads as
+  // 512 points still needed at most.
+  constexpr std::int64_t kStep = 128;
+  constexpr std::int64_t kMost = 512;
+  const std::int64_t rounded = (std::clamp<std::int64_t>(target, 1, kMost) + kStep - 1) / kStep * kStep;
+  return static_cast<int>(std::max(kStep, rounded));
+}
+
+RoundFall MatchOdds::Measured(bool againstStandard, bool mineLeading) {
+  if (againstStandard)
+    return mineLeading ? Fall(kStandardCardsLeading, kStandardKvipsLeading)
+                       : Fall(kStandardCardsFollowing, kStandardKvipsFollowing);
+  return mineLeading ? Fall(kStrongCardsLeading, kStrongKvipsLeading)
+                     : Fall(kStrongCardsFollowing, kStrongKvipsFollowing);
+}
+
+const MatchOdds& MatchOdds::ForReview(bool againstStandard, std::int64_t target) {
+  const int reach = ReviewReach(target);
+  if (againstStandard && reach == kPlayReach) return AgainstStandard();
+  static std::mutex guard;
+  static std::map<std::pair<bool, int>, std::unique_ptr<const MatchOdds>> built;
+  const std::lock_guard<std::mutex> lock(guard);
+  std::unique_ptr<const MatchOdds>& odds = built[{againstStandard, reach}];
+  if (!odds)
+    odds = std::make_unique<const MatchOdds>(Measured(againstStandard, true), Measured(againstStandard, false),
+                                             reach);
+  return *odds;
 }
 
 }  // namespace quonder

@@ -32,7 +32,10 @@ class MatchOdds {
   // worked out leads them and as `theirsLeading` says when the other does,
   // each round apart from the others; the lead changes every round. A round
   // without card points is left out.
-  MatchOdds(const RoundFall& mineLeading, const RoundFall& theirsLeading);
+  // `reach` is the most points still needed that the table tells apart
+  // (at least 101, so that a tie's hundred more fits); further from the
+  // target both needs move down alike, which keeps the lead between them.
+  MatchOdds(const RoundFall& mineLeading, const RoundFall& theirsLeading, int reach = kPlayReach);
 
   // The chance that the side with `mine` wins, the other holding `theirs`,
   // before a round that it leads or not (both below the target). A tie at
@@ -42,18 +45,36 @@ class MatchOdds {
   // still to play), `mineLed` saying who led that one.
   double After(std::int64_t mine, std::int64_t theirs, std::int64_t target, bool mineLed) const;
 
+  int reach() const { return reach_; }
+
   // The strong player facing the standard computer, as measured with
-  // quonder-duel over thousands of rounds.
+  // quonder-duel over thousands of rounds, to the reach the strong player
+  // plays with (128 points still needed): its choices in play rest on it.
   static const MatchOdds& AgainstStandard();
 
+  // The odds the review reads: the strong player facing the standard
+  // computer, or (againstStandard false) the strong player facing itself,
+  // worked out to a reach that holds `target` whole (up to a bound, past
+  // which needs move down alike). Each table is built once, at its first
+  // use, from any thread; it lives as long as the program.
+  static const MatchOdds& ForReview(bool againstStandard, std::int64_t target);
+
+  // The reach ForReview works a target out to.
+  static int ReviewReach(std::int64_t target);
+
+  // The measured rounds behind ForReview: the strong player's (first)
+  // against the standard computer or against itself, by whether the strong
+  // player (the first side) led them.
+  static RoundFall Measured(bool againstStandard, bool mineLeading);
+
  private:
-  // Points still needed by each side are kept up to this; further from the
-  // target both needs move down alike, which keeps the lead between them.
-  static constexpr int kReach = 128;
+  static constexpr int kPlayReach = 128;
   double At(std::int64_t mineNeeds, std::int64_t theirsNeeds, bool mineLeads) const;
-  static std::size_t Index(int mineNeeds, int theirsNeeds) {
-    return static_cast<std::size_t>((mineNeeds - 1) * kReach + theirsNeeds - 1);
+  std::size_t Index(int mineNeeds, int theirsNeeds) const {
+    return static_cast<std::size_t>((mineNeeds - 1) * reach_ + theirsNeeds - 1);
   }
+
+  int reach_ = kPlayReach;
 
   // By who leads the next round (0 the other side, 1 this one), then
   // [mineNeeds - 1][theirsNeeds - 1].

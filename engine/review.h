@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/match_story.h"
@@ -54,15 +55,23 @@ struct CardVerdict {
   // grade is Good and it is counted apart.
   bool decided = false;
   // The played card was as good as the best: the same rank and worth, or a
-  // cost within the review's own noise. Its costs are then 0.
+  // cost within the review's own noise. Its costs are then 0. Also true
+  // when the played card is the best.
   bool equalToBest = false;
   // Every card of the hand, the best first.
   std::vector<CardChoice> choices;
+  // The round's expected final margin before the card (the best card's)
+  // and with the played card.
+  double marginBefore = 0;
+  double marginAfter = 0;
 };
 
 // A round of the match: the index of its first card in MatchReview::cards
 // (cards.size() when the player played none in it), and the player's chance
-// of the match as it started and once it was scored.
+// of the match as it started (the chanceBefore of its first card, the
+// chart's line there; the chance from the totals when the player played
+// none) and once it was scored (1 or 0 once the match is won or lost;
+// under way, the chanceAfter of its last card).
 struct RoundMark {
   int firstCard = 0;
   int roundNumber = 0;
@@ -75,6 +84,18 @@ struct RoundMark {
   // computer's plays).
   double luck = 0;
   double skill = 0;
+  // The chance from the totals alone, before the round's cards were dealt
+  // (the round tables' figure; chanceAtStart is the search's at the
+  // player's first card, which knows the player's hand).
+  double chanceFromTotals = 0;
+  // The same split in round points: the round's expected margin at the
+  // player's first card, its final margin (or, under way, the expected
+  // margin after the last card), skillPoints the points the player's
+  // choices gave up (0 or less) and luckPoints the rest.
+  double marginAtStart = 0;
+  double marginAtEnd = 0;
+  double luckPoints = 0;
+  double skillPoints = 0;
 };
 
 struct MatchReview {
@@ -89,13 +110,24 @@ struct MatchReview {
   double chanceAtEnd = 0;
   double luck = 0;
   double skill = 0;
+  // The rounds' luck and skill in points, added up.
+  double luckPoints = 0;
+  double skillPoints = 0;
   bool complete = false;             // false when cancelled
 };
 
 struct ReviewOptions {
   int dealsPerPosition = 0;  // 0: the review's default
   std::uint64_t seed = 1;
+  // Points per later deal added to the player's side before the chance of
+  // the match is read (later deals are searched by the standard rule for
+  // both sides, which undervalues the strong player's): unset, the
+  // review's measured allowance for the opponent; for measuring it.
+  std::optional<double> laterDealPoints;
 };
+
+// The review's allowance for later deals, by opponent (docs/review.md).
+double LaterDealPoints(bool againstStandard);
 
 // The grade of a card from what it cost: points of the round and, where the
 // round can decide the match, the chance of the match.

@@ -3,6 +3,8 @@
 // chance of the match, and the chance of the match round by round.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -114,7 +116,10 @@ TEST(ReviewTest, StrongPlayersOwnCardsCostAboutNothing) {
   EXPECT_EQ(review.gradeCounts[static_cast<int>(Grade::Blunder)], 0);
 }
 
-TEST(ReviewTest, RoundsStartAndEndAtTheOddsOfTheirTotals) {
+// Each round starts where the chart's line stands at its first card, keeps
+// the round tables' chance from its totals beside it, and ends at the
+// chance its final totals leave; luck and skill split each swing.
+TEST(ReviewTest, RoundsStartOnTheLineAndEndAtTheOddsOfTheirTotals) {
   const MatchStory story = PlayRecordedMatch(
       101, 77, [](const SeatView& v) { return StandardChoiceFor(v).slot; },
       [](const SeatView& v) { return StandardChoiceFor(v).slot; }, true);
@@ -128,24 +133,77 @@ TEST(ReviewTest, RoundsStartAndEndAtTheOddsOfTheirTotals) {
   for (const StoryEntry& e : story.entries)
     if (e.kind == StoryEntry::Kind::RoundEnd) startTotals.emplace_back(e.playerTotal, e.computerTotal);
   ASSERT_EQ(review.rounds.size() + 1, startTotals.size());
+  double skill = 0;
   for (std::size_t r = 0; r < review.rounds.size(); ++r) {
     SCOPED_TRACE("round " + std::to_string(r + 1));
     const RoundMark& mark = review.rounds[r];
     const bool playerLeads = r % 2 == 0;
     EXPECT_EQ(mark.roundNumber, static_cast<int>(r + 1));
-    EXPECT_DOUBLE_EQ(mark.chanceAtStart,
+    EXPECT_TRUE(mark.finished);
+    EXPECT_DOUBLE_EQ(mark.chanceFromTotals,
                      odds.Before(startTotals[r].first, startTotals[r].second, 101, playerLeads));
     EXPECT_DOUBLE_EQ(mark.chanceAtEnd,
                      odds.After(startTotals[r + 1].first, startTotals[r + 1].second, 101, playerLeads));
     ASSERT_LT(mark.firstCard, static_cast<int>(review.cards.size()));
-    EXPECT_EQ(review.cards[static_cast<std::size_t>(mark.firstCard)].roundNumber, mark.roundNumber);
+    const CardVerdict& first = review.cards[static_cast<std::size_t>(mark.firstCard)];
+    EXPECT_EQ(first.roundNumber, mark.roundNumber);
+    EXPECT_EQ(mark.chanceAtStart, first.chanceBefore);
+    EXPECT_EQ(mark.marginAtStart, first.marginBefore);
     if (mark.firstCard > 0) {
       EXPECT_EQ(review.cards[static_cast<std::size_t>(mark.firstCard - 1)].roundNumber, mark.roundNumber - 1);
     }
+    double roundSkill = 0;
+    double roundPoints = 0;
+    for (const CardVerdict& v : review.cards) {
+      if (v.roundNumber != mark.roundNumber) continue;
+      roundSkill -= v.matchChanceLost;
+      roundPoints -= v.pointsLost;
+    }
+    EXPECT_NEAR(mark.skill, roundSkill, 1e-12);
+    EXPECT_NEAR(mark.skillPoints, roundPoints, 1e-9);
+    EXPECT_NEAR(mark.luck + mark.skill, mark.chanceAtEnd - mark.chanceAtStart, 1e-12);
+    EXPECT_NEAR(mark.luckPoints + mark.skillPoints, mark.marginAtEnd - mark.marginAtStart, 1e-9);
+    // The final margin is the round's points, as scored.
+    EXPECT_EQ(mark.marginAtEnd, (startTotals[r + 1].first - startTotals[r].first) -
+                                    (startTotals[r + 1].second - startTotals[r].second));
+    skill += mark.skill;
   }
   const auto& [player, computer] = startTotals.back();
   ASSERT_NE(player, computer);
   EXPECT_EQ(review.rounds.back().chanceAtEnd, player > computer ? 1.0 : 0.0);
+  // The match's swing, from the line's first point to the result.
+  EXPECT_EQ(review.chanceAtStart, review.rounds.front().chanceAtStart);
+  EXPECT_EQ(review.chanceAtEnd, player > computer ? 1.0 : 0.0);
+  EXPECT_NEAR(review.skill, skill, 1e-12);
+  EXPECT_NEAR(review.luck + review.skill, review.chanceAtEnd - review.chanceAtStart, 1e-12);
+  EXPECT_LE(review.skill, 0.0);
+}
+
+// A match left in the middle of a round: the round is under way, its end
+// and the match's the chance the last card left.
+TEST(ReviewTest, RoundUnderWayEndsAtItsLastCard) {
+  MatchStory story = PlayRecordedMatch(
+      101, 77, [](const SeatView& v) { return StandardChoiceFor(v).slot; },
+      [](const SeatView& v) { return StandardChoiceFor(v).slot; }, true);
+  std::size_t cut = 0;
+  while (cut < story.entries.size() &&
+         !(story.entries[cut].kind == StoryEntry::Kind::Card && story.entries[cut].roundNumber == 2 &&
+           story.entries[cut].seen.stockCount == 24))
+    ++cut;
+  ASSERT_LT(cut, story.entries.size());
+  story.entries.resize(cut + 1);
+  ReviewOptions options;
+  options.dealsPerPosition = 40;
+  const MatchReview review = ReviewMatch(story, options);
+  ASSERT_TRUE(review.complete);
+  ASSERT_EQ(review.rounds.size(), 2u);
+  EXPECT_TRUE(review.rounds[0].finished);
+  const RoundMark& open = review.rounds[1];
+  EXPECT_FALSE(open.finished);
+  EXPECT_EQ(open.chanceAtEnd, review.cards.back().chanceAfter);
+  EXPECT_NEAR(open.luck + open.skill, open.chanceAtEnd - open.chanceAtStart, 1e-12);
+  EXPECT_EQ(review.chanceAtEnd, review.cards.back().chanceAfter);
+  EXPECT_NEAR(review.luck + review.skill, review.chanceAtEnd - review.chanceAtStart, 1e-12);
 }
 
 TEST(ReviewTest, ReportsEachCardAndStopsWhenCancelled) {
@@ -198,11 +256,202 @@ TEST(ReviewTest, StoryTakenUpMidRoundStartsWhereItWasTakenUp) {
   std::pair<int, int> afterRound1{0, 0};
   for (const StoryEntry& e : whole.entries)
     if (e.kind == StoryEntry::Kind::RoundEnd && e.roundNumber == 1) afterRound1 = {e.playerTotal, e.computerTotal};
-  EXPECT_DOUBLE_EQ(mark.chanceAtStart,
+  EXPECT_DOUBLE_EQ(mark.chanceFromTotals,
                    MatchOdds::AgainstStandard().Before(afterRound1.first, afterRound1.second, 101, false));
+  EXPECT_EQ(mark.chanceAtStart, first.chanceBefore);
   if (review.rounds.size() > 1) {
     EXPECT_EQ(review.rounds[1].roundNumber, 3);
   }
+}
+
+// The last deal of a round: the player holds `hand`, `table` lies on the
+// table, the computer holds `computerHand` (unseen), every other card is in
+// the taken piles (the player's first), and the totals are as given.
+SeatView LastDeal(const std::vector<CardNumber>& hand, const std::vector<CardNumber>& table,
+                  const std::vector<CardNumber>& computerHand, std::int32_t playerTotal,
+                  std::int32_t computerTotal) {
+  SeatView v;
+  v.side = kPlayer;
+  SetHand(v.hand, hand);
+  for (std::size_t i = 0; i < computerHand.size(); ++i) v.otherHolds[i] = true;
+  SetPile(v.tableCards, v.tableCount, table);
+  std::vector<CardNumber> rest;
+  for (CardNumber c = 0; c < kDeckSize; ++c) {
+    auto in = [c](const std::vector<CardNumber>& cards) {
+      return std::find(cards.begin(), cards.end(), c) != cards.end();
+    };
+    if (!in(hand) && !in(table) && !in(computerHand)) rest.push_back(c);
+  }
+  const std::vector<CardNumber> mine(rest.begin(), rest.begin() + 22);
+  const std::vector<CardNumber> theirs(rest.begin() + 22, rest.end());
+  SetPile(v.playerTaken, v.playerTakenCount, mine);
+  SetPile(v.computerTaken, v.computerTakenCount, theirs);
+  v.stockCount = 0;
+  v.playerRoundPoints = PilePoints(v.playerTaken, v.playerTakenCount);
+  v.computerRoundPoints = PilePoints(v.computerTaken, v.computerTakenCount);
+  v.playerTotal = playerTotal;
+  v.computerTotal = computerTotal;
+  v.targetPoints = 101;
+  v.roundNumber = 5;
+  v.turn = kPlayer;
+  v.lastTaker = kComputer;
+  return v;
+}
+
+// In the last deal a Seven lies alone and the player holds the other
+// Seven: the kvip is ten points, a discard gives them up. When the totals
+// leave the match decided whichever card is played, the discard is not
+// graded: it is counted apart, whatever it gives up in points.
+TEST(ReviewTest, CardInADecidedMatchIsNotGraded) {
+  const std::vector<CardNumber> hand{Card(Seven, Spades), Card(Three, Diamonds), Card(Five, Hearts),
+                                     Card(Eight, Spades)};
+  const std::vector<CardNumber> table{Card(Seven, Clubs)};
+  const std::vector<CardNumber> computer{Card(Four, Hearts), Card(Nine, Clubs), Card(Two, Spades),
+                                         Card(Queen, Diamonds)};
+  struct Case {
+    const char* name;
+    std::int32_t player, computer;
+    bool decided;
+  };
+  for (const Case& c : {Case{"lost whatever it plays", 30, 150, true}, Case{"won whatever it plays", 150, 30, true},
+                        Case{"still open", 70, 80, false}}) {
+    SCOPED_TRACE(c.name);
+    const SeatView seen = LastDeal(hand, table, computer, c.player, c.computer);
+    const MatchReview review = ReviewMatch(OneCard(seen, 1), ReviewOptions{});
+    ASSERT_EQ(review.cards.size(), 1u);
+    const CardVerdict& v = review.cards.front();
+    EXPECT_EQ(v.best, Card(Seven, Spades));
+    EXPECT_GT(v.pointsLost, 8.0);
+    EXPECT_EQ(v.decided, c.decided);
+    if (c.decided) {
+      EXPECT_EQ(v.grade, Grade::Good);
+      EXPECT_EQ(review.decidedCount, 1);
+      EXPECT_EQ(review.gradeCounts, (std::array<int, 4>{0, 0, 0, 0}));
+    } else {
+      EXPECT_EQ(v.grade, Grade::Blunder);
+      EXPECT_EQ(review.decidedCount, 0);
+      EXPECT_EQ(review.gradeCounts[static_cast<int>(Grade::Blunder)], 1);
+    }
+  }
+}
+
+// Two Fives (no points either) play alike: whichever is played, it is as
+// good as the best and costs nothing; every card is weighed, the best
+// first.
+TEST(ReviewTest, CardOfTheBestCardsRankAndWorthIsEqualToIt) {
+  const SeatView seen = LastDeal({Card(Five, Clubs), Card(Five, Diamonds), Card(King, Hearts)}, {Card(Nine, Clubs)},
+                                 {Card(Four, Hearts), Card(Nine, Diamonds), Card(Two, Spades)}, 40, 40);
+  for (int slot = 0; slot < 3; ++slot) {
+    SCOPED_TRACE(slot);
+    const MatchReview review = ReviewMatch(OneCard(seen, slot), ReviewOptions{});
+    ASSERT_EQ(review.cards.size(), 1u);
+    const CardVerdict& v = review.cards.front();
+    ASSERT_EQ(v.choices.size(), 3u);
+    EXPECT_EQ(v.choices.front().card, v.best);
+    EXPECT_EQ(v.chanceBefore, v.choices.front().chance);
+    for (std::size_t k = 1; k < v.choices.size(); ++k)
+      EXPECT_LE(v.choices[k].chance, v.choices[k - 1].chance);
+    const bool aFive = slot < 2;
+    if (aFive && quonder::Rank(v.best) == Five) {
+      EXPECT_TRUE(v.equalToBest);
+      EXPECT_EQ(v.pointsLost, 0.0);
+      EXPECT_EQ(v.matchChanceLost, 0.0);
+      EXPECT_EQ(v.grade, Grade::Good);
+    }
+    for (const CardChoice& c : v.choices) {
+      if (c.card == v.played) {
+        EXPECT_EQ(v.chanceAfter, c.chance);
+      }
+    }
+  }
+  // Whichever Five is best, the two Fives lie side by side, the other one
+  // equal to it.
+  const MatchReview review = ReviewMatch(OneCard(seen, 0), ReviewOptions{});
+  const CardVerdict& v = review.cards.front();
+  ASSERT_EQ(quonder::Rank(v.best), Five) << "a King the computer cannot take is worth keeping";
+  const MatchReview other = ReviewMatch(OneCard(seen, 1), ReviewOptions{});
+  EXPECT_TRUE(v.equalToBest);
+  EXPECT_TRUE(other.cards.front().equalToBest);
+}
+
+// The facts beside a verdict: the cards not seen by rank, the table, and
+// what the standard computer's plays of this deal prove it lacks.
+TEST(ReviewTest, FactsOfAPositionReadOnlyWhatTheRuleMakesCertain) {
+  SeatView v;
+  v.side = kPlayer;
+  SetHand(v.hand, {Card(Nine, Hearts), Card(Nine, Spades), Card(Ten, Diamonds)});
+  SetPile(v.tableCards, v.tableCount, {Card(Nine, Clubs), Card(Two, Clubs), Card(Jack, Hearts)});
+  SetPile(v.playerTaken, v.playerTakenCount, {Card(Ace, Clubs), Card(Ace, Hearts)});
+  SetPile(v.computerTaken, v.computerTakenCount, {Card(King, Spades)});
+  v.otherHolds = {true, true, true, false};
+  const PositionFacts none = FactsOf(v, true);
+  EXPECT_EQ(none.unseenByRank,
+            (std::array<int, 13>{2, 3, 4, 4, 4, 4, 4, 4, 1, 3, 3, 4, 3}));
+  EXPECT_EQ(none.tableCount, 3);
+  EXPECT_EQ(none.tablePoints, 2);  // the Two of clubs and the Jack
+  EXPECT_EQ(none.ranksComputerLacks, 0u);
+
+  auto bit = [](int rank) { return 1u << rank; };
+  constexpr unsigned kAllButJacks = ((1u << 13) - 1) & ~(1u << kJackRank);
+  struct Case {
+    const char* name;
+    CardNumber played;
+    int tableBefore;
+    CardNumber covered;
+    unsigned lacks;
+  };
+  const Case cases[] = {
+      {"left a Nine lying on two cards", Card(Four, Hearts), 2, Card(Nine, Diamonds), bit(Nine)},
+      {"left a Nine lying on four: no Jack either", Card(Four, Hearts), 4, Card(Nine, Diamonds),
+       bit(Nine) | bit(Jack)},
+      {"took a Nine with a Nine", Card(Nine, Diamonds), 3, Card(Nine, Hearts), 0},
+      {"took four cards with a Jack", Card(Jack, Clubs), 4, Card(Nine, Diamonds), bit(Nine)},
+      {"left a Jack lying: a Jack would have taken it", Card(Four, Hearts), 1, Card(Jack, Diamonds), bit(Jack)},
+      {"discarded a Jack on an empty table: Jacks only", Card(Jack, Clubs), 0, kNoCard, kAllButJacks},
+      {"discarded a Jack beside two cards: Jacks only", Card(Jack, Clubs), 2, Card(Nine, Diamonds),
+       kAllButJacks},
+      {"discarded on an empty table", Card(Four, Hearts), 0, kNoCard, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SeatView after = v;
+    after.plays.Clear();
+    PlaySeen play;
+    play.side = kComputer;
+    play.card = c.played;
+    play.slot = 3;
+    play.tableBefore = c.tableBefore;
+    play.covered = c.covered;
+    after.plays.Add(play);
+    // The player's own plays say nothing of the computer's hand.
+    PlaySeen own = play;
+    own.side = kPlayer;
+    own.card = Card(Four, Clubs);
+    after.plays.Add(own);
+    EXPECT_EQ(FactsOf(after, true).ranksComputerLacks, c.lacks);
+    // The strong computer may leave a card it could take.
+    EXPECT_EQ(FactsOf(after, false).ranksComputerLacks, 0u);
+  }
+  // Plays add up.
+  SeatView both = v;
+  both.plays.Add({kComputer, Card(Four, Hearts), 0, 2, Card(Nine, Diamonds), 0});
+  both.plays.Add({kComputer, Card(Six, Hearts), 1, 5, Card(Queen, Diamonds), 0});
+  EXPECT_EQ(FactsOf(both, true).ranksComputerLacks, bit(Nine) | bit(Queen) | bit(Jack));
+}
+
+// The grade thresholds, pinned at their edges: the worse of the two costs.
+TEST(ReviewTest, GradeThresholds) {
+  struct Case {
+    double points, chance;
+    Grade grade;
+  };
+  for (const Case& c : {Case{0, 0, Grade::Good}, Case{1.49, 0.0299, Grade::Good},
+                        Case{1.5, 0, Grade::Inaccurate}, Case{0, 0.03, Grade::Inaccurate},
+                        Case{3.99, 0.0799, Grade::Inaccurate}, Case{4, 0, Grade::Mistake},
+                        Case{0, 0.08, Grade::Mistake}, Case{7.99, 0.1499, Grade::Mistake},
+                        Case{8, 0, Grade::Blunder}, Case{0, 0.15, Grade::Blunder},
+                        Case{1, 0.2, Grade::Blunder}, Case{20, 0.01, Grade::Blunder}})
+    EXPECT_EQ(GradeOf(c.points, c.chance), c.grade) << c.points << " points, " << c.chance;
 }
 
 }  // namespace
