@@ -7,10 +7,10 @@
 namespace quonder {
 
 std::optional<QString> GameFileDialog::Choose(bool save) {
-  const QString filter = QStringLiteral("Quonder Savegames (*.qnd)");
+  const QString& filter = filter_;
   if (!dialog_) {
     dialog_ = new QFileDialog(window_);
-    dialog_->setObjectName(QStringLiteral("gameFileDialog"));
+    dialog_->setObjectName(name_);
   }
   QFileDialog& dialog = *dialog_;
   dialog.setNameFilter(filter);

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 class QFileDialog;
 class QWidget;
@@ -15,6 +16,13 @@ namespace quonder {
 class GameFileDialog {
  public:
   explicit GameFileDialog(QWidget* window) : window_(window) {}
+  // Another kind of file: its name filter ("Text (*.txt)") and the dialog's
+  // objectName.
+  GameFileDialog(QWidget* window, QString filter, QString name)
+      : window_(window), filter_(std::move(filter)), name_(std::move(name)) {}
+
+  // The name filter from the next Choose on, as the language asks.
+  void SetFilter(QString filter) { filter_ = std::move(filter); }
 
   // A saved game's path (save: the save dialog, else the open dialog);
   // nullopt when the player cancels.
@@ -22,6 +30,8 @@ class GameFileDialog {
 
  private:
   QWidget* window_;
+  QString filter_ = QStringLiteral("Quonder Savegames (*.qnd)");
+  QString name_ = QStringLiteral("gameFileDialog");
   QFileDialog* dialog_ = nullptr;
   QString fileName_;  // the file dialog's file name: the path chosen last
 };

@@ -25,7 +25,9 @@ void ReviewRun::Start(const MatchStory& story, const ReviewOptions& options) {
   // The thread tells the window through queued calls to this object; once
   // the object is gone they are dropped, and the destructor waited for the
   // thread before that.
-  thread_ = std::thread([this, story, options, generation, cancel = cancel_] {
+  Reviewer reviewer = reviewer_ ? reviewer_ : Reviewer(&ReviewMatch);
+  thread_ = std::thread([this, story, options, generation, cancel = cancel_,
+                         reviewer = std::move(reviewer)] {
     auto progress = [this, generation, cancel](int done, int total) {
       if (cancel->load()) return false;
       QMetaObject::invokeMethod(
@@ -36,7 +38,16 @@ void ReviewRun::Start(const MatchStory& story, const ReviewOptions& options) {
           Qt::QueuedConnection);
       return !cancel->load();
     };
-    MatchReview review = ReviewMatch(story, options, progress);
+    auto onCard = [this, generation, cancel](const CardVerdict& verdict) {
+      if (cancel->load()) return;
+      QMetaObject::invokeMethod(
+          this,
+          [this, generation, verdict] {
+            if (generation == generation_ && running_) emit cardReviewed(verdict);
+          },
+          Qt::QueuedConnection);
+    };
+    MatchReview review = reviewer(story, options, progress, onCard);
     QMetaObject::invokeMethod(
         this,
         [this, generation, review = std::move(review)] {

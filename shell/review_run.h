@@ -5,6 +5,7 @@
 #include <QObject>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -16,6 +17,12 @@ namespace quonder {
 class ReviewRun : public QObject {
   Q_OBJECT
  public:
+  // What judges the cards: ReviewMatch, unless a test puts a review of its
+  // own making in its place. Called on the run's thread.
+  using Reviewer = std::function<MatchReview(const MatchStory&, const ReviewOptions&,
+                                             const std::function<bool(int, int)>& progress,
+                                             const std::function<void(const CardVerdict&)>& onCard)>;
+
   explicit ReviewRun(QObject* parent = nullptr);
   // A review still running is cancelled and waited for: it stops after the
   // card it is judging.
@@ -30,8 +37,12 @@ class ReviewRun : public QObject {
   // comes with the cards done so far, complete false.
   void Cancel();
   bool running() const { return running_; }
+  // Takes effect from the next Start.
+  void SetReviewer(Reviewer reviewer) { reviewer_ = std::move(reviewer); }
 
  signals:
+  // Each verdict as it is made, on the window's thread, before its progress.
+  void cardReviewed(const quonder::CardVerdict& verdict);
   // After each card, on the window's thread.
   void progressed(int done, int total);
   // Once, on the window's thread, as the review ends or stops.
@@ -40,6 +51,7 @@ class ReviewRun : public QObject {
  private:
   void Join();
 
+  Reviewer reviewer_;
   std::thread thread_;
   std::shared_ptr<std::atomic<bool>> cancel_;
   bool running_ = false;
