@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
 #include <QRegularExpression>
@@ -19,16 +22,20 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "engine/silent_screen.h"
 #include "records/match_story_file.h"
 #include "records/saved_game.h"
 #include "records/windows/record_files.h"
 #include "records/windows/saved_game_file.h"
+#include "resources/string_table.h"
 #include "resources/review_texts.h"
 #include "shell/match.h"
 #include "shell/review_chart.h"
@@ -552,6 +559,411 @@ TEST_F(ReviewWindowTest, ALoadedMatchReviewsFromItsStartWithItsStoryAndFromTheLo
               !withStory);
     review->close();
   }
+}
+
+
+// A review made by hand over a recorded story, so the window's behaviour is
+// under test and not the engine's: each of the player's cards played, the
+// next card of its hand as the best, every card of the hand weighed.
+MatchReview HandMadeReview(const MatchStory& story) {
+  MatchReview review;
+  for (std::size_t i = 0; i < story.entries.size(); ++i) {
+    const StoryEntry& e = story.entries[i];
+    if (e.kind != StoryEntry::Kind::Card || e.side != kPlayer) continue;
+    CardVerdict v;
+    v.entry = static_cast<int>(i);
+    v.roundNumber = e.roundNumber;
+    v.deal = 1;
+    v.played = e.card;
+    v.chanceBefore = 0.5;
+    v.chanceAfter = 0.5;
+    for (CardNumber c : e.seen.hand)
+      if (IsCard(c) && c != e.card && !IsCard(v.best)) v.best = c;
+    if (!IsCard(v.best)) v.best = e.card;
+    v.choices.push_back({v.best, 2.0, 0.55});
+    if (v.best != v.played) v.choices.push_back({v.played, -1.5, 0.5});
+    review.cards.push_back(v);
+  }
+  review.complete = true;
+  return review;
+}
+
+// A review that hands the window `review` card by card, as ReviewMatch does,
+// and after `holdAfter` cards waits until it is let go.
+class HeldReviewer {
+ public:
+  HeldReviewer(MatchReview review, int holdAfter)
+      : review_(std::move(review)), holdAfter_(holdAfter) {}
+  ~HeldReviewer() { Release(); }
+  void Release() { released_->store(true); }
+  ReviewRun::Reviewer Get() {
+    return [review = review_, holdAfter = holdAfter_, released = released_](
+               const MatchStory&, const ReviewOptions&, const std::function<bool(int, int)>& progress,
+               const std::function<void(const CardVerdict&)>& onCard) {
+      const int total = static_cast<int>(review.cards.size());
+      for (int i = 0; i < total; ++i) {
+        if (i == holdAfter) {
+          while (!released->load()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        onCard(review.cards[static_cast<std::size_t>(i)]);
+        if (!progress(i + 1, total)) {
+          MatchReview part = review;
+          part.cards.resize(static_cast<std::size_t>(i + 1));
+          part.complete = false;
+          return part;
+        }
+      }
+      return review;
+    };
+  }
+
+ private:
+  MatchReview review_;
+  int holdAfter_;
+  std::shared_ptr<std::atomic<bool>> released_ = std::make_shared<std::atomic<bool>>(false);
+};
+
+int CurrentRow(const ReviewWindow& review) {
+  return review.cardList->indexOfTopLevelItem(review.cardList->currentItem());
+}
+
+QString RowSentence(const ReviewWindow& review, int row) {
+  return review.cardList->topLevelItem(row)->data(0, Qt::AccessibleTextRole).toString();
+}
+
+TEST_F(ReviewWindowTest, RowsComeInWhileTheReviewRunsAndTheChosenRowStays) {
+  const MatchStory story = RecordedStory(8);
+  const MatchReview whole = HandMadeReview(story);
+  ASSERT_EQ(whole.cards.size(), 8u);
+  ReviewWindow review(state(), window().cards(), &window());
+  // Made after the window, so it lets the review go before the window waits for it.
+  HeldReviewer reviewer(whole, 5);
+  review.findChild<ReviewRun*>()->SetReviewer(reviewer.Get());
+  review.show();
+  review.Review(story);
+
+  // Five cards judged, three to come: their rows, their points on the
+  // chart, and the summary counting with the bar.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return review.progress->value() == 5; }, kReviewWaitMs));
+  EXPECT_TRUE(review.reviewing());
+  EXPECT_EQ(review.cardList->topLevelItemCount(), 5);
+  EXPECT_EQ(review.chart->data().chances.size(), 5u);
+  EXPECT_EQ(review.summary->text(), QStringLiteral("Reviewing card 5 of 8"));
+  EXPECT_EQ(review.summary->text(), review.progress->format());
+  EXPECT_TRUE(RowSentence(review, 4).startsWith(QStringLiteral("Round 1, deal 1: you played")));
+  // The first row was shown as it came; the player chooses another.
+  EXPECT_EQ(CurrentRow(review), 0);
+  review.cardList->setCurrentItem(review.cardList->topLevelItem(3));
+  EXPECT_EQ(review.chosenCard(), 3);
+  EXPECT_EQ(review.chart->data().costly.size(), 5u);
+
+  reviewer.Release();
+  ASSERT_TRUE(WaitShown(review));
+  EXPECT_EQ(review.cardList->topLevelItemCount(), 8);
+  EXPECT_EQ(review.chart->data().chances.size(), 8u);
+  EXPECT_EQ(CurrentRow(review), 3) << "the row chosen during the run stays chosen";
+  EXPECT_EQ(review.chosenCard(), 3);
+  EXPECT_TRUE(review.summary->text().startsWith(QStringLiteral("Reviewed: 8 cards;")));
+}
+
+// A hand-made review of eight cards with every kind of row.
+MatchReview MixedReview(const MatchStory& story) {
+  MatchReview review = HandMadeReview(story);
+  auto& cards = review.cards;
+  auto grade = [&cards](int i, Grade g, double points, double chance) {
+    cards[static_cast<std::size_t>(i)].grade = g;
+    cards[static_cast<std::size_t>(i)].pointsLost = points;
+    cards[static_cast<std::size_t>(i)].matchChanceLost = chance;
+  };
+  cards[0].best = cards[0].played;
+  grade(1, Grade::Inaccurate, 2.0, 0.01);
+  // Decided: no effect on the match, whatever grade the points would give.
+  cards[2].decided = true;
+  grade(2, Grade::Good, 3.0, 0);
+  cards[7].decided = true;
+  grade(7, Grade::Blunder, 9.0, 0);
+  cards[5].equalToBest = true;
+  grade(4, Grade::Blunder, 8.5, 0.2);
+  grade(6, Grade::Mistake, 4.5, 0.02);
+  review.gradeCounts = {3, 1, 1, 1};
+  review.decidedCount = 2;
+  review.chanceAtStart = 0.5;
+  review.chanceAtEnd = 0.65;
+  review.luck = 0.2;
+  review.skill = -0.05;
+  RoundMark first;
+  first.roundNumber = 1;
+  first.chanceAtStart = 0.5;
+  first.chanceAtEnd = 0.6;
+  first.finished = true;
+  first.luck = 0.15;
+  first.skill = -0.05;
+  RoundMark second;
+  second.firstCard = 8;
+  second.roundNumber = 2;
+  second.chanceAtStart = 0.65;
+  review.rounds = {first, second};
+  return review;
+}
+
+TEST_F(ReviewWindowTest, DecidedAndEqualCardsAreSaidAsSuchAndTheCostlyOnesAreStepsAndAFilter) {
+  const MatchStory story = RecordedStory(8);
+  HeldReviewer reviewer(MixedReview(story), -1);
+  ReviewWindow review(state(), window().cards(), &window());
+  review.findChild<ReviewRun*>()->SetReviewer(reviewer.Get());
+  review.show();
+  review.Review(story);
+  ASSERT_TRUE(WaitShown(review));
+  ASSERT_EQ(review.cardList->topLevelItemCount(), 8);
+  const QString noEffect = QStringLiteral("no effect on the match");
+
+  // Decided cards: their own words, no grade, no red mark, counted apart.
+  for (int row : {2, 7}) {
+    SCOPED_TRACE(row);
+    QTreeWidgetItem* item = review.cardList->topLevelItem(row);
+    EXPECT_EQ(item->text(6), noEffect);
+    EXPECT_TRUE(RowSentence(review, row).contains(noEffect));
+    EXPECT_FALSE(RowSentence(review, row).contains(QStringLiteral("Grade:")));
+    EXPECT_FALSE(review.chart->data().costly[static_cast<std::size_t>(row)]);
+  }
+  EXPECT_TRUE(review.chart->data().costly[4]);
+  EXPECT_TRUE(review.chart->data().costly[6]);
+  EXPECT_FALSE(review.chart->data().costly[1]) << "inaccurate is no red mark";
+  EXPECT_TRUE(review.summary->text().contains(
+      QStringLiteral("Played once the match was decided: 2 cards, with no effect on the match.")));
+  // An equal card: as good as the best, not a card given up for nothing.
+  EXPECT_EQ(review.cardList->topLevelItem(5)->text(3), QStringLiteral("equal"));
+  EXPECT_TRUE(RowSentence(review, 5).contains(QStringLiteral("but yours is as good")));
+  EXPECT_FALSE(RowSentence(review, 5).contains(QStringLiteral("It cost")));
+
+  // What the line is, and the match's and each round's luck and skill.
+  EXPECT_TRUE(review.chartMeaning->text().contains(
+      QStringLiteral("if from there you played as the strong computer plays, against the "
+                     "standard computer")));
+  EXPECT_TRUE(review.summary->text().contains(
+      QStringLiteral("against the standard computer: 50% at the start, 65% at the end. Luck "
+                     "(the cards dealt and the computer's plays) +20, skill (your choices) -5")));
+  EXPECT_TRUE(review.chartWords->text().contains(
+      QStringLiteral("round 1 from 50% to 60% (luck +15, skill -5)")));
+  EXPECT_TRUE(review.chartWords->text().contains(QStringLiteral("round 2 from 65%, under way")));
+
+  // N and P, and the buttons, step through the costly cards: inaccurate or
+  // worse, decided ones left out.
+  review.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&review));
+  review.cardList->setFocus();
+  ASSERT_EQ(CurrentRow(review), 0);
+  for (int expected : {1, 4, 6, 6}) {
+    QTest::keyClick(review.cardList, Qt::Key_N);
+    EXPECT_EQ(CurrentRow(review), expected);
+    EXPECT_EQ(review.chart->data().chances.size(), 8u);
+  }
+  EXPECT_EQ(review.status->text(), QStringLiteral("No more costly cards that way."));
+  QTest::keyClick(review.cardList, Qt::Key_P);
+  EXPECT_EQ(CurrentRow(review), 4);
+  review.previousCostlyButton->click();
+  EXPECT_EQ(CurrentRow(review), 1);
+  review.nextCostlyButton->click();
+  EXPECT_EQ(CurrentRow(review), 4);
+
+  // The filter keeps the costly rows alone; the chart keeps every card, and
+  // choosing in either keeps the other in step.
+  review.costlyOnly->setChecked(true);
+  QList<int> shown;
+  for (int i = 0; i < 8; ++i)
+    if (!review.cardList->topLevelItem(i)->isHidden()) shown << i;
+  EXPECT_EQ(shown, (QList<int>{1, 4, 6}));
+  EXPECT_EQ(CurrentRow(review), 4);
+  EXPECT_EQ(review.chart->data().chances.size(), 8u);
+  QTest::keyClick(review.chart, Qt::Key_Home);
+  EXPECT_EQ(review.chosenCard(), 0);
+  EXPECT_EQ(review.cardList->currentItem(), nullptr) << "its row is hidden";
+  QTest::keyClick(review.chart, Qt::Key_N);
+  EXPECT_EQ(CurrentRow(review), 1);
+  review.cardList->setCurrentItem(review.cardList->topLevelItem(6));
+  EXPECT_EQ(review.chosenCard(), 6);
+  review.costlyOnly->setChecked(false);
+  for (int i = 0; i < 8; ++i) EXPECT_FALSE(review.cardList->topLevelItem(i)->isHidden());
+  EXPECT_EQ(CurrentRow(review), 6);
+
+  // Escape closes, from the list and from the summary.
+  for (QWidget* focus : {static_cast<QWidget*>(review.cardList), static_cast<QWidget*>(review.summary)}) {
+    review.show();
+    review.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&review));
+    focus->setFocus();
+    QTest::keyClick(focus, Qt::Key_Escape);
+    EXPECT_FALSE(review.isVisible()) << focus->objectName().toStdString();
+  }
+}
+
+TEST_F(ReviewWindowTest, AChosenRowShowsEveryCardOfTheHandAndThePositionInWords) {
+  const MatchStory story = RecordedStory(8);
+  MatchReview made = HandMadeReview(story);
+  CardVerdict& v = made.cards[1];
+  ASSERT_NE(v.best, v.played);
+  HeldReviewer reviewer(made, -1);
+  ReviewWindow review(state(), window().cards(), &window());
+  review.findChild<ReviewRun*>()->SetReviewer(reviewer.Get());
+  review.show();
+  review.Review(story);
+  ASSERT_TRUE(WaitShown(review));
+  review.cardList->setCurrentItem(review.cardList->topLevelItem(1));
+
+  // The cards of the hand, best first, with their round points and chance.
+  ASSERT_EQ(review.choiceList->topLevelItemCount(), 2);
+  QTreeWidgetItem* best = review.choiceList->topLevelItem(0);
+  QTreeWidgetItem* played = review.choiceList->topLevelItem(1);
+  EXPECT_EQ(best->text(0), CardWords(state(), v.best) + QStringLiteral(" (best)"));
+  EXPECT_EQ(best->text(1), QStringLiteral("+2.0"));
+  EXPECT_EQ(best->text(2), QStringLiteral("55%"));
+  EXPECT_EQ(played->text(0), CardWords(state(), v.played) + QStringLiteral(" (your card)"));
+  EXPECT_EQ(played->text(1), QStringLiteral("-1.5"));
+  EXPECT_EQ(played->data(0, Qt::AccessibleTextRole).toString(),
+            CardWords(state(), v.played) + QStringLiteral(" (your card), -1.5 points, chance 50%"));
+  // The row's sentence names them too, and its description is the position.
+  EXPECT_TRUE(RowSentence(review, 1).endsWith(
+      QStringLiteral("The cards of the hand, best first: %1 (best), +2.0 points, chance 55%; "
+                     "%2 (your card), -1.5 points, chance 50%.")
+          .arg(CardWords(state(), v.best), CardWords(state(), v.played))));
+  const QString words = review.position->Words();
+  EXPECT_EQ(review.cardList->topLevelItem(1)->data(0, Qt::AccessibleDescriptionRole).toString(),
+            words);
+  const SeatView& seen = story.entries[static_cast<std::size_t>(v.entry)].seen;
+  EXPECT_TRUE(words.contains(QStringLiteral("This round: you %1, computer %2")
+                                 .arg(seen.playerRoundPoints)
+                                 .arg(seen.computerRoundPoints)));
+  EXPECT_TRUE(words.contains(QStringLiteral("Not seen yet: Ace ")));
+
+  // In Serbian, the same with its own words and decimal comma.
+  Controls(window()).languageSelector->setCurrentIndex(1);
+  emit Controls(window()).languageSelector->activated(1);
+  review.Retranslate();
+  EXPECT_EQ(review.choiceList->topLevelItem(1)->text(1), QStringLiteral("-1,5"));
+  EXPECT_TRUE(review.chartMeaning->text().contains(QString::fromUtf8("vaša šansa")));
+  EXPECT_TRUE(review.position->Words().contains(QString::fromUtf8("Još neviđene karte: as ")));
+  Controls(window()).languageSelector->setCurrentIndex(0);
+  emit Controls(window()).languageSelector->activated(0);
+}
+
+TEST(ReviewPositionWords, TellTheDealsPlaysTheTablesWorthTheUnseenRanksAndWhatTheComputerLacks) {
+  GameState state;
+  InitGameState(state);
+  SeatView seen;
+  seen.hand = {0, 17, kNoCard, 51};  // Ace of clubs, Five of diamonds, King of spades
+  seen.tableCount = 2;
+  seen.tableCards[0] = 8;
+  seen.tableCards[1] = 38;  // Ten of hearts
+  seen.playerRoundPoints = 4;
+  seen.computerRoundPoints = 11;
+  seen.playerTotal = 30;
+  seen.computerTotal = 42;
+  seen.targetPoints = 101;
+  seen.plays.Add({kComputer, 44, 0, 1, 8, 0});  // Queen of clubs
+  seen.plays.Add({kPlayer, 1, 2, 2, 44, 0});    // Ace of diamonds
+  PositionFacts facts;
+  facts.unseenByRank = {2, 4, 4, 4, 3, 4, 4, 4, 3, 2, 4, 2, 3};
+  facts.tableCount = 2;
+  facts.tablePoints = 1;
+  facts.ranksComputerLacks = (1u << 11) | (1u << 12) | (1u << 3);
+  const struct Case {
+    int stringBase;
+    std::vector<const char*> said;
+  } cases[] = {
+      {0,
+       {"The table is worth 1 point", "Seen in this deal: the computer Queen of clubs, you Ace of diamonds",
+        "This round: you 4, computer 11", "You 30, computer 42, to 101",
+        "Not seen yet: Ace 2, Two 4, Three 4, Four 4, Five 3", "Queen 2, King 3.",
+        "The computer holds no Four, no Queen and no King."}},
+      {kSerbianBase,
+       {"Sto vrijedi 1 poen", "Viđeno u ovom dijeljenju: kompjuter dama tref, vi as karo",
+        "U ovoj rundi: vi 4, kompjuter 11", "Još neviđene karte: as 2, dvojka 4",
+        "četvorka 4, petica 3, šestica 4", "žandar 4, dama 2, kralj 3",
+        "Kompjuter nema nijedne četvorke, nijedne dame ni nijednog kralja."}},
+  };
+  for (const Case& c : cases) {
+    state.stringBase = c.stringBase;
+    const QString words = PositionWords(state, seen, facts);
+    for (const char* said : c.said)
+      EXPECT_TRUE(words.contains(QString::fromUtf8(said))) << said << "\n" << words.toStdString();
+  }
+  facts.tablePoints = 21;
+  EXPECT_TRUE(PositionWords(state, seen, facts).contains(QStringLiteral("Sto vrijedi 21 poen.")));
+  facts.tablePoints = 7;
+  facts.ranksComputerLacks = 0;
+  const QString words = PositionWords(state, seen, facts);
+  EXPECT_TRUE(words.contains(QStringLiteral("Sto vrijedi 7 poena.")));
+  EXPECT_FALSE(words.contains(QStringLiteral("Kompjuter nema")));
+}
+
+TEST_F(ReviewWindowTest, CopyAndSaveAsTextHoldTheRowsAndAFailedSaveIsSaid) {
+  const MatchStory story = RecordedStory(8);
+  HeldReviewer reviewer(MixedReview(story), -1);
+  ReviewWindow review(state(), window().cards(), &window());
+  review.findChild<ReviewRun*>()->SetReviewer(reviewer.Get());
+  review.show();
+  review.Review(story);
+  ASSERT_TRUE(WaitShown(review));
+
+  review.copyButton->click();
+  const QString copied = QApplication::clipboard()->text();
+  EXPECT_TRUE(copied.startsWith(QStringLiteral("Review of the match\n")));
+  EXPECT_TRUE(copied.contains(review.summary->text()));
+  for (int row = 0; row < 8; ++row) {
+    EXPECT_TRUE(copied.contains(RowSentence(review, row))) << row;
+    EXPECT_TRUE(copied.contains(
+        review.cardList->topLevelItem(row)->data(0, Qt::AccessibleDescriptionRole).toString()));
+  }
+  EXPECT_EQ(review.status->text(), QStringLiteral("The review is on the clipboard."));
+  // With the filter on, the rows the list shows.
+  review.costlyOnly->setChecked(true);
+  review.CopyReport();
+  EXPECT_FALSE(QApplication::clipboard()->text().contains(RowSentence(review, 0)));
+  EXPECT_TRUE(QApplication::clipboard()->text().contains(RowSentence(review, 4)));
+  review.costlyOnly->setChecked(false);
+
+  // Saved in the game's language, UTF-8.
+  Controls(window()).languageSelector->setCurrentIndex(1);
+  emit Controls(window()).languageSelector->activated(1);
+  review.Retranslate();
+  QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("review.txt"));
+  review.ChooseTextFile = [&] { return std::optional<QString>(path); };
+  review.saveButton->click();
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString saved = QString::fromUtf8(file.readAll());
+  EXPECT_EQ(saved, review.ReportText());
+  EXPECT_TRUE(saved.startsWith(QStringLiteral("Pregled partije\n")));
+  EXPECT_TRUE(saved.contains(QString::fromUtf8("bez uticaja na partiju")));
+  EXPECT_TRUE(saved.contains(QString::fromUtf8("Vaša šansa za pobjedu")));
+  EXPECT_EQ(review.status->text(), QStringLiteral("Pregled je snimljen u %1.").arg(path));
+  Controls(window()).languageSelector->setCurrentIndex(0);
+  emit Controls(window()).languageSelector->activated(0);
+  review.Retranslate();
+
+  // Whatever is in the way, the save fails without waiting and says so.
+  const QString pipe = folder.filePath(QStringLiteral("pipe.txt"));
+  ASSERT_EQ(mkfifo(QFile::encodeName(pipe), 0600), 0);
+  const QString inFolder = folder.filePath(QStringLiteral("folder"));
+  ASSERT_TRUE(QDir().mkpath(inFolder));
+  for (const QString& target :
+       {pipe, inFolder, folder.filePath(QStringLiteral("missing/review.txt"))}) {
+    SCOPED_TRACE(target.toStdString());
+    hand.texts.clear();
+    review.ChooseTextFile = [&] { return std::optional<QString>(target); };
+    review.SaveReport();
+    const QString said = QStringLiteral("The review could not be saved in %1: ").arg(target);
+    EXPECT_TRUE(review.status->text().startsWith(said)) << review.status->text().toStdString();
+    ASSERT_EQ(hand.texts.size(), 1);
+    EXPECT_TRUE(hand.texts[0].startsWith(said));
+  }
+  EXPECT_FALSE(QFileInfo(pipe).isFile());
+  // Cancelled in the dialog: nothing written, nothing said.
+  review.ChooseTextFile = [] { return std::optional<QString>(); };
+  hand.texts.clear();
+  review.SaveReport();
+  EXPECT_TRUE(hand.texts.isEmpty());
 }
 
 }  // namespace
