@@ -124,9 +124,14 @@ const char* ReviewTextFor(int stringBase, ReviewText text) {
     case ReviewText::ChoiceListName:
       return serbian ? "Svaka karta iz ruke, najbolja prva" : "Each card of the hand, best first";
     case ReviewText::ColumnCard: return serbian ? "Karta" : "Card";
-    case ReviewText::ColumnMargin:
-      return serbian ? "Poeni runde, vi − kompjuter" : "Round points, you − computer";
-    case ReviewText::ColumnChance: return serbian ? "Šansa za partiju" : "Chance of the match";
+    case ReviewText::ColumnMargin: return serbian ? "Vi − kompjuter" : "You − computer";
+    case ReviewText::ColumnChance: return serbian ? "Šansa" : "Chance";
+    case ReviewText::MarginTip:
+      return serbian ? "Očekivani poeni runde: vaši manje kompjuterovih"
+                     : "Expected points of the round: yours less the computer's";
+    case ReviewText::ChanceTip:
+      return serbian ? "Vaša šansa da dobijete partiju s ovom kartom"
+                     : "Your chance of winning the match with this card";
     case ReviewText::PreviousCostly:
       return serbian ? "Prethodna skupa (P)" : "Previous costly (P)";
     case ReviewText::NextCostly: return serbian ? "Sljedeća skupa (N)" : "Next costly (N)";

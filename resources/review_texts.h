@@ -64,6 +64,8 @@ enum class ReviewText {
   ChoiceBest,         // %1 the strong player's card
   ChoiceListName,
   ColumnCard, ColumnMargin, ColumnChance,
+  MarginTip,          // what the margin column holds, in full
+  ChanceTip,          // what the chance column holds, in full
   PreviousCostly,
   NextCostly,
   NoMoreCostly,

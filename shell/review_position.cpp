@@ -15,9 +15,10 @@ namespace {
 // The drawing shows the cards at a little over half their size on the table.
 constexpr qreal kScale = 0.6;
 constexpr qreal kGap = 8;
-// Under the cards: the plays (two lines), the points, the unseen ranks'
-// caption, signs and counts, and the ranks the computer lacks (two lines).
-constexpr int kTextLines = 8;
+// Under the cards: the plays (two lines), the round's points and the
+// totals, the unseen ranks' caption, signs and counts, and the ranks the
+// computer lacks (two lines).
+constexpr int kTextLines = 9;
 
 QString Text(const GameState& s, ReviewText t) {
   return QString::fromUtf8(ReviewTextFor(s.stringBase, t));
@@ -115,10 +116,10 @@ QSizeF ReviewPosition::CardSize() const {
 
 QSize ReviewPosition::sizeHint() const {
   const QSizeF card = CardSize();
-  const int line = fontMetrics().height();
+  const int line = fontMetrics().lineSpacing() + 1;
   const int width = std::max(static_cast<int>(5 * card.width() + 6 * kGap + kGap * 2),
                              static_cast<int>(13 * (fontMetrics().horizontalAdvance(QStringLiteral("10")) + 6) + 2 * kGap));
-  return QSize(width, static_cast<int>(card.height() + 3 * kGap + (kTextLines + 1) * line));
+  return QSize(width, static_cast<int>(card.height() + 4 * kGap + (kTextLines + 1) * line));
 }
 
 void ReviewPosition::Show(const std::optional<SeatView>& seen, CardNumber played,
@@ -165,7 +166,7 @@ void ReviewPosition::paintEvent(QPaintEvent*) {
   p.fillRect(rect(), pal.color(QPalette::Window));
   if (!seen_) return;
   const QSizeF card = CardSize();
-  const int line = fontMetrics().height();
+  const int line = fontMetrics().lineSpacing() + 1;
   const QColor ink = pal.color(QPalette::WindowText);
   p.setPen(ink);
   const qreal top = kGap + line;
@@ -192,8 +193,8 @@ void ReviewPosition::paintEvent(QPaintEvent*) {
   if (seen_->tableCount > 0 && seen_->tableCount <= kDeckSize) {
     DrawCard(p, tableAt, seen_->tableCards[static_cast<std::size_t>(seen_->tableCount - 1)]);
     p.setPen(ink);
-    p.drawText(QRectF(tableAt.x() - 2 * kGap, 0, width() - tableAt.x() + 2 * kGap, line),
-               Qt::AlignLeft | Qt::AlignVCenter,
+    // Over the table card, as far left as the hand's caption allows.
+    p.drawText(QRectF(kGap, 0, width() - 2 * kGap, line), Qt::AlignRight | Qt::AlignVCenter,
                QStringLiteral("%1 / %2").arg(CardCount(s_, seen_->tableCount),
                                             PointWords(s_, facts_.tablePoints)));
   } else {
@@ -208,20 +209,21 @@ void ReviewPosition::paintEvent(QPaintEvent*) {
   const qreal textWidth = width() - 2 * kGap;
   const QString plays = PlaysWords(s_, *seen_, true);
   if (!plays.isEmpty()) {
-    p.drawText(QRectF(kGap, y, textWidth, 2 * line), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+    p.drawText(QRectF(kGap, y, textWidth, 2 * line), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextDontClip,
                plays);
   }
-  y += 2 * line;
+  y += 2 * line + kGap / 2;
   p.drawText(QRectF(kGap, y, textWidth, line), Qt::AlignLeft | Qt::AlignVCenter,
              Text(s_, ReviewText::RoundPoints)
-                     .arg(seen_->playerRoundPoints)
-                     .arg(seen_->computerRoundPoints) +
-                 QStringLiteral(". ") +
-                 Text(s_, ReviewText::Totals)
-                     .arg(seen_->playerTotal)
-                     .arg(seen_->computerTotal)
-                     .arg(seen_->targetPoints));
+                 .arg(seen_->playerRoundPoints)
+                 .arg(seen_->computerRoundPoints));
   y += line;
+  p.drawText(QRectF(kGap, y, textWidth, line), Qt::AlignLeft | Qt::AlignVCenter,
+             Text(s_, ReviewText::Totals)
+                 .arg(seen_->playerTotal)
+                 .arg(seen_->computerTotal)
+                 .arg(seen_->targetPoints));
+  y += line + kGap / 2;
   // The unseen ranks: a sign and a count each; a rank the computer holds
   // none of is struck through.
   p.drawText(QRectF(kGap, y, textWidth, line), Qt::AlignLeft | Qt::AlignVCenter,
@@ -247,7 +249,7 @@ void ReviewPosition::paintEvent(QPaintEvent*) {
   if (!lacks.isEmpty()) {
     p.setPen(ink);
     p.drawText(QRectF(kGap, y, textWidth, 2 * line),
-               Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, lacks + QLatin1Char('.'));
+               Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextDontClip, lacks + QLatin1Char('.'));
   }
 }
 

@@ -114,7 +114,11 @@ ReviewWindow::ReviewWindow(const GameState& state, CardLibrary& cards, QWidget* 
   choiceList->setAllColumnsShowFocus(true);
   choiceList->setSelectionMode(QAbstractItemView::NoSelection);
   choiceList->setFocusPolicy(Qt::TabFocus);
-  choiceList->header()->setStretchLastSection(true);
+  choiceList->header()->setStretchLastSection(false);
+  choiceList->header()->setSectionResizeMode(kChoiceCard, QHeaderView::Stretch);
+  choiceList->header()->setSectionResizeMode(kChoiceMargin, QHeaderView::ResizeToContents);
+  choiceList->header()->setSectionResizeMode(kChoiceChance, QHeaderView::ResizeToContents);
+  choiceList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   // The header and the four cards of a hand, without a scroll bar.
   const int rowHeight = choiceList->fontMetrics().height() + 6;
   choiceList->setFixedHeight(6 * rowHeight + 2 * choiceList->frameWidth());
@@ -249,6 +253,8 @@ void ReviewWindow::Retranslate() {
   choiceList->setAccessibleName(Text(ReviewText::ChoiceListName));
   choiceList->setHeaderLabels({Text(ReviewText::ColumnCard), Text(ReviewText::ColumnMargin),
                                Text(ReviewText::ColumnChance)});
+  choiceList->headerItem()->setToolTip(kChoiceMargin, Text(ReviewText::MarginTip));
+  choiceList->headerItem()->setToolTip(kChoiceChance, Text(ReviewText::ChanceTip));
   position->setAccessibleName(Text(ReviewText::PositionName));
   previousCostlyButton->setText(Text(ReviewText::PreviousCostly));
   nextCostlyButton->setText(Text(ReviewText::NextCostly));
@@ -541,8 +547,6 @@ void ReviewWindow::ChooseCard(int card) {
       for (int col = 0; col < kChoiceColumns; ++col) row->setFont(col, bold);
     }
   }
-  choiceList->resizeColumnToContents(kChoiceCard);
-  choiceList->resizeColumnToContents(kChoiceMargin);
 }
 
 void ReviewWindow::RowChosen() {
