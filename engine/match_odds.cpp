@@ -49,12 +49,40 @@ constexpr Seen kStandardKvipsFollowing[] = {
     {2, 4, 1}, {3, 0, 69}, {3, 1, 22}, {3, 2, 4}, {4, 0, 18}, {4, 1, 5}, {4, 2, 7}, {5, 0, 8},
     {5, 2, 1}, {6, 0, 1}, {7, 0, 1},
 };
-// STRONG_TABLES
-constexpr const Seen (&kStrongCardsLeading)[35] = kStandardCardsLeading;
-constexpr const Seen (&kStrongKvipsLeading)[23] = kStandardKvipsLeading;
-constexpr const Seen (&kStrongCardsFollowing)[35] = kStandardCardsFollowing;
-constexpr const Seen (&kStrongKvipsFollowing)[26] = kStandardKvipsFollowing;
-// END_STRONG_TABLES
+// The strong player against itself, for the review of a match against the
+// strong computer: 2744 rounds of 500 matches to 101, each counted from
+// both sides (the first side's rounds led are the second side's followed),
+// made with
+//   quonder-duel --matches 500 --seed 500 --rounds FILE strong strong
+//   tools/review/round_tables.py --same-player Strong FILE
+constexpr Seen kStrongCardsLeading[] = {
+    {0, 25, 33}, {1, 24, 32}, {2, 23, 37}, {3, 22, 84}, {4, 21, 113}, {5, 20, 113}, {6, 19, 161},
+    {7, 15, 2}, {7, 18, 162}, {8, 14, 7}, {8, 17, 186}, {9, 13, 3}, {9, 16, 207}, {10, 12, 10},
+    {10, 15, 153}, {11, 11, 21}, {11, 14, 153}, {12, 10, 22}, {12, 13, 99}, {13, 9, 16},
+    {13, 12, 85}, {14, 8, 10}, {14, 11, 105}, {15, 7, 6}, {15, 10, 121}, {16, 9, 152},
+    {17, 8, 141}, {18, 7, 122}, {19, 6, 120}, {20, 5, 85}, {21, 4, 72}, {22, 3, 56}, {23, 2, 29},
+    {24, 1, 16}, {25, 0, 10},
+};
+constexpr Seen kStrongKvipsLeading[] = {
+    {0, 0, 1125}, {0, 1, 442}, {0, 2, 150}, {0, 3, 41}, {0, 4, 8}, {0, 5, 3}, {0, 6, 1},
+    {1, 0, 484}, {1, 1, 166}, {1, 2, 46}, {1, 3, 18}, {1, 4, 1}, {1, 5, 1}, {2, 0, 132},
+    {2, 1, 59}, {2, 2, 5}, {2, 3, 1}, {2, 4, 4}, {2, 5, 1}, {3, 0, 25}, {3, 1, 10}, {3, 2, 4},
+    {3, 3, 1}, {3, 4, 1}, {4, 0, 8}, {4, 1, 6}, {4, 3, 1},
+};
+constexpr Seen kStrongCardsFollowing[] = {
+    {0, 25, 10}, {1, 24, 16}, {2, 23, 29}, {3, 22, 56}, {4, 21, 72}, {5, 20, 85}, {6, 19, 120},
+    {7, 15, 6}, {7, 18, 122}, {8, 14, 10}, {8, 17, 141}, {9, 13, 16}, {9, 16, 152}, {10, 12, 22},
+    {10, 15, 121}, {11, 11, 21}, {11, 14, 105}, {12, 10, 10}, {12, 13, 85}, {13, 9, 3},
+    {13, 12, 99}, {14, 8, 7}, {14, 11, 153}, {15, 7, 2}, {15, 10, 153}, {16, 9, 207}, {17, 8, 186},
+    {18, 7, 162}, {19, 6, 161}, {20, 5, 113}, {21, 4, 113}, {22, 3, 84}, {23, 2, 37}, {24, 1, 32},
+    {25, 0, 33},
+};
+constexpr Seen kStrongKvipsFollowing[] = {
+    {0, 0, 1125}, {0, 1, 484}, {0, 2, 132}, {0, 3, 25}, {0, 4, 8}, {1, 0, 442}, {1, 1, 166},
+    {1, 2, 59}, {1, 3, 10}, {1, 4, 6}, {2, 0, 150}, {2, 1, 46}, {2, 2, 5}, {2, 3, 4}, {3, 0, 41},
+    {3, 1, 18}, {3, 2, 1}, {3, 3, 1}, {3, 4, 1}, {4, 0, 8}, {4, 1, 1}, {4, 2, 4}, {4, 3, 1},
+    {5, 0, 3}, {5, 1, 1}, {5, 2, 1}, {6, 0, 1},
+};
 
 template <std::size_t C, std::size_t K>
 RoundFall Fall(const Seen (&cards)[C], const Seen (&kvips)[K]) {

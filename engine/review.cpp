@@ -44,7 +44,7 @@ constexpr double kTinyChance = 0.0005;
 // both sides, where the strong player in fact scores more than that rule
 // (docs/review.md: measured so that the search's chance at a round's first
 // card agrees on average with the round tables' chance from the totals).
-constexpr double kLaterDealPointsStandard = 0.0;
+constexpr double kLaterDealPointsStandard = 1.0;
 constexpr double kLaterDealPointsStrong = 0.0;
 
 // The weight of a ten-thousandth of the chance in the review's scores:
@@ -169,7 +169,8 @@ std::vector<CardWorth> WeighCards(const SeatView& view, bool againstStandard, co
       chanceSum += worth.chances[w];
     }
     worth.chance = std::clamp(chanceSum / static_cast<double>(n), 0.0, 1.0);
-    worth.margin = marginSum / static_cast<double>(n);
+    // The later deals' allowance, in points as in the chance.
+    worth.margin = marginSum / static_cast<double>(n) + laterDealPoints * (PileCount(view.stockCount) / 8);
     worth.aimed = scoredSum / static_cast<double>(n);
     out.push_back(std::move(worth));
   }

@@ -2,7 +2,10 @@
 // races whose odds are known by hand.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <random>
+#include <utility>
 #include <vector>
 
 #include "engine/deal_search.h"
@@ -116,6 +119,89 @@ TEST(MatchOddsTest, RoundAimWeighsTheMatchAboveTheMargin) {
   EXPECT_EQ(value(0, 45), -45);
   aim.odds = nullptr;
   EXPECT_GT(value(10, 0), value(11, 14));
+}
+
+// Plays matches round by round from the measured rounds, each round's card
+// points and kvips drawn apart as the tables say, the lead changing every
+// round and a tie at or over the target playing on a hundred further: the
+// share won, for the review's odds to be held to.
+double SimulatedChance(bool againstStandard, std::int64_t mine, std::int64_t theirs, std::int64_t target,
+                       bool mineLeads, int matches, std::uint64_t seed) {
+  struct Draw {
+    std::vector<RoundShare> shares;
+    std::discrete_distribution<std::size_t> pick;
+    explicit Draw(std::vector<RoundShare> s) : shares(std::move(s)) {
+      std::vector<double> weights;
+      for (const RoundShare& r : shares) weights.push_back(r.weight);
+      pick = std::discrete_distribution<std::size_t>(weights.begin(), weights.end());
+    }
+  };
+  // By who leads: 0 the other side, 1 this one.
+  const RoundFall falls[2] = {MatchOdds::Measured(againstStandard, false), MatchOdds::Measured(againstStandard, true)};
+  Draw cards[2] = {Draw(falls[0].cardPoints), Draw(falls[1].cardPoints)};
+  Draw kvips[2] = {Draw(falls[0].kvips), Draw(falls[1].kvips)};
+  std::mt19937_64 random(seed);
+  int won = 0;
+  for (int m = 0; m < matches; ++m) {
+    std::int64_t a = mine;
+    std::int64_t b = theirs;
+    std::int64_t goal = target;
+    bool leads = mineLeads;
+    for (;;) {
+      const int lead = leads ? 1 : 0;
+      const RoundShare& c = cards[lead].shares[cards[lead].pick(random)];
+      const RoundShare& k = kvips[lead].shares[kvips[lead].pick(random)];
+      a += c.mine + 10 * k.mine;
+      b += c.theirs + 10 * k.theirs;
+      leads = !leads;
+      if (a < goal && b < goal) continue;
+      if (a != b) break;
+      goal += 100;
+    }
+    if (a > b) ++won;
+  }
+  return static_cast<double>(won) / matches;
+}
+
+// The review's odds, for every target the game offers and uneven totals,
+// against matches played out from the same measured rounds.
+TEST(MatchOddsTest, ReviewOddsAgreeWithMatchesPlayedFromTheirRounds) {
+  struct Case {
+    std::int64_t mine, theirs, target;
+    bool mineLeads;
+  };
+  constexpr int kMatches = 20000;
+  std::uint64_t seed = 1;
+  for (bool againstStandard : {true, false}) {
+    for (const Case& c : {Case{0, 0, 101, true}, Case{0, 0, 201, false}, Case{0, 0, 501, true},
+                          Case{57, 138, 501, true}, Case{138, 57, 501, false}, Case{90, 60, 101, false},
+                          Case{300, 320, 501, true}, Case{480, 470, 501, false}, Case{150, 190, 201, true}}) {
+      const double p = SimulatedChance(againstStandard, c.mine, c.theirs, c.target, c.mineLeads, kMatches, ++seed);
+      const double chance = MatchOdds::ForReview(againstStandard, c.target).Before(c.mine, c.theirs, c.target,
+                                                                                    c.mineLeads);
+      // Four standard errors of the simulation.
+      EXPECT_NEAR(chance, p, 4 * std::sqrt(p * (1 - p) / kMatches) + 0.002)
+          << (againstStandard ? "against standard " : "against strong ") << c.mine << "-" << c.theirs << " to "
+          << c.target << (c.mineLeads ? " leading" : " following");
+    }
+  }
+}
+
+// The strong player in play keeps its table of odds to 128 points still
+// needed: the review's own tables reach each target whole, and hold the
+// play's table where a target fits in it.
+TEST(MatchOddsTest, ReviewTablesReachTheirTarget) {
+  EXPECT_EQ(&MatchOdds::ForReview(true, 101), &MatchOdds::AgainstStandard());
+  EXPECT_EQ(MatchOdds::AgainstStandard().reach(), 128);
+  for (bool againstStandard : {true, false}) {
+    EXPECT_GE(MatchOdds::ForReview(againstStandard, 201).reach(), 201);
+    EXPECT_GE(MatchOdds::ForReview(againstStandard, 501).reach(), 501);
+    EXPECT_EQ(&MatchOdds::ForReview(againstStandard, 501), &MatchOdds::ForReview(againstStandard, 501));
+  }
+  // A target past any the game offers still reads, needs moving down alike.
+  const MatchOdds& far = MatchOdds::ForReview(true, 100000);
+  EXPECT_GT(far.Before(0, 0, 100000, true), 0.9);
+  EXPECT_LT(far.Before(0, 0, 100000, true), 1.0);
 }
 
 }  // namespace
