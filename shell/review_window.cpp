@@ -217,10 +217,17 @@ QString ReviewWindow::Text(ReviewText text) const {
 }
 
 QString ReviewWindow::Decimal(double value, int places) const {
+  // A value that rounds to nothing reads 0, never -0.
+  if (std::abs(value) * std::pow(10.0, places) < 0.5) value = 0;
   QString text = QString::number(value, 'f', places);
   // Serbian writes a decimal comma.
   if (s_.stringBase == kSerbianBase) text.replace(QLatin1Char('.'), QLatin1Char(','));
   return text;
+}
+
+QString ReviewWindow::SignedDecimal(double value) const {
+  const QString text = Decimal(value, 1);
+  return std::lround(value * 10) > 0 ? QLatin1Char('+') + text : text;
 }
 
 bool ReviewWindow::reviewing() const { return run_->running(); }
@@ -330,9 +337,7 @@ QString ReviewWindow::ChoicesSentence(const CardVerdict& v) const {
     QString card = CardWords(s_, c.card);
     if (c.card == v.best) card = Text(ReviewText::ChoiceBest).arg(card);
     if (c.card == v.played) card = Text(ReviewText::ChoiceYours).arg(card);
-    choices << Text(ReviewText::ChoiceWords)
-                   .arg(card, (c.points > 0 ? QStringLiteral("+") : QString()) + Decimal(c.points, 1),
-                        Percent(c.chance));
+    choices << Text(ReviewText::ChoiceWords).arg(card, SignedDecimal(c.points), Percent(c.chance));
   }
   if (choices.isEmpty()) return QString();
   return Text(ReviewText::ChoicesWords).arg(choices.join(QStringLiteral("; ")));
@@ -533,7 +538,7 @@ void ReviewWindow::ChooseCard(int card) {
     QString card = CardWords(s_, c.card);
     if (c.card == v.best) card = Text(ReviewText::ChoiceBest).arg(card);
     if (c.card == v.played) card = Text(ReviewText::ChoiceYours).arg(card);
-    const QString points = (c.points > 0 ? QStringLiteral("+") : QString()) + Decimal(c.points, 1);
+    const QString points = SignedDecimal(c.points);
     row->setText(kChoiceCard, card);
     row->setText(kChoiceMargin, points);
     row->setText(kChoiceChance, Percent(c.chance) + QLatin1Char('%'));

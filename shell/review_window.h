@@ -87,6 +87,8 @@ class ReviewWindow : public QWidget {
  private:
   QString Text(ReviewText text) const;
   QString Decimal(double value, int places) const;
+  // Round points with their sign, to one place ("+2.0", "-1.5", "0.0").
+  QString SignedDecimal(double value) const;
   void Progressed(int done, int total);
   void CardArrived(const CardVerdict& verdict);
   void Finished(const MatchReview& review);
