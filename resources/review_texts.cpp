@@ -133,8 +133,9 @@ const char* ReviewTextFor(int stringBase, ReviewText text) {
       return serbian ? "Vaša šansa da dobijete partiju s ovom kartom"
                      : "Your chance of winning the match with this card";
     case ReviewText::PreviousCostly:
-      return serbian ? "Prethodna skupa (P)" : "Previous costly (P)";
-    case ReviewText::NextCostly: return serbian ? "Sljedeća skupa (N)" : "Next costly (N)";
+      return serbian ? "Prethodna skupa karta (P)" : "Previous costly card (P)";
+    case ReviewText::NextCostly:
+      return serbian ? "Sljedeća skupa karta (N)" : "Next costly card (N)";
     case ReviewText::NoMoreCostly:
       return serbian ? "Nema više skupih karata u tom smjeru."
                      : "No more costly cards that way.";
