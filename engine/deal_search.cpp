@@ -14,10 +14,10 @@ int RoundAim::Value(const RoundSim& r) const {
   const int margin = r.Margin(me);
   if (odds) {
     double chance = 0;
-    if (laterDealPoints == 0 || r.deals == 0) {
+    const double shift = dealPoints + laterDealPoints * r.deals;
+    if (shift == 0) {
       chance = odds->After(mine, theirs, target, meLed);
     } else {
-      const double shift = laterDealPoints * r.deals;
       const double whole = std::floor(shift);
       const double part = shift - whole;
       const std::int64_t shifted = mine + static_cast<std::int64_t>(whole);

@@ -25,10 +25,12 @@ struct RoundAim {
   std::int64_t before[2] = {0, 0};  // the totals before this round, by seat
   std::int64_t target = 0;
   bool meLed = false;  // whether `me` led this round (the next is the other's)
-  // With `odds`: points added to `me`'s total for each later deal the
-  // search played by the standard rule, before the chance is read (the
-  // review's allowance for the side playing better than that rule; 0 in
-  // play). Fractions weigh the two totals around them.
+  // With `odds`: points added to `me`'s total before the chance is read,
+  // for the deal under way and for each later deal the search played by
+  // the standard rule (the review's allowance for the players being other
+  // than the search takes them to be; 0 in play). Fractions weigh the two
+  // totals around them.
+  double dealPoints = 0;
   double laterDealPoints = 0;
   // With `odds`: how many points of margin each ten-thousandth of the
   // chance outweighs (1 in play; the review takes 1024, more than any

@@ -39,13 +39,16 @@ constexpr double kDecidedChance = 0.005;
 constexpr double kTinyPoints = 0.05;
 constexpr double kTinyChance = 0.0005;
 
-// Points per later deal added to the player's side before the chance of
-// the match is read: the search plays later deals by the standard rule for
-// both sides, where the strong player in fact scores more than that rule
-// (docs/review.md: measured so that the search's chance at a round's first
-// card agrees on average with the round tables' chance from the totals).
-constexpr double kLaterDealPointsStandard = 1.0;
-constexpr double kLaterDealPointsStrong = 0.0;
+// Points added to the player's side before the chance of the match is
+// read, for the deal under way and for each later deal: the search plays
+// later deals by the standard rule for both sides, where the strong player
+// scores more than that rule against the standard computer, and answers
+// for the computer by that rule in the deal under way, where the strong
+// computer plays better (docs/review.md: measured so that the search's
+// chance at a round's first card agrees on average with the round tables'
+// chance from the totals).
+constexpr SearchAllowance kAllowanceStandard{0.0, 1.0};
+constexpr SearchAllowance kAllowanceStrong{0.0, 0.0};
 
 // The weight of a ten-thousandth of the chance in the review's scores:
 // above the widest margin a round can have, so each score splits back.
@@ -124,9 +127,9 @@ std::vector<RoundSim> GuessWorlds(const SeatView& view, const RoundSim& base, bo
 // Every card of the player's hand in this view, searched over the same
 // guesses as the strong player searches them (its later cards of the deal
 // chosen from what it will have seen), the chance of the match read from
-// `odds` with `laterDealPoints` for each later deal.
+// `odds` with the allowance for the deal under way and each later deal.
 std::vector<CardWorth> WeighCards(const SeatView& view, bool againstStandard, const MatchOdds& odds,
-                                  double laterDealPoints, std::uint64_t seed, int deals) {
+                                  const SearchAllowance& allowance, std::uint64_t seed, int deals) {
   const int me = SeatOf(view.side);
   RoundSim base = RoundSim::FromView(view);
   base.toMove = me;
@@ -143,7 +146,8 @@ std::vector<CardWorth> WeighCards(const SeatView& view, bool againstStandard, co
   aim.before[1] = std::int64_t{view.playerTotal} - view.playerRoundPoints;
   aim.target = view.targetPoints;
   aim.meLed = (view.roundNumber % 2 == 1) == (view.side == kPlayer);
-  aim.laterDealPoints = laterDealPoints;
+  aim.dealPoints = allowance.currentDeal;
+  aim.laterDealPoints = allowance.perLaterDeal;
   aim.chanceWeight = kChanceWeight;
 
   const std::size_t n = worlds.size();
@@ -170,7 +174,8 @@ std::vector<CardWorth> WeighCards(const SeatView& view, bool againstStandard, co
     }
     worth.chance = std::clamp(chanceSum / static_cast<double>(n), 0.0, 1.0);
     // The later deals' allowance, in points as in the chance.
-    worth.margin = marginSum / static_cast<double>(n) + laterDealPoints * (PileCount(view.stockCount) / 8);
+    worth.margin = marginSum / static_cast<double>(n) + allowance.currentDeal +
+                   allowance.perLaterDeal * (PileCount(view.stockCount) / 8);
     worth.aimed = scoredSum / static_cast<double>(n);
     out.push_back(std::move(worth));
   }
@@ -236,8 +241,8 @@ PositionFacts FactsOf(const SeatView& view, bool againstStandard) {
   return facts;
 }
 
-double LaterDealPoints(bool againstStandard) {
-  return againstStandard ? kLaterDealPointsStandard : kLaterDealPointsStrong;
+SearchAllowance AllowanceFor(bool againstStandard) {
+  return againstStandard ? kAllowanceStandard : kAllowanceStrong;
 }
 
 namespace {
@@ -290,8 +295,7 @@ MatchReview ReviewMatch(const MatchStory& story, const ReviewOptions& options,
   const int deals = options.dealsPerPosition > 0 ? options.dealsPerPosition : kDefaultDeals;
   const int total = PlayerCardCount(story);
   const bool againstStandard = story.againstStandard;
-  const double laterDealPoints = options.laterDealPoints ? *options.laterDealPoints
-                                                         : LaterDealPoints(againstStandard);
+  const SearchAllowance allowance = options.allowance ? *options.allowance : AllowanceFor(againstStandard);
   std::int32_t target = story.targetPoints;
   auto oddsFor = [againstStandard](std::int64_t t) -> const MatchOdds& {
     return MatchOdds::ForReview(againstStandard, t);
@@ -355,7 +359,7 @@ MatchReview ReviewMatch(const MatchStory& story, const ReviewOptions& options,
     // Each position draws its own guesses, from the seed and the entry.
     const std::uint64_t seed = Mix(options.seed * 0x9E3779B97F4A7C15ULL + i);
     const MatchOdds& odds = oddsFor(e.seen.targetPoints > 0 ? e.seen.targetPoints : target);
-    std::vector<CardWorth> worths = WeighCards(e.seen, againstStandard, odds, laterDealPoints, seed, deals);
+    std::vector<CardWorth> worths = WeighCards(e.seen, againstStandard, odds, allowance, seed, deals);
     // The best first: the best chance of the match, the margin breaking
     // ties (both in one score), the lower slot breaking the rest.
     std::stable_sort(worths.begin(), worths.end(),

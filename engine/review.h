@@ -116,18 +116,27 @@ struct MatchReview {
   bool complete = false;             // false when cancelled
 };
 
+// Points the review adds to the player's side for the deal under way and
+// for each later deal, so that the search's chance of the match agrees on
+// average with the round tables' (docs/review.md).
+struct SearchAllowance {
+  double currentDeal = 0;
+  double perLaterDeal = 0;
+};
+
+// The measured allowance facing the standard computer or the strong one.
+SearchAllowance AllowanceFor(bool againstStandard);
+
 struct ReviewOptions {
   int dealsPerPosition = 0;  // 0: the review's default
   std::uint64_t seed = 1;
-  // Points per later deal added to the player's side before the chance of
-  // the match is read (later deals are searched by the standard rule for
-  // both sides, which undervalues the strong player's): unset, the
-  // review's measured allowance for the opponent; for measuring it.
-  std::optional<double> laterDealPoints;
+  // Points added to the player's side before the chance of the match is
+  // read: the search answers for the computer by the standard rule in the
+  // deal under way and plays later deals by that rule for both sides,
+  // which is not how the strong player and the strong computer play. Unset,
+  // the review's measured allowance for the opponent; set, to measure it.
+  std::optional<SearchAllowance> allowance;
 };
-
-// The review's allowance for later deals, by opponent (docs/review.md).
-double LaterDealPoints(bool againstStandard);
 
 // The grade of a card from what it cost: points of the round and, where the
 // round can decide the match, the chance of the match.

@@ -1,5 +1,6 @@
 // quonder-review [--deals N] [--seed S] [--agree S2] [--costs FILE] [--quiet]
-//                [--opponent standard|strong] [--later-deal-points P] [--gaps] STORY
+//                [--opponent standard|strong] [--deal-points P] [--later-deal-points P]
+//                [--gaps] STORY
 // quonder-review --play PLAYER OPPONENT [--matches N] [--target T] [--match-seed S]
 //                [--errors PERCENT] [--save FILE] [review's switches]
 //
@@ -11,8 +12,9 @@
 // cards played in a decided match and the luck and skill of the matches.
 //
 // --opponent reads the story as played against that computer, whatever it
-// says (the tables of the strong player against it); --later-deal-points
-// sets the review's allowance for later deals (to measure it); --gaps
+// says (the tables of the strong player against it); --deal-points and
+// --later-deal-points set the review's allowance for the deal under way
+// and for each later deal (to measure it); --gaps
 // prints how far the search's chance stands from the round tables': at
 // each round's first card against the chance from the totals, and at each
 // deal's first card against the chance once the round was scored.
@@ -70,7 +72,8 @@ std::string CardName(CardNumber c) {
 int Usage() {
   std::fprintf(stderr,
                "usage: quonder-review [--deals N] [--seed S] [--agree S2] [--costs FILE] [--quiet]\n"
-               "                      [--opponent standard|strong] [--later-deal-points P] [--gaps] STORY\n"
+               "                      [--opponent standard|strong] [--deal-points P]\n"
+               "                      [--later-deal-points P] [--gaps] STORY\n"
                "       quonder-review --play PLAYER OPPONENT [--matches N] [--target T]\n"
                "                      [--match-seed S] [--errors PERCENT] [--save FILE] [same switches]\n"
                "players: standard, strong\n");
@@ -322,6 +325,7 @@ int main(int argc, char** argv) {
   bool quiet = false;
   bool gaps = false;
   std::optional<bool> opponent;  // whether the story is read as against the standard computer
+  std::optional<double> allowance[2];  // the review's allowance: the deal under way, each later deal
   long matches = 1;
   long target = 101;
   long matchSeed = 1;
@@ -374,12 +378,12 @@ int main(int argc, char** argv) {
       std::string who;
       if (!text(&who) || (who != "standard" && who != "strong")) return Usage();
       opponent = who == "standard";
-    } else if (arg == "--later-deal-points") {
+    } else if (arg == "--deal-points" || arg == "--later-deal-points") {
       if (i + 1 >= argc) return Usage();
       char* end = nullptr;
       const double p = std::strtod(argv[++i], &end);
       if (!end || *end != '\0' || !(p > -50 && p < 50)) return Usage();
-      options.laterDealPoints = p;
+      allowance[arg == "--deal-points" ? 0 : 1] = p;
     } else if (!play && storyPath.empty() && !arg.empty() && arg[0] != '-') {
       storyPath = arg;
     } else {
@@ -387,6 +391,14 @@ int main(int argc, char** argv) {
     }
   }
   if (play == !storyPath.empty()) return Usage();
+  // The allowance given in part keeps the measured figure for the rest,
+  // the opponent's being known only once the story is read.
+  auto allowanceFor = [&](bool againstStandard) {
+    SearchAllowance a = AllowanceFor(againstStandard);
+    if (allowance[0]) a.currentDeal = *allowance[0];
+    if (allowance[1]) a.perLaterDeal = *allowance[1];
+    return a;
+  };
   std::unique_ptr<FILE, int (*)(FILE*)> costs(nullptr, &std::fclose);
   if (!costsPath.empty()) {
     costs.reset(std::fopen(costsPath.c_str(), "w"));
@@ -399,6 +411,7 @@ int main(int argc, char** argv) {
   Totals totals;
   auto review = [&](MatchStory story, const std::vector<bool>& planted) {
     if (opponent) story.againstStandard = *opponent;
+    if (allowance[0] || allowance[1]) options.allowance = allowanceFor(story.againstStandard);
     const double start = CpuSeconds();
     const MatchReview r = ReviewMatch(story, options);
     totals.seconds += CpuSeconds() - start;
