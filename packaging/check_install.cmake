@@ -20,11 +20,18 @@ endif()
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${result}")
 endif()
+# The sound cues, as the cue table names them (comma-separated).
+string(REPLACE "," ";" wave_names "${WAVE_NAMES}")
+if(NOT wave_names)
+  message(FATAL_ERROR "no sound cues named (WAVE_NAMES)")
+endif()
+set(waves "")
+foreach(name ${wave_names})
+  list(APPEND waves "${PROGRAM_DIR}/${name}")
+endforeach()
 foreach(f
     "${BINDIR}/quonder"
-    "${PROGRAM_DIR}/quonder" "${PROGRAM_DIR}/libcards32.so" "${PROGRAM_DIR}/Leti.wav"
-    "${PROGRAM_DIR}/Dolje.wav" "${PROGRAM_DIR}/Kvip.wav" "${PROGRAM_DIR}/Quonder.wav"
-    "${PROGRAM_DIR}/RoundEnd.wav" "${PROGRAM_DIR}/GameEnd.wav" "${PROGRAM_DIR}/Pehar32x32.ico"
+    "${PROGRAM_DIR}/quonder" "${PROGRAM_DIR}/libcards32.so" ${waves} "${PROGRAM_DIR}/Pehar32x32.ico"
     "${DATADIR}/applications/io.github.quonder.Quonder.desktop"
     "${DATADIR}/metainfo/io.github.quonder.Quonder.metainfo.xml"
     "${DATADIR}/icons/hicolor/48x48/apps/quonder.png"

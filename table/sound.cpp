@@ -7,14 +7,13 @@
 
 #include <algorithm>
 
+#include "table/cue_table.h"
 #include "table/frame_wait.h"
 #include "table/sound_engine/sound_engine.h"
 
 namespace quonder {
 
 namespace {
-
-constexpr int kCueCount = 6;
 
 // No cue of ours is anywhere near this long; a damaged file claiming more
 // must not hold the game up.
@@ -35,23 +34,7 @@ constexpr auto kLookAgainEvery = std::chrono::milliseconds(5);
 
 }  // namespace
 
-const char* CueFileName(Cue cue) {
-  switch (cue) {
-    case Cue::TakeOff:
-      return "Leti.wav";
-    case Cue::Landing:
-      return "Dolje.wav";
-    case Cue::Kvip:
-      return "Kvip.wav";
-    case Cue::Quonder:
-      return "Quonder.wav";
-    case Cue::RoundEnd:
-      return "RoundEnd.wav";
-    case Cue::GameEnd:
-      return "GameEnd.wav";
-  }
-  return "";
-}
+const char* CueFileName(Cue cue) { return RowOf(cue).file; }
 
 Sound::Sound(const QString& folder, const bool& soundOn, QObject* parent, const QString& engineFolder)
     : QObject(parent),
@@ -75,9 +58,7 @@ void Sound::Start() {
   }
   const QDir dir(folder_);
   QStringList paths;
-  for (int i = 0; i < kCueCount; ++i) {
-    paths << dir.filePath(QString::fromLatin1(CueFileName(static_cast<Cue>(i))));
-  }
+  for (const CueRow& row : kCueTable) paths << dir.filePath(QString::fromLatin1(row.file));
   engine_.reset(create(paths));
 }
 

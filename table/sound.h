@@ -16,7 +16,7 @@ namespace quonder {
 
 class SoundEngine;
 
-// "Leti.wav", "Dolje.wav", "Kvip.wav", "Quonder.wav", "RoundEnd.wav", "GameEnd.wav".
+// The cue's wave file, as table/cue_table.h names it.
 const char* CueFileName(Cue cue);
 
 class Sound : public QObject {

@@ -42,6 +42,7 @@
 #include <thread>
 #include <vector>
 
+#include "table/cue_table.h"
 #include "table/sound_engine/sound_engine.h"
 #include "table/sound_engine/wave.h"
 
@@ -51,9 +52,8 @@ using Clock = std::chrono::steady_clock;
 using quonder::SoundEngine;
 
 constexpr int kRate = 44100;
-constexpr int kCueCount = 6;
-const char* const kCueFiles[kCueCount] = {"Leti.wav", "Dolje.wav", "Kvip.wav", "Quonder.wav", "RoundEnd.wav",
-                                          "GameEnd.wav"};
+using quonder::kCueCount;
+using quonder::kCueTable;
 // The goal for a cue on a running sink.
 constexpr double kGoalMs = 30;
 
@@ -393,7 +393,8 @@ int main(int argc, char** argv) {
   }
   QStringList paths;
   std::vector<std::vector<float>> cues;
-  for (const char* name : kCueFiles) {
+  for (const quonder::CueRow& row : kCueTable) {
+    const char* name = row.file;
     paths << QDir(folder).filePath(QString::fromLatin1(name));
     QFile file(paths.back());
     std::optional<quonder::Wave> wave;
@@ -444,7 +445,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     for (int round = 0; round < rounds; ++round) {
-      for (int cue = 0; cue < kCueCount; ++cue) {
+      for (int cue = 0; cue < static_cast<int>(kCueCount); ++cue) {
         // Quiet long enough for the engine to have closed its stream.
         fresh.push_back(play(cue));
         Sleep(static_cast<int>(engine->CueLengthMs(cue)) + 600);
@@ -467,7 +468,7 @@ int main(int argc, char** argv) {
   {
     record(false);
     for (int round = 0; round < rounds && slept; ++round) {
-      for (int cue = 0; cue < kCueCount && slept; ++cue) {
+      for (int cue = 0; cue < static_cast<int>(kCueCount) && slept; ++cue) {
         slept = false;
         for (int i = 0; i < 300 && !slept; ++i) {
           slept = recorder->SinkState() == "suspended";

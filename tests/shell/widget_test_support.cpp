@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "table/cue_table.h"
 #include "table/fonts.h"
 #include "tests/support/painting_warnings.h"
 
@@ -17,9 +18,7 @@ ProgramFolder::ProgramFolder(bool withCards, bool withCues) {
   QStringList wanted;
   if (withCards) wanted << QStringLiteral("libcards32.so") << QStringLiteral("cards32.dll");
   if (withCues) {
-    wanted << QStringLiteral("Leti.wav") << QStringLiteral("Dolje.wav") << QStringLiteral("Kvip.wav")
-           << QStringLiteral("Quonder.wav") << QStringLiteral("RoundEnd.wav")
-           << QStringLiteral("GameEnd.wav");
+    for (const CueRow& row : kCueTable) wanted << QString::fromLatin1(row.file);
   }
   for (const QString& name : wanted) {
     if (built.exists(name)) QFile::copy(built.filePath(name), dir_.filePath(name));

@@ -18,6 +18,7 @@
 #include <optional>
 #include <vector>
 
+#include "table/cue_table.h"
 #include "table/sound_engine/wave.h"
 
 namespace {
@@ -28,7 +29,7 @@ using quonder::SampleKind;
 using quonder::Wave;
 
 constexpr int kRate = 44100;
-const char* const kCueFiles[] = {"Leti.wav", "Dolje.wav", "Kvip.wav", "Quonder.wav", "RoundEnd.wav", "GameEnd.wav"};
+using quonder::kCueTable;
 
 // How far a cue may land from where the first cue's timing puts it: the
 // stream's buffer and the hand-over to the engine's thread. Generous.
@@ -96,7 +97,8 @@ int main(int argc, char** argv) {
   const long long recRunning = std::atoll(argv[5]);
 
   std::vector<std::vector<float>> cues;
-  for (const char* name : kCueFiles) {
+  for (const quonder::CueRow& row : kCueTable) {
+    const char* name = row.file;
     QFile f(QDir(QString::fromLocal8Bit(argv[3])).filePath(QString::fromLatin1(name)));
     std::optional<Wave> wave;
     if (f.open(QIODevice::ReadOnly)) wave = DecodeWave(f.readAll());
@@ -183,7 +185,7 @@ int main(int argc, char** argv) {
     const int opening = Samples(kOpeningMs);
     const double startMatch = Correlation(rec, best, cue, opening);
     const double startLevel = Rms(rec, best, opening) / std::max(1e-9, Rms(cue, 0, opening));
-    std::printf("%-3zu %-13s %9.0f %9.0f %+7.0f %6.3f %6.2f %6.3f %6.2f\n", i, kCueFiles[e.cue],
+    std::printf("%-3zu %-13s %9.0f %9.0f %+7.0f %6.3f %6.2f %6.3f %6.2f\n", i, kCueTable[static_cast<std::size_t>(e.cue)].file,
                 (e.atMicros - recStart) / 1000.0, Ms(best), Ms(best - expected), bestCorrelation, level, startMatch,
                 startLevel);
     if (compared <= Samples(20)) fail("too close to the next cue to check", static_cast<int>(i));

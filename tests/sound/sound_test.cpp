@@ -15,6 +15,7 @@
 #include <QWidget>
 #include <QtEndian>
 
+#include "table/cue_table.h"
 #include "table/frame_wait.h"
 #include "table/sound_engine/wave.h"
 #include "tests/support/painting_warnings.h"
@@ -34,7 +35,6 @@
 namespace quonder {
 namespace {
 
-const Cue kAllCues[] = {Cue::TakeOff, Cue::Landing, Cue::Kvip, Cue::Quonder, Cue::RoundEnd, Cue::GameEnd};
 
 // Every cue asked for, in order, with its wait flag.
 struct CueLog {
@@ -56,7 +56,8 @@ TEST(SoundTest, SoundOffRequestsNothingAndTheSwitchIsReadAtEveryCue) {
   bool soundOn = false;
   Sound sound(QStringLiteral(QUONDER_PROGRAM_DIR), soundOn);
   CueLog log(sound);
-  for (Cue cue : kAllCues) {
+  for (const CueRow& row : kCueTable) {
+    const Cue cue = row.cue;
     sound.PlayCue(cue, false);
     sound.PlayCue(cue, true);
   }
@@ -80,7 +81,7 @@ TEST(SoundTest, MissingFilesAreSilentAndAWaitingCueReturnsAtOnce) {
   CueLog log(sound);
   QElapsedTimer clock;
   clock.start();
-  for (Cue cue : kAllCues) sound.PlayCue(cue, true);
+  for (const CueRow& row : kCueTable) sound.PlayCue(row.cue, true);
   EXPECT_LT(clock.elapsed(), 500);
   EXPECT_EQ(log.cues.size(), 6u);
 }

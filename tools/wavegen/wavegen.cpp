@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "table/cue_table.h"
+
 namespace {
 
 constexpr int kRate = 44100;
@@ -241,6 +243,19 @@ bool WriteWave(const std::string& path, const Buffer& b) {
   return static_cast<bool>(file);
 }
 
+// Each cue's sound; a cue without one does not build.
+Buffer Make(quonder::Cue cue) {
+  switch (cue) {
+    case quonder::Cue::TakeOff: return TakeOffCue();
+    case quonder::Cue::Landing: return LandingCue();
+    case quonder::Cue::Kvip: return Kvip();
+    case quonder::Cue::Quonder: return Quonder();
+    case quonder::Cue::RoundEnd: return RoundEnd();
+    case quonder::Cue::GameEnd: return GameEnd();
+  }
+  return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -249,16 +264,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string dir = argv[1];
-  struct Cue {
-    const char* name;
-    Buffer (*make)();
-  };
-  const Cue cues[] = {{"Leti.wav", TakeOffCue},   {"Dolje.wav", LandingCue},
-                      {"Kvip.wav", Kvip},         {"Quonder.wav", Quonder},
-                      {"RoundEnd.wav", RoundEnd}, {"GameEnd.wav", GameEnd}};
-  for (const Cue& cue : cues) {
-    const std::string path = dir + "/" + cue.name;
-    if (!WriteWave(path, cue.make())) {
+  for (const quonder::CueRow& row : quonder::kCueTable) {
+    const std::string path = dir + "/" + row.file;
+    if (!WriteWave(path, Make(row.cue))) {
       std::fprintf(stderr, "wavegen: cannot write %s\n", path.c_str());
       return 1;
     }
