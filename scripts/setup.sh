@@ -14,6 +14,7 @@ packages=(
   pulseaudio pulseaudio-utils qt6-wayland weston x11-xkb-utils xkb-data
   bindfs fuse3
   orca at-spi2-core dbus-x11
+  speech-dispatcher speech-dispatcher-espeak-ng espeak-ng libspeechd-dev python3-speechd
   dpkg-dev file lintian debootstrap libx11-dev
 )
 
