@@ -48,7 +48,7 @@ constexpr double kTinyChance = 0.0005;
 // chance at a round's first card agrees on average with the round tables'
 // chance from the totals).
 constexpr SearchAllowance kAllowanceStandard{0.0, 1.0};
-constexpr SearchAllowance kAllowanceStrong{0.0, 0.0};
+constexpr SearchAllowance kAllowanceStrong{-3.3, 0.0};
 
 // The weight of a ten-thousandth of the chance in the review's scores:
 // above the widest margin a round can have, so each score splits back.

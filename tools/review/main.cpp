@@ -133,11 +133,13 @@ struct Totals {
   double seconds = 0;
   int matches = 0;
   double luck = 0;
+  double luckSquares = 0;
   double skill = 0;
   double luckPoints = 0;
   double skillPoints = 0;
   long rounds = 0;
   double roundLuck = 0;
+  double roundLuckSquares = 0;
   // The search's chance less the round tables': at the rounds' first cards
   // (against the chance from the totals) and at each deal's first card
   // (against the chance once its round was scored), by deal.
@@ -246,6 +248,7 @@ void Add(Totals& t, const MatchReview& review, FILE* costs, const std::vector<bo
                    v.decided ? " decided" : "");
   }
   t.luck += review.luck;
+  t.luckSquares += review.luck * review.luck;
   t.skill += review.skill;
   t.luckPoints += review.luckPoints;
   t.skillPoints += review.skillPoints;
@@ -253,6 +256,7 @@ void Add(Totals& t, const MatchReview& review, FILE* costs, const std::vector<bo
     if (!m.finished) continue;
     ++t.rounds;
     t.roundLuck += m.luck;
+    t.roundLuckSquares += m.luck * m.luck;
     if (m.firstCard >= static_cast<int>(review.cards.size())) continue;
     t.atRoundStart.Add(m.chanceAtStart - m.chanceFromTotals);
     // The first card of each deal of the round.
@@ -291,11 +295,18 @@ void PrintSummary(const Totals& t, bool gaps) {
   if (t.planted > 0)
     std::printf("planted errors %ld: good %ld, inaccurate %ld, mistake %ld, blunder %ld\n", t.planted,
                 t.plantedGraded[0], t.plantedGraded[1], t.plantedGraded[2], t.plantedGraded[3]);
-  std::printf("luck %+.2f%% and skill %+.2f%% of the match per match; points per match: luck %+.2f, skill %+.2f; "
-              "luck per finished round %+.2f%% over %ld\n",
-              100 * t.luck / t.matches, 100 * t.skill / t.matches, t.luckPoints / t.matches,
-              t.skillPoints / t.matches, t.rounds > 0 ? 100 * t.roundLuck / static_cast<double>(t.rounds) : 0.0,
-              t.rounds);
+  // The standard error of a mean from its sum and sum of squares.
+  auto error = [](double sum, double squares, double count) {
+    if (count < 2) return 0.0;
+    const double mean = sum / count;
+    return std::sqrt(std::max(0.0, (squares - mean * sum) / (count - 1)) / count);
+  };
+  const double rounds = static_cast<double>(t.rounds);
+  std::printf("luck %+.2f%% (standard error %.2f) and skill %+.2f%% of the match per match; points per match: "
+              "luck %+.2f, skill %+.2f; luck per finished round %+.2f%% (standard error %.2f) over %ld\n",
+              100 * t.luck / t.matches, 100 * error(t.luck, t.luckSquares, t.matches), 100 * t.skill / t.matches,
+              t.luckPoints / t.matches, t.skillPoints / t.matches, rounds > 0 ? 100 * t.roundLuck / rounds : 0.0,
+              100 * error(t.roundLuck, t.roundLuckSquares, rounds), t.rounds);
   std::printf("review time: %.2f s per match, %.1f ms per card (processor time)\n", t.seconds / t.matches,
               1000 * t.seconds / n);
   if (t.compared > 0)
