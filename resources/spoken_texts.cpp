@@ -93,6 +93,7 @@ constexpr Pair kTexts[] = {
     {"&Usual", "&Uobicajeno"},
     {"&Faster", "&Brze"},
     {"Game loaded.", "Partija ucitana."},
+    {"Game's own &voice", "Sopstveni &glas igre"},
 };
 static_assert(sizeof(kTexts) / sizeof(kTexts[0]) == static_cast<std::size_t>(SpokenText::Last) + 1);
 

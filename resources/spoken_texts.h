@@ -61,11 +61,13 @@ enum class SpokenText {
   SpeechPaceMenu, SpeechPaceSlower, SpeechPaceUsual, SpeechPaceFaster,
   // Said before a loaded match's round, scores, hand and table.
   GameLoaded,
-  Last = GameLoaded,
+  // The game's own voice, an item shown only while a screen reader runs.
+  OwnVoice,
+  Last = OwnVoice,
 };
 
 // The text in the language of stringBase (200 Serbian, anything else
-// English); Latin-1, as the string table is.
+// English), in UTF-8.
 const char* SpokenTextFor(int stringBase, SpokenText text);
 
 }  // namespace quonder

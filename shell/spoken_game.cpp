@@ -17,9 +17,11 @@
 #include <algorithm>
 
 #include "engine/rules.h"
+#include "resources/string_table.h"
 #include "table/accessible_roles.h"
 #include "table/playing_surface.h"
 #include "table/screen_reader_presence.h"
+#include "table/speech_voice.h"
 #include "table/spoken_table.h"
 #include "table/spoken_words.h"
 
@@ -45,7 +47,34 @@ constexpr std::pair<const char*, SpokenText> kScoreLabels[] = {
     {"playerTotal", SpokenText::PlayerTotalName},
 };
 
+std::function<std::unique_ptr<SpeechLine>()>& VoiceLineMaker() {
+  static std::function<std::unique_ptr<SpeechLine>()> make = &SpeechServerLine;
+  return make;
+}
+
+// Keys that only read (the table's rows, the focus elsewhere): the screen
+// reader's own speech cuts the game's sentence, or not.
+bool OnlyReads(int key) {
+  switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
+
+void SpokenGame::SetVoiceLineMaker(std::function<std::unique_ptr<SpeechLine>()> make) {
+  VoiceLineMaker() = std::move(make);
+}
 
 SpokenGame::SpokenGame(const GameState& state, QWidget& window)
     : QObject(&window), s_(state), window_(window) {
@@ -61,7 +90,9 @@ SpokenGame::SpokenGame(const GameState& state, QWidget& window)
   connect(table_, &SpokenTable::handChosen, surface_, &PlayingSurface::handChosen);
   connect(surface_, &PlayingSurface::described, this, &SpokenGame::Refresh);
   connect(surface_, &PlayingSurface::hintShown, this,
-          [this](int i) { Say(HintSentence(s_, i)); });
+          [this](int i) { Say(HintSentence(s_, i), Turn::AnswerThenAgain); });
+  connect(table_, &SpokenTable::repeatAsked, this, &SpokenGame::Repeat);
+  connect(table_, &SpokenTable::backAsked, this, &SpokenGame::Back);
   if (auto* load = window.findChild<QAction*>(QStringLiteral("loadAction"))) {
     // Connected after the window's own command: this runs once Load is done.
     connect(load, &QAction::triggered, this, &SpokenGame::AfterLoad);
@@ -77,6 +108,7 @@ SpokenGame::SpokenGame(const GameState& state, QWidget& window)
 SpokenGame::~SpokenGame() {
   QAccessible::removeActivationObserver(this);
   if (active_) SetPassedDuringWaits(nullptr);
+  StopVoice();
 }
 
 void SpokenGame::accessibilityActiveChanged(bool active) {
@@ -109,7 +141,12 @@ void SpokenGame::SetActive(bool active) {
       pace_ = LoadSpeechPace();
       table_->SetPace(PerCharacter(pace_));
     }
+    if (!ownVoiceLoaded_) {
+      ownVoiceLoaded_ = true;
+      ownVoice_ = LoadOwnVoice();
+    }
     ShowPaceMenu();
+    if (ownVoice_) StartVoice();
     Refresh();
     table_->show();
     surface_->setFocusProxy(table_);
@@ -120,7 +157,9 @@ void SpokenGame::SetActive(bool active) {
     qApp->removeEventFilter(this);
     surface_->setFocusProxy(nullptr);
     table_->hide();
+    StopVoice();
     if (paceMenu_) paceMenu_->menuAction()->setVisible(false);
+    if (ownVoiceAction_) ownVoiceAction_->setVisible(false);
   }
   if (tableHadFocus) (active ? static_cast<QWidget*>(table_) : surface_)->setFocus();
 }
@@ -143,11 +182,13 @@ void SpokenGame::Refresh() {
                                 SpokenText::SpeechPaceFaster};
     for (int i = 0; i < 3; ++i) paceActions_[i]->setText(Spoken(s_, names[i]));
   }
+  if (ownVoiceAction_) ownVoiceAction_->setText(Spoken(s_, SpokenText::OwnVoice));
 }
 
 void SpokenGame::ShowPaceMenu() {
   if (paceMenu_) {
     paceMenu_->menuAction()->setVisible(true);
+    if (ownVoiceAction_) ownVoiceAction_->setVisible(true);
     return;
   }
   // After the settings menu's own items; made only once a screen reader
@@ -169,6 +210,59 @@ void SpokenGame::ShowPaceMenu() {
     connect(a, &QAction::triggered, this, [this, pace] { ChoosePace(pace); });
     paceActions_[i] = a;
   }
+  // The game's own voice, after the pace.
+  ownVoiceAction_ = settings->addAction(Spoken(s_, SpokenText::OwnVoice));
+  ownVoiceAction_->setObjectName(QStringLiteral("ownVoiceAction"));
+  ownVoiceAction_->setCheckable(true);
+  ownVoiceAction_->setChecked(ownVoice_);
+  connect(ownVoiceAction_, &QAction::triggered, this, &SpokenGame::ChooseOwnVoice);
+}
+
+void SpokenGame::ChooseOwnVoice(bool on) {
+  ownVoice_ = on;
+  SaveOwnVoice(on);
+  if (on) {
+    StartVoice();
+  } else {
+    StopVoice();
+  }
+}
+
+void SpokenGame::StartVoice() {
+  if (voice_ || !table_) return;
+  voice_ = new SpeechVoice(VoiceLineMaker()(), this);
+  voice_->setObjectName(QStringLiteral("gameVoice"));
+  // A server that stops answering leaves what it had not said to the
+  // screen reader.
+  connect(voice_, &SpeechVoice::failed, this, [this](const QStringList& unsaid) {
+    for (const QString& sentence : unsaid) table_->Say(sentence);
+  });
+}
+
+void SpokenGame::StopVoice() {
+  if (!voice_) return;
+  voice_->Silence();
+  delete voice_;
+  voice_ = nullptr;
+}
+
+bool SpokenGame::Voiced() const { return voice_ && voice_->state() == SpeechVoice::State::Ready; }
+
+QString SpokenGame::Language() const {
+  return s_.stringBase == kSerbianBase ? QStringLiteral("sr") : QStringLiteral("en");
+}
+
+void SpokenGame::Repeat() {
+  if (dealSentences_.isEmpty()) return;
+  backAt_ = static_cast<int>(dealSentences_.size()) - 1;
+  Say(dealSentences_[backAt_], Turn::Answer);
+}
+
+void SpokenGame::Back() {
+  if (dealSentences_.isEmpty()) return;
+  const int from = backAt_ < 0 ? static_cast<int>(dealSentences_.size()) - 1 : backAt_;
+  backAt_ = std::max(0, from - 1);
+  Say(dealSentences_[backAt_], Turn::Answer);
 }
 
 void SpokenGame::ChoosePace(SpeechPace pace) {
@@ -177,13 +271,35 @@ void SpokenGame::ChoosePace(SpeechPace pace) {
   SaveSpeechPace(pace);
 }
 
-void SpokenGame::Say(const QString& sentence) {
+void SpokenGame::Say(const QString& sentence, Turn turn) {
   if (!active_ || sentence.isEmpty()) return;
   table_->Refresh();
+  if (turn == Turn::InTurn) {
+    dealSentences_ << sentence;
+    backAt_ = -1;
+  }
+  if (Voiced()) {
+    if (turn == Turn::InTurn) {
+      voice_->Say(sentence, Language());
+    } else {
+      voice_->SayFirst(sentence, Language(), turn == Turn::AnswerThenAgain);
+    }
+    return;
+  }
   table_->Say(sentence);
 }
 
 void SpokenGame::WaitForSpeech() {
+  // The game's own voice tells when it has said everything; a server that
+  // neither ends nor cancels a sentence in its time is not waited for.
+  while (active_ && voice_ && voice_->usable() && !voice_->quiet() && !WaitsEnded()) {
+    const Clock::time_point bound = voice_->givesUpAt();
+    if (Clock::now() >= bound) break;
+    WaitUntil(std::min(bound, Clock::now() + std::chrono::milliseconds(10)));
+  }
+  // The screen reader speaks the rows read meanwhile before any sentence
+  // of the voice's: the server orders them.
+  if (Voiced()) return;
   // A row the player reads meanwhile moves the end later: asked again
   // after each wait.
   while (active_ && !WaitsEnded()) {
@@ -201,13 +317,26 @@ void SpokenGame::NoteKeyPressed(QObject* receiver, QEvent* event) {
   if (event->type() == QEvent::KeyPress && event->spontaneous() && receiver->isWindowType() &&
       static_cast<QWindow*>(receiver) == window_.windowHandle()) {
     table_->SpeechInterrupted();
+    NoteKeyForVoice(event);
   }
+}
+
+void SpokenGame::NoteKeyForVoice(QEvent* event) {
+  if (!voice_) return;
+  voice_->KeyPressed(!OnlyReads(static_cast<QKeyEvent*>(event)->key()));
 }
 
 bool SpokenGame::IsReadingKey(QObject* receiver, QEvent* event) const {
   const QEvent::Type type = event->type();
   if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) {
     return false;
+  }
+  // A key the wait holds back is the player's all the same: the voice's
+  // sentence under way is cut for it, so the wait ends and the key is
+  // answered.
+  if (type == QEvent::KeyPress && event->spontaneous() && receiver->isWindowType() &&
+      static_cast<QWindow*>(receiver) == window_.windowHandle()) {
+    const_cast<SpokenGame*>(this)->NoteKeyForVoice(event);
   }
   if (receiver != table_ && receiver != window_.windowHandle()) return false;
   if (QApplication::focusWidget() != table_ || QApplication::activeModalWidget()) return false;
@@ -221,6 +350,10 @@ bool SpokenGame::IsReadingKey(QObject* receiver, QEvent* event) const {
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
       return true;
+    // The last sentences again: answered at once, while the game waits.
+    case Qt::Key_R:
+    case Qt::Key_B:
+      return Voiced();
     default:
       return false;
   }
@@ -229,7 +362,10 @@ bool SpokenGame::IsReadingKey(QObject* receiver, QEvent* event) const {
 void SpokenGame::AfterLoad() {
   if (!active_ || !loadChosen_) return;
   loadChosen_ = false;
-  QTimer::singleShot(kPositionAfterLoadMs, this, [this] { Say(PositionSentence(s_)); });
+  QTimer::singleShot(kPositionAfterLoadMs, this, [this] {
+    dealSentences_.clear();
+    Say(PositionSentence(s_));
+  });
 }
 
 void SpokenGame::BeforeFlight(int fromSlot, int toSlot) {
@@ -263,6 +399,7 @@ void SpokenGame::AfterFlight(int fromSlot, int toSlot, int card) {
              s_.gameInProgress) {
     // The last card of a later deal; a round's first deal is said with
     // the round.
+    dealSentences_.clear();
     Say(DealSentence(s_));
   }
 }
@@ -270,6 +407,7 @@ void SpokenGame::AfterFlight(int fromSlot, int toSlot, int card) {
 void SpokenGame::RoundShown() {
   if (!active_) return;
   capturePending_ = false;
+  dealSentences_.clear();
   Say(RoundStartSentence(s_));
 }
 

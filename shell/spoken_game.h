@@ -11,6 +11,8 @@
 #include <QPointer>
 
 #include <chrono>
+#include <functional>
+#include <memory>
 
 #include "engine/game_state.h"
 #include "shell/spoken_pace.h"
@@ -23,6 +25,8 @@ class QWidget;
 namespace quonder {
 
 class PlayingSurface;
+class SpeechLine;
+class SpeechVoice;
 class SpokenTable;
 
 class SpokenGame : public QObject, public QAccessible::ActivationObserver {
@@ -48,6 +52,13 @@ class SpokenGame : public QObject, public QAccessible::ActivationObserver {
   void BeforeNotice();
 
   SpokenTable* table() const { return table_; }
+  // The game's own voice while a screen reader runs and the player has not
+  // turned it off; null otherwise. It speaks once the server answered.
+  SpeechVoice* voice() const { return voice_; }
+  // Where the voice's line to the speech server comes from (tests).
+  static void SetVoiceLineMaker(std::function<std::unique_ptr<SpeechLine>()> make);
+  // The sentences of this deal so far, as R and B go through them.
+  QStringList dealSentences() const { return dealSentences_; }
   // The speech pace menu, there while active (null before).
   QMenu* paceMenu() const { return paceMenu_; }
 
@@ -59,7 +70,16 @@ class SpokenGame : public QObject, public QAccessible::ActivationObserver {
  private:
   void FollowPresence();
   void Refresh();
-  void Say(const QString& sentence);
+  // An answer to a key comes before anything waiting to be said.
+  enum class Turn { InTurn, Answer, AnswerThenAgain };
+  void Say(const QString& sentence, Turn turn = Turn::InTurn);
+  bool Voiced() const;
+  void StartVoice();
+  void StopVoice();
+  void ChooseOwnVoice(bool on);
+  void Repeat();
+  void Back();
+  QString Language() const;
   // Waits until every sentence said so far has had time to be spoken.
   void WaitForSpeech();
   void ReturnFocusToTable();
@@ -70,6 +90,7 @@ class SpokenGame : public QObject, public QAccessible::ActivationObserver {
   // A key that reads the table, taken at once during the game's waits.
   bool IsReadingKey(QObject* receiver, QEvent* event) const;
   void NoteKeyPressed(QObject* receiver, QEvent* event);
+  void NoteKeyForVoice(QEvent* event);
   void AfterLoad();
 
   const GameState& s_;
@@ -84,6 +105,13 @@ class SpokenGame : public QObject, public QAccessible::ActivationObserver {
   bool paceChosen_ = false;
   QMenu* paceMenu_ = nullptr;
   QAction* paceActions_[3] = {};
+  QAction* ownVoiceAction_ = nullptr;
+  SpeechVoice* voice_ = nullptr;
+  bool ownVoice_ = true;
+  bool ownVoiceLoaded_ = false;
+  // This deal's sentences, and the one B said last (-1: none yet).
+  QStringList dealSentences_;
+  int backAt_ = -1;
   // The other windows up when a dialog last closed.
   QList<QPointer<QWidget>> windowsAtClose_;
   // A file dialog of Load accepted, and no error box after it.

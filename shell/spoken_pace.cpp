@@ -11,6 +11,7 @@ namespace quonder {
 namespace {
 
 constexpr char kKey[] = "speechPace";
+constexpr char kOwnVoiceKey[] = "ownVoice";
 
 // A named pipe in place of the settings file would hold the window until
 // some other program wrote to it: only plain files are read.
@@ -48,6 +49,19 @@ void SaveSpeechPace(SpeechPace pace) {
   if (!StoreIsPlain()) return;
   const char* name = pace == SpeechPace::Slower ? "slower" : pace == SpeechPace::Faster ? "faster" : "usual";
   QSettings(QStringLiteral("Quonder"), QStringLiteral("Quonder")).setValue(QLatin1String(kKey), QLatin1String(name));
+}
+
+bool LoadOwnVoice() {
+  if (!StoreIsPlain()) return true;
+  return QSettings(QStringLiteral("Quonder"), QStringLiteral("Quonder"))
+             .value(QLatin1String(kOwnVoiceKey))
+             .toString() != QLatin1String("off");
+}
+
+void SaveOwnVoice(bool on) {
+  if (!StoreIsPlain()) return;
+  QSettings(QStringLiteral("Quonder"), QStringLiteral("Quonder"))
+      .setValue(QLatin1String(kOwnVoiceKey), on ? QLatin1String("on") : QLatin1String("off"));
 }
 
 }  // namespace quonder

@@ -15,4 +15,9 @@ std::chrono::milliseconds PerCharacter(SpeechPace pace);
 SpeechPace LoadSpeechPace();
 void SaveSpeechPace(SpeechPace pace);
 
+// Whether the game says its sentences in its own voice where a speech
+// server answers (the default), or hands them to the screen reader.
+bool LoadOwnVoice();
+void SaveOwnVoice(bool on);
+
 }  // namespace quonder

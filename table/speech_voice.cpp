@@ -197,18 +197,21 @@ void SpeechVoice::Post(std::function<void(SpeechLine&)> job) {
 
 void SpeechVoice::Say(const QString& sentence, const QString& language) {
   if (sentence.isEmpty()) return;
-  queue_.push_back({sentence, language, 0});
+  queue_.push_back({sentence, language, 0, false});
   SendNext();
 }
 
 void SpeechVoice::SayFirst(const QString& sentence, const QString& language, bool again) {
   if (sentence.isEmpty()) return;
+  // After the answers asked before it, in the order of their keys.
+  auto at = queue_.begin();
+  while (at != queue_.end() && at->answer) ++at;
+  at = queue_.insert(at, {sentence, language, 0, true});
   if (current_ && !current_->cutByPlayer) {
     current_->cutByPlayer = true;
-    if (again) queue_.push_front(current_->sentence);
+    if (again) queue_.insert(at + 1, current_->sentence);
     Post([](SpeechLine& l) { l.Cancel(); });
   }
-  queue_.push_front({sentence, language, 0});
   SendNext();
 }
 
@@ -219,6 +222,8 @@ void SpeechVoice::KeyPressed(bool cuts) {
   // heard: it stays.
   if (cuts && current_->begun && !current_->cutByPlayer) {
     current_->cutByPlayer = true;
+    // Cut as it had barely begun: said again, first of what waits.
+    if (Clock::now() - current_->begunAt < kHeardEnough) queue_.push_front(current_->sentence);
     Post([](SpeechLine& l) { l.Cancel(); });
   }
 }

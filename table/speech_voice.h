@@ -62,12 +62,14 @@ class SpeechVoice : public QObject {
 
   // Said after everything asked before it.
   void Say(const QString& sentence, const QString& language);
-  // The answer to a key: said before anything waiting; the sentence under
-  // way is cut, and said again after it when again is true.
+  // The answer to a key: said before anything waiting (after the answers
+  // to earlier keys); the sentence under way is cut, and said again after
+  // it when again is true.
   void SayFirst(const QString& sentence, const QString& language, bool again);
   // The player pressed a key. A key that acts (plays, asks, silences) cuts
-  // the sentence under way, which is done with; any other key (one that
-  // only reads) leaves it to the screen reader, whose echo cuts it.
+  // the sentence under way, which is done with unless it had barely begun;
+  // any other key (one that only reads) leaves it to the screen reader,
+  // whose echo cuts it.
   void KeyPressed(bool cuts);
   // Nothing is being said or waits to be.
   bool quiet() const { return !current_ && queue_.empty(); }
@@ -96,6 +98,7 @@ class SpeechVoice : public QObject {
     QString text;
     QString language;
     int tries = 0;
+    bool answer = false;  // to a key
   };
   struct Current {
     Sentence sentence;

@@ -103,6 +103,16 @@ void SpokenTable::keyPressEvent(QKeyEvent* event) {
     emit handChosen(n);
     return;
   }
+  if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    if (event->key() == Qt::Key_R) {
+      emit repeatAsked();
+      return;
+    }
+    if (event->key() == Qt::Key_B) {
+      emit backAsked();
+      return;
+    }
+  }
   const int row = currentRow();
   const bool onHand = row >= 0 && row < kHandSize;
   switch (event->key()) {

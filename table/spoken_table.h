@@ -54,6 +54,9 @@ class SpokenTable : public QListWidget {
   void handChosen(int n);
   // A sentence has become the current row.
   void said(const QString& sentence);
+  // R: the last sentence again; B: one sentence further back in this deal.
+  void repeatAsked();
+  void backAsked();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

@@ -37,7 +37,7 @@ QString HandWords(const GameState& s) {
 }  // namespace
 
 QString Spoken(const GameState& s, SpokenText text) {
-  return QString::fromLatin1(SpokenTextFor(s.stringBase, text));
+  return QString::fromUtf8(SpokenTextFor(s.stringBase, text));
 }
 
 QString CardWords(const GameState& s, CardNumber card) {

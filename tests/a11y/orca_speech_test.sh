@@ -131,10 +131,12 @@ start_game() {
   fi
 }
 
-# The speech pace the game reads from the user's settings.
+# The speech pace the game reads from the user's settings. This test hears
+# the sentences through the screen reader, as a player who turned the
+# game's own voice off does (game_voice hears that voice).
 set_pace() {
   mkdir -p "$XDG_CONFIG_HOME/Quonder"
-  printf '[General]\nspeechPace=%s\n' "$1" >"$XDG_CONFIG_HOME/Quonder/Quonder.conf"
+  printf '[General]\nspeechPace=%s\nownVoice=off\n' "$1" >"$XDG_CONFIG_HOME/Quonder/Quonder.conf"
 }
 
 # Loads a saved game through the game's own file dialog, which opens in the

@@ -147,10 +147,23 @@ TEST_F(VoiceTest, AKeyThatActsCutsOnlyASentenceBegun) {
   Until([] { return false; }, 30);
   EXPECT_EQ(Calls().size(), 1u);
   Report(0, SpeechEvent::Begin);
+  Until([] { return false; }, 700);
   voice->KeyPressed(true);
   ASSERT_TRUE(Until([&] { return Calls().back() == "cancel"; }));
   Report(0, SpeechEvent::Cancel);
   EXPECT_TRUE(voice->quiet());
+  // Cut as it had just begun: it comes again once the key is answered.
+  voice->Say(QStringLiteral("Computer played"), QStringLiteral("en"));
+  Report(1, SpeechEvent::Begin);
+  voice->KeyPressed(true);
+  voice->SayFirst(QStringLiteral("Hint"), QStringLiteral("en"), false);
+  Report(1, SpeechEvent::Cancel);
+  Report(2, SpeechEvent::End);
+  Report(3, SpeechEvent::End);
+  EXPECT_TRUE(voice->quiet());
+  const std::vector<std::string> calls = Calls();
+  EXPECT_EQ(std::vector<std::string>(calls.end() - 3, calls.end()),
+            (std::vector<std::string>{"cancel", "say en Hint", "say en Computer played"}));
 }
 
 TEST_F(VoiceTest, AnAnswerComesFirstAndTheSentenceItCutFollows) {

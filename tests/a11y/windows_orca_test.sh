@@ -154,6 +154,9 @@ start_game() {
   game_folder=$work/game
   cp -r "$program" "$game_folder"
   printf '"0"\r\n"0"\r\n"Ana"\r\n"Engleski"\r\n' >"$game_folder/Quonder.ini"
+  # The sentences through the screen reader, the game's own voice off.
+  mkdir -p "$XDG_CONFIG_HOME/Quonder"
+  printf '[General]\nownVoice=off\n' >"$XDG_CONFIG_HOME/Quonder/Quonder.conf"
   set_mark
   (cd "$game_folder" && PULSE_SERVER="unix:$work/no-server" QT_QPA_PLATFORM=xcb \
     QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 exec ./quonder) >"$work/game.log" 2>&1 &

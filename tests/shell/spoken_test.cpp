@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <string>
+#include <vector>
+
 #include "shell/debug_console.h"
 #include "shell/spoken_game.h"
 #include "table/animation_speed_dialog.h"
@@ -19,6 +23,7 @@
 #include "table/notices.h"
 #include "table/playing_surface.h"
 #include "table/screen_reader_presence.h"
+#include "table/speech_voice.h"
 #include "table/spoken_table.h"
 #include "table/spoken_words.h"
 #include "table/target_dialog.h"
@@ -202,6 +207,88 @@ TEST_F(SpokenMatch, EachCardIsOneSentenceAndTheScreenStaysAsItWas) {
   spoken->SetActive(false);
   EXPECT_FALSE(spoken->table()->isVisible());
   EXPECT_EQ(w->window->grab().toImage(), with);
+}
+
+// A speech server that says each sentence at once, whole.
+struct QuickServer {
+  struct Line : SpeechLine {
+    explicit Line(QuickServer* server) : server(server) {}
+    bool Open() override { return true; }
+    long Say(const std::string& utf8, const std::string& language) override {
+      long id;
+      {
+        std::lock_guard<std::mutex> lock(server->mutex);
+        server->said.push_back(language + " " + utf8);
+        id = static_cast<long>(server->said.size());
+      }
+      report(id, SpeechEvent::Begin);
+      report(id, SpeechEvent::End);
+      return id;
+    }
+    void Cancel() override {}
+    QuickServer* server;
+  };
+  QuickServer() {
+    SpokenGame::SetVoiceLineMaker([this] { return std::make_unique<Line>(this); });
+  }
+  ~QuickServer() { SpokenGame::SetVoiceLineMaker(&SpeechServerLine); }
+  QStringList Said() {
+    std::lock_guard<std::mutex> lock(mutex);
+    QStringList out;
+    for (const std::string& s : said) out << QString::fromStdString(s);
+    return out;
+  }
+  std::mutex mutex;
+  std::vector<std::string> said;
+};
+
+bool Until(const std::function<bool()>& done) {
+  for (int i = 0; i < 400 && !done(); ++i) QTest::qWait(5);
+  return done();
+}
+
+TEST_F(SpokenMatch, TheGamesOwnVoiceSaysThePlayAndLeavesTheRowsToThePlayer) {
+  QuickServer server;
+  spoken->SetActive(true);
+  ASSERT_NE(spoken->voice(), nullptr);
+  ASSERT_TRUE(Until([&] { return spoken->voice()->state() == SpeechVoice::State::Ready; }));
+  SpokenTable* table = spoken->table();
+  table->setCurrentRow(4);
+  Controls(*w->window).newGameAction->trigger();
+  const QString first = CardWords(w->state, w->state.playerHand[0]);
+  QTest::keyClick(table, Qt::Key_1);
+  ASSERT_TRUE(Until([&] { return server.Said().size() >= 3; }));
+  const QStringList said = server.Said();
+  EXPECT_TRUE(said[0].startsWith(QStringLiteral("en Round 1. You lead. "))) << said[0].toStdString();
+  EXPECT_TRUE(said[1].startsWith(QStringLiteral("en You played the ") + first)) << said[1].toStdString();
+  EXPECT_TRUE(said[2].startsWith(QStringLiteral("en Computer played the "))) << said[2].toStdString();
+  // The list holds the table alone, and its row is where the player left it.
+  EXPECT_TRUE(table->sentences().isEmpty());
+  EXPECT_EQ(table->currentRow(), 4);
+  // R says the last sentence again, B steps back through this deal's.
+  QTest::keyClick(table, Qt::Key_R);
+  QTest::keyClick(table, Qt::Key_B);
+  QTest::keyClick(table, Qt::Key_B);
+  QTest::keyClick(table, Qt::Key_B);
+  ASSERT_TRUE(Until([&] { return server.Said().size() == 7; }));
+  EXPECT_EQ(server.Said().mid(3), (QStringList{said[2], said[1], said[0], said[0]}));
+
+  // Turned off in the settings, after the pace: the screen reader again.
+  auto* settings = w->window->findChild<QMenu*>(QStringLiteral("settingsMenu"));
+  ASSERT_NE(settings, nullptr);
+  QAction* own = settings->actions().last();
+  EXPECT_EQ(own->objectName(), QStringLiteral("ownVoiceAction"));
+  EXPECT_EQ(settings->actions()[settings->actions().size() - 2], spoken->paceMenu()->menuAction());
+  ASSERT_TRUE(own->isChecked());
+  own->trigger();
+  EXPECT_EQ(spoken->voice(), nullptr);
+  QTest::keyClick(table, Qt::Key_2);
+  EXPECT_TRUE(table->sentences().first().startsWith(QStringLiteral("You played the ")));
+  EXPECT_EQ(server.Said().size(), 7);
+  own->trigger();
+  ASSERT_TRUE(Until([&] { return spoken->voice() && spoken->voice()->state() == SpeechVoice::State::Ready; }));
+  spoken->SetActive(false);
+  EXPECT_EQ(spoken->voice(), nullptr);
 }
 
 TEST_F(SpokenMatch, WithoutAScreenReaderNothingIsSaidOrShown) {
