@@ -207,23 +207,45 @@ int MatchOdds::ReviewReach(std::int64_t target) {
   return static_cast<int>(std::max(kStep, rounded));
 }
 
-RoundFall MatchOdds::Measured(bool againstStandard, bool mineLeading) {
+namespace {
+
+// The standard computer's points added to each round of the review's table
+// against it, by weight where a fraction: 0.4 brings the chance at 0 to 0
+// to what quonder-duel measured over whole matches to 101, 201 and 501
+// (docs/review.md).
+constexpr double kReviewStandardHandicap = 0.4;
+
+RoundFall Handicapped(RoundFall fall, double points) {
+  const int whole = static_cast<int>(points);
+  const double part = points - whole;
+  std::vector<RoundShare> cards;
+  for (const RoundShare& r : fall.cardPoints) {
+    cards.push_back({r.mine, r.theirs + whole, r.weight * (1 - part)});
+    if (part > 0) cards.push_back({r.mine, r.theirs + whole + 1, r.weight * part});
+  }
+  fall.cardPoints = std::move(cards);
+  return fall;
+}
+
+}  // namespace
+
+RoundFall MatchOdds::ReviewFall(bool againstStandard, bool mineLeading) {
   if (againstStandard)
-    return mineLeading ? Fall(kStandardCardsLeading, kStandardKvipsLeading)
-                       : Fall(kStandardCardsFollowing, kStandardKvipsFollowing);
+    return Handicapped(mineLeading ? Fall(kStandardCardsLeading, kStandardKvipsLeading)
+                                   : Fall(kStandardCardsFollowing, kStandardKvipsFollowing),
+                       kReviewStandardHandicap);
   return mineLeading ? Fall(kStrongCardsLeading, kStrongKvipsLeading)
                      : Fall(kStrongCardsFollowing, kStrongKvipsFollowing);
 }
 
 const MatchOdds& MatchOdds::ForReview(bool againstStandard, std::int64_t target) {
   const int reach = ReviewReach(target);
-  if (againstStandard && reach == kPlayReach) return AgainstStandard();
   static std::mutex guard;
   static std::map<std::pair<bool, int>, std::unique_ptr<const MatchOdds>> built;
   const std::lock_guard<std::mutex> lock(guard);
   std::unique_ptr<const MatchOdds>& odds = built[{againstStandard, reach}];
   if (!odds)
-    odds = std::make_unique<const MatchOdds>(Measured(againstStandard, true), Measured(againstStandard, false),
+    odds = std::make_unique<const MatchOdds>(ReviewFall(againstStandard, true), ReviewFall(againstStandard, false),
                                              reach);
   return *odds;
 }

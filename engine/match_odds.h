@@ -62,10 +62,12 @@ class MatchOdds {
   // The reach ForReview works a target out to.
   static int ReviewReach(std::int64_t target);
 
-  // The measured rounds behind ForReview: the strong player's (first)
-  // against the standard computer or against itself, by whether the strong
-  // player (the first side) led them.
-  static RoundFall Measured(bool againstStandard, bool mineLeading);
+  // The rounds behind ForReview, by whether the strong player (the first
+  // side) led them: against itself as measured; against the standard
+  // computer as measured, less a little of the strong player's lead (rounds
+  // taken as falling apart overstate what whole matches show:
+  // docs/review.md).
+  static RoundFall ReviewFall(bool againstStandard, bool mineLeading);
 
  private:
   static constexpr int kPlayReach = 128;

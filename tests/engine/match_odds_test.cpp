@@ -137,7 +137,7 @@ double SimulatedChance(bool againstStandard, std::int64_t mine, std::int64_t the
     }
   };
   // By who leads: 0 the other side, 1 this one.
-  const RoundFall falls[2] = {MatchOdds::Measured(againstStandard, false), MatchOdds::Measured(againstStandard, true)};
+  const RoundFall falls[2] = {MatchOdds::ReviewFall(againstStandard, false), MatchOdds::ReviewFall(againstStandard, true)};
   Draw cards[2] = {Draw(falls[0].cardPoints), Draw(falls[1].cardPoints)};
   Draw kvips[2] = {Draw(falls[0].kvips), Draw(falls[1].kvips)};
   std::mt19937_64 random(seed);
@@ -161,6 +161,35 @@ double SimulatedChance(bool againstStandard, std::int64_t mine, std::int64_t the
     if (a > b) ++won;
   }
   return static_cast<double>(won) / matches;
+}
+
+// The review's chance at 0 to 0 against the share of matches quonder-duel
+// saw won (docs/review.md): each within the duel's 95% interval. The duel
+// plays each shuffle twice, PLAYER leading the odd rounds in one match and
+// the even ones in the other: where its share of the matches PLAYER led
+// round 1 was measured, the chance of the player leading is held to it;
+// otherwise the mean of the two leads is held to the share of both.
+TEST(MatchOddsTest, ReviewOddsAtTheStartLieWithinTheDuelsIntervals) {
+  struct Case {
+    bool againstStandard;
+    std::int64_t target;
+    bool leading;  // the player's lead alone, or both leads
+    double low, high;
+  };
+  for (const Case& c : {
+           Case{true, 101, true, 0.7606, 0.8112},  // seed 2026, 1000 matches leading
+           Case{true, 201, false, 0.8417, 0.9061},   // seed 2026, 400 matches
+           Case{true, 501, false, 0.9361, 0.9862},   // seed 2026, 200 matches
+           Case{false, 101, true, 0.4469, 0.5266},   // seeds 500, 501 and 2026, 600 matches leading
+           Case{false, 201, false, 0.4363, 0.5735},  // seed 2026, 200 matches
+           Case{false, 501, false, 0.3942, 0.5865},  // seed 2026, 100 matches
+       }) {
+    const MatchOdds& odds = MatchOdds::ForReview(c.againstStandard, c.target);
+    const double chance = c.leading ? odds.Before(0, 0, c.target, true)
+                                    : (odds.Before(0, 0, c.target, true) + odds.Before(0, 0, c.target, false)) / 2;
+    EXPECT_GE(chance, c.low) << (c.againstStandard ? "standard " : "strong ") << c.target;
+    EXPECT_LE(chance, c.high) << (c.againstStandard ? "standard " : "strong ") << c.target;
+  }
 }
 
 // The review's odds, for every target the game offers and uneven totals,
@@ -188,11 +217,10 @@ TEST(MatchOddsTest, ReviewOddsAgreeWithMatchesPlayedFromTheirRounds) {
 }
 
 // The strong player in play keeps its table of odds to 128 points still
-// needed: the review's own tables reach each target whole, and hold the
-// play's table where a target fits in it.
+// needed; the review's own tables reach each target whole.
 TEST(MatchOddsTest, ReviewTablesReachTheirTarget) {
-  EXPECT_EQ(&MatchOdds::ForReview(true, 101), &MatchOdds::AgainstStandard());
   EXPECT_EQ(MatchOdds::AgainstStandard().reach(), 128);
+  EXPECT_NE(&MatchOdds::ForReview(true, 101), &MatchOdds::AgainstStandard());
   for (bool againstStandard : {true, false}) {
     EXPECT_GE(MatchOdds::ForReview(againstStandard, 201).reach(), 201);
     EXPECT_GE(MatchOdds::ForReview(againstStandard, 501).reach(), 501);

@@ -128,7 +128,7 @@ TEST(ReviewTest, RoundsStartOnTheLineAndEndAtTheOddsOfTheirTotals) {
   const MatchReview review = ReviewMatch(story, options);
   ASSERT_TRUE(review.complete);
 
-  const MatchOdds& odds = MatchOdds::AgainstStandard();
+  const MatchOdds& odds = MatchOdds::ForReview(true, 101);
   std::vector<std::pair<int, int>> startTotals{{0, 0}};  // player's, computer's
   for (const StoryEntry& e : story.entries)
     if (e.kind == StoryEntry::Kind::RoundEnd) startTotals.emplace_back(e.playerTotal, e.computerTotal);
@@ -257,7 +257,7 @@ TEST(ReviewTest, StoryTakenUpMidRoundStartsWhereItWasTakenUp) {
   for (const StoryEntry& e : whole.entries)
     if (e.kind == StoryEntry::Kind::RoundEnd && e.roundNumber == 1) afterRound1 = {e.playerTotal, e.computerTotal};
   EXPECT_DOUBLE_EQ(mark.chanceFromTotals,
-                   MatchOdds::AgainstStandard().Before(afterRound1.first, afterRound1.second, 101, false));
+                   MatchOdds::ForReview(true, 101).Before(afterRound1.first, afterRound1.second, 101, false));
   EXPECT_EQ(mark.chanceAtStart, first.chanceBefore);
   if (review.rounds.size() > 1) {
     EXPECT_EQ(review.rounds[1].roundNumber, 3);
