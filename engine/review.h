@@ -104,8 +104,11 @@ struct MatchReview {
   double pointsLostPerCard = 0;
   std::array<int, 4> gradeCounts{};  // by Grade, decided cards left out
   int decidedCount = 0;              // cards played when the match was decided
-  // The whole match (or as far as it was reviewed): its start and end
-  // chance and the swing between them split into luck and skill.
+  // The whole match (or as far as it was reviewed): its start (the first
+  // round's chanceAtStart) and end (1 or 0 once won or lost; else the last
+  // round's chanceAtEnd), and the swing between them split into luck and
+  // skill (skill the rounds' added up, luck the rest, the deals between
+  // rounds included): luck + skill = chanceAtEnd - chanceAtStart.
   double chanceAtStart = 0;
   double chanceAtEnd = 0;
   double luck = 0;
