@@ -63,7 +63,12 @@ enum class SpokenText {
   GameLoaded,
   // The game's own voice, an item shown only while a screen reader runs.
   OwnVoice,
-  Last = OwnVoice,
+  // The ranks as what was played ("Odigrali ste osmicu tref"); in English
+  // as they are.
+  AceAccusative, TwoAccusative, ThreeAccusative, FourAccusative, FiveAccusative, SixAccusative,
+  SevenAccusative, EightAccusative, NineAccusative, TenAccusative, JackAccusative, QueenAccusative,
+  KingAccusative,
+  Last = KingAccusative,
 };
 
 // The text in the language of stringBase (200 Serbian, anything else

@@ -40,9 +40,11 @@ QString Spoken(const GameState& s, SpokenText text) {
   return QString::fromUtf8(SpokenTextFor(s.stringBase, text));
 }
 
-QString CardWords(const GameState& s, CardNumber card) {
+QString CardWords(const GameState& s, CardNumber card) { return CardWordsAs(s, card, SpokenText::Ace); }
+
+QString CardWordsAs(const GameState& s, CardNumber card, SpokenText firstRank) {
   if (!IsCard(card)) return QString();
-  const auto rank = static_cast<SpokenText>(static_cast<int>(SpokenText::Ace) + Rank(card));
+  const auto rank = static_cast<SpokenText>(static_cast<int>(firstRank) + Rank(card));
   const auto suit = static_cast<SpokenText>(static_cast<int>(SpokenText::Clubs) + Suit(card));
   return Spoken(s, SpokenText::CardOfSuit).arg(Spoken(s, rank), Spoken(s, suit));
 }
@@ -89,13 +91,14 @@ QStringList TableRows(const GameState& s) {
 QString PlaySentence(const GameState& s, std::int32_t side, CardNumber card) {
   const bool computer = side == kComputer;
   const TableOutcome outcome = ClassifyTable(s.tableCards, s.tableCount);
+  // What was played, as the verb asks it.
+  const QString played = CardWordsAs(s, card, SpokenText::AceAccusative);
   QString text;
   if (IsCapture(outcome)) {
     text = Spoken(s, computer ? SpokenText::ComputerPlayedAndTook : SpokenText::YouPlayedAndTook)
-               .arg(CardWords(s, card), CardCount(s, s.tableCount));
+               .arg(played, CardCount(s, s.tableCount));
   } else {
-    text = Spoken(s, computer ? SpokenText::ComputerPlayed : SpokenText::YouPlayed)
-               .arg(CardWords(s, card));
+    text = Spoken(s, computer ? SpokenText::ComputerPlayed : SpokenText::YouPlayed).arg(played);
   }
   const int kvips = KvipsOf(outcome);
   if (kvips == 1) {

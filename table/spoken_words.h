@@ -15,6 +15,8 @@ namespace quonder {
 QString Spoken(const GameState& s, SpokenText text);
 // "Queen of spades"; "" for no card.
 QString CardWords(const GameState& s, CardNumber card);
+// The same with the ranks from firstRank on (AceAccusative: "osmicu tref").
+QString CardWordsAs(const GameState& s, CardNumber card, SpokenText firstRank);
 // "3 cards", with the noun in the form the number asks for.
 QString CardCount(const GameState& s, int n);
 

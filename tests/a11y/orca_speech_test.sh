@@ -156,7 +156,9 @@ load_game() {
 
 # A card, as Orca says it: "Queen of spades" or "dama pik".
 card_en='(Ace|Two|Three|Four|Five|Six|Seven|Eight|Nine|Ten|Jack|Queen|King) of (clubs|diamonds|hearts|spades)'
-card_sr='(as|dvojka|trojka|cetvorka|petica|sestica|sedmica|osmica|devetka|desetka|zandar|dama|kralj) (tref|karo|herc|pik)'
+card_sr='(as|dvojka|trojka|četvorka|petica|šestica|sedmica|osmica|devetka|desetka|žandar|dama|kralj) (tref|karo|herc|pik)'
+# The same as what was played.
+played_sr='(asa|dvojku|trojku|četvorku|peticu|šesticu|sedmicu|osmicu|devetku|desetku|žandara|damu|kralja) (tref|karo|herc|pik)'
 hand_en="Your hand, ($card_en, ){3}$card_en\."
 # The game's sentences, whoever says them.
 sentence_en='^(Round [0-9]+\.|You played|Computer played|New cards|You take the last|The computer takes the last|Hint,|Game loaded)'
@@ -391,14 +393,14 @@ set_mark
 key ctrl+n
 expect_line '^Ciljni rezultat' >/dev/null
 key Return
-deal=$(expect_line "^Runda 1\. Ti igras prvi\. Tvoje karte, ($card_sr, ){3}$card_sr\. Na stolu 4 karte, na vrhu $card_sr\.\$")
+deal=$(expect_line "^Runda 1\. Vi počinjete\. Vaše karte, ($card_sr, ){3}$card_sr\. Na stolu 4 karte, na vrhu $card_sr\.\$")
 echo "  $deal"
-first=$(sed -e 's/^.*Tvoje karte, //' -e 's/,.*$//' <<<"$deal")
+first=$(sed -e 's/^.*Vaše karte, //' -e 's/,.*$//' <<<"$deal")
 set_mark
 key 1
-heard=$(expect_line "^Odigrao si $(literal "$first")( i nosis [0-9]+ (kartu|karte|karata))?\.")
+heard=$(expect_line "^Odigrali ste $played_sr( i nosite [0-9]+ (kartu|karte|karata))?\.")
 echo "  $heard"
-heard=$(expect_line "^Kompjuter je odigrao $card_sr")
+heard=$(expect_line "^Kompjuter je odigrao $played_sr")
 echo "  $heard"
 key Home
 expect_line "^1, ($card_sr|prazno)\.?\$" >/dev/null
@@ -407,7 +409,7 @@ echo "== Serbian: the match's last card"
 position=$("$round_end_game" "$work/match_end.qnd" 11 ending) || fail "round_end_game failed"
 start_game Srpski
 load_game "$work/match_end.qnd"
-expect_line '^Partija ucitana\. Runda [0-9]+, cilj' >/dev/null
+expect_line '^Partija učitana\. Runda [0-9]+, cilj' >/dev/null
 set_mark
 key "$position"
 notice=$(expect_line "^(alert )?Ana je dobio partiju! Ukupno, Ana [0-9]+, Kompjuter [0-9]+\.\$")
@@ -415,7 +417,7 @@ echo "  $notice"
 
 echo "== No punctuation Orca reads aloud at its default level"
 mark=0
-loud=$(spoken | grep -E "$sentence_en|^(Odigrao|Kompjuter je|Runda|Nove karte|Partija|Savjet)|^[1-4], |^(alert )?(End of Round|Ana je)" |
+loud=$(spoken | grep -E "$sentence_en|^(Odigrali|Kompjuter je|Runda|Nove karte|Partija|Savjet)|^[1-4], |^(alert )?(End of Round|Ana je)" |
   grep -F -e ':' -e ';' -e '(' -e ')' -e '<' -e '>' -e '_' -e '|' -e '~' -e '{' -e '}' -e '"' \
     -e '#' -e '[' -e ']' -e '-' || true)
 [ -z "$loud" ] || fail "punctuation Orca reads aloud: $loud"

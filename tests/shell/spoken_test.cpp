@@ -63,15 +63,15 @@ TEST(SpokenWords, WhatACardDidInBothLanguages) {
       {100, kComputer, {jackOfHearts, jackOfSpades},
        "Computer played the Jack of spades and took 2 cards. Double kvip! 20 points for the "
        "computer."},
-      {200, kPlayer, {twoOfDiamonds, queenOfSpades}, "Odigrao si dama pik."},
+      {200, kPlayer, {twoOfDiamonds, queenOfSpades}, "Odigrali ste damu pik."},
       {200, kComputer, {sevenOfHearts, sevenOfClubs},
-       "Kompjuter je odigrao sedmica tref i nosi 2 karte. Kvip! 10 poena za kompjuter."},
+       "Kompjuter je odigrao sedmicu tref i nosi 2 karte. Kvip! 10 poena za kompjuter."},
       {200, kPlayer, {Card(0, 0), Card(2, 1), Card(3, 2), Card(4, 0), twoOfDiamonds, jackOfSpades},
-       "Odigrao si zandar pik i nosis 6 karata."},
+       "Odigrali ste žandara pik i nosite 6 karata."},
   };
   for (const Case& c : cases) {
     const GameState s = Table(c.base, c.table);
-    EXPECT_EQ(PlaySentence(s, c.side, s.tableCards[s.tableCount - 1]).toStdString(), c.said);
+    EXPECT_EQ(PlaySentence(s, c.side, s.tableCards[s.tableCount - 1]), QString::fromUtf8(c.said));
   }
 }
 
@@ -81,7 +81,7 @@ TEST(SpokenWords, NoPunctuationTheScreenReaderSpeaksByDefault) {
   const QString loud = QStringLiteral(":;()<>[]{}_|~`\\\"#-");
   for (int base : {100, 200}) {
     for (int i = 0; i <= static_cast<int>(SpokenText::Last); ++i) {
-      const QString text = QString::fromLatin1(SpokenTextFor(base, static_cast<SpokenText>(i)));
+      const QString text = QString::fromUtf8(SpokenTextFor(base, static_cast<SpokenText>(i)));
       for (QChar c : loud) EXPECT_FALSE(text.contains(c)) << base << ": " << text.toStdString();
     }
   }
@@ -310,7 +310,7 @@ TEST_F(SpokenMatch, TheScorePanelReadsItsValuesInTheLanguageInForce) {
   Controls(*w->window).languageSelector->setCurrentIndex(1);
   emit Controls(*w->window).languageSelector->activated(1);
   EXPECT_EQ(name("computerTotal"), QStringLiteral("Ukupno kompjuter, 0"));
-  EXPECT_EQ(name("playerKvips"), QStringLiteral("Tvoji kvipovi, kvip x 0"));
+  EXPECT_EQ(name("playerKvips"), QStringLiteral("Vaši kvipovi, kvip x 0"));
   EXPECT_EQ(name("roundCaption"), QStringLiteral("Runda 1"));
 }
 
@@ -448,7 +448,7 @@ TEST(SpokenDialogs, TheSliderAndTheTwelveDesignsHaveNames) {
   QSet<QString> names;
   for (BackBox* box : chooser.backBoxes) names.insert(box->accessibleName());
   EXPECT_EQ(names.size(), 12);
-  EXPECT_TRUE(names.contains(QStringLiteral("1: Plava resetka")));
+  EXPECT_TRUE(names.contains(QStringLiteral("1: Plava rešetka")));
 }
 
 }  // namespace
