@@ -6,7 +6,8 @@
 # start_desktop_session when one is wanted, so both share $XDG_RUNTIME_DIR)
 # exports SPEECHD_ADDRESS and sets speechd_pid; record_speech FILE records
 # the sink's monitor as 16-bit mono at 16 kHz with a 10 ms latency and sets
-# parec_pid; stop_speech_server ends them, each by its id.
+# parec_pid; stop_speech_server ends them, each by its id. With
+# speechd_log_level=5 the server logs each text it is asked to say.
 speechd_pid=''
 parec_pid=''
 
@@ -19,7 +20,7 @@ start_speech_server() {
   [ -n "$keep_runtime" ] && export XDG_RUNTIME_DIR=$keep_runtime PULSE_RUNTIME_PATH=$work/run
   mkdir -p "$work/speechd-conf/modules" "$XDG_RUNTIME_DIR/speech-dispatcher"
   cat >"$work/speechd-conf/speechd.conf" <<CONF
-LogLevel 3
+LogLevel ${speechd_log_level:-3}
 LogDir "$work"
 DefaultVolume 100
 DefaultModule espeak-ng
