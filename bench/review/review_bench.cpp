@@ -65,7 +65,13 @@ void BM_ReviewMatch(benchmark::State& bench) {
 
 void BM_ReviewMatchTo501(benchmark::State& bench) { Review(bench, StrongTo501(bench.range(0) == 1)); }
 
-BENCHMARK(BM_ReviewMatchTo501)->ArgName("against_standard")->Arg(1)->Arg(0)->Unit(benchmark::kSecond)->MeasureProcessCPUTime()->Iterations(1);
+BENCHMARK(BM_ReviewMatchTo501)
+    ->ArgName("against_standard")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kSecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(1);
 BENCHMARK(BM_ReviewMatch)->ArgName("longest")->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->MeasureProcessCPUTime()->Iterations(3);
 
 }  // namespace

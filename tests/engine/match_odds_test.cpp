@@ -137,7 +137,8 @@ double SimulatedChance(bool againstStandard, std::int64_t mine, std::int64_t the
     }
   };
   // By who leads: 0 the other side, 1 this one.
-  const RoundFall falls[2] = {MatchOdds::ReviewFall(againstStandard, false), MatchOdds::ReviewFall(againstStandard, true)};
+  const RoundFall falls[2] = {MatchOdds::ReviewFall(againstStandard, false),
+                              MatchOdds::ReviewFall(againstStandard, true)};
   Draw cards[2] = {Draw(falls[0].cardPoints), Draw(falls[1].cardPoints)};
   Draw kvips[2] = {Draw(falls[0].kvips), Draw(falls[1].kvips)};
   std::mt19937_64 random(seed);

@@ -178,7 +178,8 @@ std::string TableText(const SeatView& v) {
 std::string FactsText(const PositionFacts& f) {
   static const char* const kRanks[] = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
   std::string out = "unseen";
-  for (int r = 0; r < 13; ++r) out += std::string(" ") + kRanks[r] + ":" + std::to_string(f.unseenByRank[static_cast<std::size_t>(r)]);
+  for (int r = 0; r < 13; ++r)
+    out += std::string(" ") + kRanks[r] + ":" + std::to_string(f.unseenByRank[static_cast<std::size_t>(r)]);
   if (f.ranksComputerLacks != 0) {
     out += "; computer holds no";
     for (int r = 0; r < 13; ++r)
