@@ -45,8 +45,8 @@ QString SignedPercent(double change) {
 // Yardsticks for the summary: points given up per card by the standard
 // computer and by the strong player in the player's seat, matches to 101
 // against the standard computer, as measured in docs/review.md.
-constexpr double kStandardLossPerCard = 0.343;
-constexpr double kStrongLossPerCard = 0.039;
+constexpr double kStandardLossPerCard = 0.324;
+constexpr double kStrongLossPerCard = 0.028;
 
 // What a dash in a cell says: nothing to tell there.
 QString Nothing() { return QString(QChar(0x2013)); }

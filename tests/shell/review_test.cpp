@@ -459,7 +459,7 @@ TEST_F(ReviewWindowTest, TheListTellsEachCardInASentenceAndShowsItsPosition) {
   // The summary names the count of cards; the chart is told in words.
   EXPECT_TRUE(review.summary->text().startsWith(QStringLiteral("Reviewed: 8 cards;")));
   EXPECT_TRUE(review.summary->text().contains(QStringLiteral(
-      "the standard computer gives up about 0.34 and the strong player about 0.04")));
+      "the standard computer gives up about 0.32 and the strong player about 0.03")));
   EXPECT_EQ(review.accessibleDescription(), review.summary->text());
   EXPECT_TRUE(review.chartWords->text().contains(QStringLiteral("round 1 from")));
   EXPECT_FALSE(review.progress->isVisible());
