@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QEvent>
 #include <QFileDialog>
@@ -87,6 +88,11 @@ SpokenGame::SpokenGame(const GameState& state, QWidget& window)
   // Under the surface, which covers it whole: the screen shows nothing of it.
   table_->stackUnder(surface_);
   table_->hide();
+  // A key for a place of the hand that holds no card says so (asked
+  // before the play, which empties the place).
+  connect(table_, &SpokenTable::handChosen, this, [this](int n) {
+    if (n >= 1 && n <= kHandSize && !IsCard(s_.playerHand[n - 1])) Say(TableRows(s_)[n - 1], Turn::Answer);
+  });
   connect(table_, &SpokenTable::handChosen, surface_, &PlayingSurface::handChosen);
   connect(surface_, &PlayingSurface::described, this, &SpokenGame::Refresh);
   connect(surface_, &PlayingSurface::hintShown, this,
@@ -148,6 +154,8 @@ void SpokenGame::SetActive(bool active) {
     ShowPaceMenu();
     if (ownVoice_) StartVoice();
     Refresh();
+    // Entering the table reads a row: the first card of the hand.
+    if (table_->currentRow() < 0) table_->setCurrentRow(0);
     table_->show();
     surface_->setFocusProxy(table_);
     qApp->installEventFilter(this);
@@ -289,10 +297,10 @@ void SpokenGame::Say(const QString& sentence, Turn turn) {
   table_->Say(sentence);
 }
 
-void SpokenGame::WaitForSpeech() {
+void SpokenGame::WaitForSpeech(int leave) {
   // The game's own voice tells when it has said everything; a server that
   // neither ends nor cancels a sentence in its time is not waited for.
-  while (active_ && voice_ && voice_->usable() && !voice_->quiet() && !WaitsEnded()) {
+  while (active_ && voice_ && voice_->usable() && voice_->pending() > leave && !WaitsEnded()) {
     const Clock::time_point bound = voice_->givesUpAt();
     if (Clock::now() >= bound) break;
     WaitUntil(std::min(bound, Clock::now() + std::chrono::milliseconds(10)));
@@ -373,7 +381,10 @@ void SpokenGame::BeforeFlight(int fromSlot, int toSlot) {
   // The player's own card goes at once: its sentence waits its turn after
   // whatever is still being said.
   if (InComputerHand(fromSlot) && toSlot == kTableSlot) {
-    WaitForSpeech();
+    // With the game's own voice the computer's card may fly while the
+    // sentence before it is said: its own sentence follows that one in the
+    // voice's queue, with no pause of the game's between them.
+    WaitForSpeech(Voiced() ? 1 : 0);
   } else if (fromSlot == kStockSlot && toSlot == 0) {
     // A deal begins.
     WaitForSpeech();
@@ -415,6 +426,18 @@ void SpokenGame::BeforeNotice() { WaitForSpeech(); }
 
 bool SpokenGame::eventFilter(QObject* watched, QEvent* event) {
   NoteKeyPressed(watched, event);
+  // The language selector changes the game's language only on a key that
+  // confirms: an arrow on it opens its list, where Return chooses.
+  if (event->type() == QEvent::KeyPress && watched->objectName() == QLatin1String("languageSelector")) {
+    auto* box = qobject_cast<QComboBox*>(watched);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool moves = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down || key->key() == Qt::Key_Home ||
+                       key->key() == Qt::Key_End || key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown;
+    if (box && moves && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+      box->showPopup();
+      return true;
+    }
+  }
   // Load's file dialog accepted, and no box after it (an error, a cancel).
   if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched)) loadChosen_ = false;
   if (auto* files = qobject_cast<QFileDialog*>(watched)) {

@@ -80,8 +80,9 @@ class SpokenGame : public QObject, public QAccessible::ActivationObserver {
   void Repeat();
   void Back();
   QString Language() const;
-  // Waits until every sentence said so far has had time to be spoken.
-  void WaitForSpeech();
+  // Waits until every sentence said so far has had time to be spoken; with
+  // the game's own voice, until no more than `leave` are still to be said.
+  void WaitForSpeech(int leave = 0);
   void ReturnFocusToTable();
   // Our visible windows besides the main one (no popups).
   QList<QWidget*> OtherWindows() const;

@@ -73,6 +73,8 @@ class SpeechVoice : public QObject {
   void KeyPressed(bool cuts);
   // Nothing is being said or waits to be.
   bool quiet() const { return !current_ && queue_.empty(); }
+  // Sentences not yet said whole: the one under way and those waiting.
+  int pending() const { return (current_ ? 1 : 0) + static_cast<int>(queue_.size()); }
   // Until when the game waits for the voice at most: a sentence that the
   // server neither ends nor cancels by then counts as said.
   Clock::time_point givesUpAt() const;

@@ -179,7 +179,11 @@ QString NoticeWords(const GameState& s, Notice notice) {
       } else {
         winner = Text(s, 39);
       }
-      return winner + QLatin1Char(' ') + totals;
+      // The match's last round is said with it: its notice is this one.
+      return winner + QLatin1Char(' ') +
+             Spoken(s, SpokenText::RoundPoints)
+                 .arg(Name(s), Number(s.playerRoundPoints), Number(s.computerRoundPoints)) +
+             QLatin1Char(' ') + totals;
     }
   }
   return QString();

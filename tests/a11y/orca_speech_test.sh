@@ -412,7 +412,7 @@ load_game "$work/match_end.qnd"
 expect_line '^Partija učitana\. Runda [0-9]+, cilj' >/dev/null
 set_mark
 key "$position"
-notice=$(expect_line "^(alert )?Ana je dobio partiju! Ukupno, Ana [0-9]+, Kompjuter [0-9]+\.\$")
+notice=$(expect_line "^(alert )?Ana je dobio partiju! Poeni u rundi, Ana [0-9]+, Kompjuter [0-9]+\. Ukupno, Ana [0-9]+, Kompjuter [0-9]+\.\$")
 echo "  $notice"
 
 echo "== No punctuation Orca reads aloud at its default level"

@@ -1,6 +1,8 @@
 // The game told to a screen reader: the sentences, the spoken table's keys,
 // the whole notices, the named values, and a screen left as it was.
 #include <QAccessible>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -125,7 +127,7 @@ TEST(SpokenWords, TheTableRowsAndTheWholeNotices) {
   s.playerName = "Ana";
   s.playerTotal = 105;
   EXPECT_EQ(NoticeWords(s, Notice::MatchOver),
-            QStringLiteral("Ana won the game! Totals, Ana 105, Computer 74."));
+            QStringLiteral("Ana won the game! Round points, Ana 12, Computer 23. Totals, Ana 105, Computer 74."));
   EXPECT_EQ(HintSentence(s, 3), QStringLiteral("Hint, card 4, the King of spades."));
   s.stringBase = 200;
   EXPECT_EQ(NoticeWords(s, Notice::Draw).toStdString(),
@@ -289,6 +291,41 @@ TEST_F(SpokenMatch, TheGamesOwnVoiceSaysThePlayAndLeavesTheRowsToThePlayer) {
   ASSERT_TRUE(Until([&] { return spoken->voice() && spoken->voice()->state() == SpeechVoice::State::Ready; }));
   spoken->SetActive(false);
   EXPECT_EQ(spoken->voice(), nullptr);
+}
+
+// No speech server: the sentences go through the screen reader's list.
+struct NoServer {
+  struct Line : SpeechLine {
+    bool Open() override { return false; }
+    long Say(const std::string&, const std::string&) override { return -1; }
+    void Cancel() override {}
+  };
+  NoServer() {
+    SpokenGame::SetVoiceLineMaker([] { return std::make_unique<Line>(); });
+  }
+  ~NoServer() { SpokenGame::SetVoiceLineMaker(&SpeechServerLine); }
+};
+
+TEST_F(SpokenMatch, TheTableReadsARowTheLanguageWaitsForReturnAnEmptyPlaceSaysSo) {
+  NoServer none;
+  spoken->SetActive(true);
+  ASSERT_TRUE(Until([&] { return !spoken->voice()->usable(); }));
+  // Entering the table reads the hand's first row.
+  EXPECT_EQ(spoken->table()->currentRow(), 0);
+  // An arrow on the language selector opens its list; the language stays.
+  QComboBox* language = Controls(*w->window).languageSelector;
+  language->setFocus();
+  QTest::keyClick(language, Qt::Key_Down);
+  EXPECT_EQ(w->state.stringBase, 100);
+  EXPECT_TRUE(language->view()->isVisible());
+  language->hidePopup();
+  // A digit for a place with no card says the place is empty.
+  Controls(*w->window).newGameAction->trigger();
+  spoken->table()->setFocus();
+  QTest::keyClick(spoken->table(), Qt::Key_1);
+  ASSERT_FALSE(IsCard(w->state.playerHand[0]));
+  QTest::keyClick(spoken->table(), Qt::Key_1);
+  EXPECT_EQ(Said().last(), QStringLiteral("1, empty"));
 }
 
 TEST_F(SpokenMatch, WithoutAScreenReaderNothingIsSaidOrShown) {
