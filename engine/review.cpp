@@ -32,8 +32,15 @@ constexpr double kMistakeChance = 0.08;
 constexpr double kBlunderChance = 0.15;
 
 // A card is played in a decided match when every card leaves the player's
-// chance at or below this, or at or above one less this.
+// chance at or below this, or at or above one less this, and the round can
+// end the match.
 constexpr double kDecidedChance = 0.005;
+// The most points a side was seen to take in one round (card points, the
+// three for more cards and kvips) is under this: a round can end the match
+// only when a side needs no more than this. Far from the target the line
+// may read 99.5% (a match to 501 against the standard computer, played on
+// as the strong player plays) while the round's points still count.
+constexpr std::int64_t kLargestRoundSeen = 100;
 // Costs too small to tell from the best card's: in points of the round and
 // in chance of the match.
 constexpr double kTinyPoints = 0.05;
@@ -383,7 +390,10 @@ MatchReview ReviewMatch(const MatchStory& story, const ReviewOptions& options,
         allLow = allLow && w.chance <= kDecidedChance;
         allHigh = allHigh && w.chance >= 1 - kDecidedChance;
       }
-      verdict.decided = allLow || allHigh;
+      const std::int64_t roundTarget = e.seen.targetPoints > 0 ? e.seen.targetPoints : target;
+      const bool roundCanEndMatch =
+          roundTarget - std::max(roundStart[0], roundStart[1]) <= kLargestRoundSeen;
+      verdict.decided = roundCanEndMatch && (allLow || allHigh);
       if (!played || played == &best) {
         verdict.equalToBest = played != nullptr;
       } else if (SameRank(verdict.best, verdict.played) &&

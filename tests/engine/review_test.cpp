@@ -301,7 +301,9 @@ SeatView LastDeal(const std::vector<CardNumber>& hand, const std::vector<CardNum
 // In the last deal a Seven lies alone and the player holds the other
 // Seven: the kvip is ten points, a discard gives them up. When the totals
 // leave the match decided whichever card is played, the discard is not
-// graded: it is counted apart, whatever it gives up in points.
+// graded: it is counted apart, whatever it gives up in points. Far from
+// the target, where no round can end the match, the line may read over
+// 99.5% but the round's points still count.
 TEST(ReviewTest, CardInADecidedMatchIsNotGraded) {
   const std::vector<CardNumber> hand{Card(Seven, Spades), Card(Three, Diamonds), Card(Five, Hearts),
                                      Card(Eight, Spades)};
@@ -311,13 +313,21 @@ TEST(ReviewTest, CardInADecidedMatchIsNotGraded) {
   struct Case {
     const char* name;
     std::int32_t player, computer;
+    std::int32_t target;
     bool decided;
   };
-  for (const Case& c : {Case{"lost whatever it plays", 30, 150, true}, Case{"won whatever it plays", 150, 30, true},
-                        Case{"still open", 70, 80, false}}) {
+  for (const Case& c : {Case{"lost whatever it plays", 30, 150, 101, true},
+                        Case{"won whatever it plays", 150, 30, 101, true},
+                        Case{"still open", 70, 80, 101, false},
+                        Case{"far ahead, far from the target", 400, 100, 501, false}}) {
     SCOPED_TRACE(c.name);
-    const SeatView seen = LastDeal(hand, table, computer, c.player, c.computer);
-    const MatchReview review = ReviewMatch(OneCard(seen, 1), ReviewOptions{});
+    SeatView seen = LastDeal(hand, table, computer, c.player, c.computer);
+    seen.targetPoints = c.target;
+    MatchStory story = OneCard(seen, 1);
+    story.targetPoints = c.target;
+    story.entries.front().playerTotal = c.player - seen.playerRoundPoints;
+    story.entries.front().computerTotal = c.computer - seen.computerRoundPoints;
+    const MatchReview review = ReviewMatch(story, ReviewOptions{});
     ASSERT_EQ(review.cards.size(), 1u);
     const CardVerdict& v = review.cards.front();
     EXPECT_EQ(v.best, Card(Seven, Spades));
@@ -328,6 +338,9 @@ TEST(ReviewTest, CardInADecidedMatchIsNotGraded) {
       EXPECT_EQ(review.decidedCount, 1);
       EXPECT_EQ(review.gradeCounts, (std::array<int, 4>{0, 0, 0, 0}));
     } else {
+      if (c.target == 501) {
+        EXPECT_GE(v.chanceAfter, 0.995);
+      }
       EXPECT_EQ(v.grade, Grade::Blunder);
       EXPECT_EQ(review.decidedCount, 0);
       EXPECT_EQ(review.gradeCounts[static_cast<int>(Grade::Blunder)], 1);
