@@ -107,6 +107,7 @@ constexpr Pair kTexts[] = {
     {"Jack", "žandara"},
     {"Queen", "damu"},
     {"King", "kralja"},
+    {"%1 card", "%1 kartu"},
 };
 static_assert(sizeof(kTexts) / sizeof(kTexts[0]) == static_cast<std::size_t>(SpokenText::Last) + 1);
 

@@ -68,7 +68,9 @@ enum class SpokenText {
   AceAccusative, TwoAccusative, ThreeAccusative, FourAccusative, FiveAccusative, SixAccusative,
   SevenAccusative, EightAccusative, NineAccusative, TenAccusative, JackAccusative, QueenAccusative,
   KingAccusative,
-  Last = KingAccusative,
+  // One card as what was taken ("nosi 1 kartu").
+  CardOneAccusative,
+  Last = CardOneAccusative,
 };
 
 // The text in the language of stringBase (200 Serbian, anything else

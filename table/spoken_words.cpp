@@ -65,6 +65,13 @@ QString CardCount(const GameState& s, int n) {
   return Spoken(s, form).arg(n);
 }
 
+QString CardCountTaken(const GameState& s, int n) {
+  const QString counted = CardCount(s, n);
+  // Only the form for one changes: "karta" becomes "kartu".
+  if (counted == Spoken(s, SpokenText::CardOne).arg(n)) return Spoken(s, SpokenText::CardOneAccusative).arg(n);
+  return counted;
+}
+
 QStringList TableRows(const GameState& s) {
   QStringList rows;
   for (int i = 0; i < kHandSize; ++i) {
@@ -96,7 +103,7 @@ QString PlaySentence(const GameState& s, std::int32_t side, CardNumber card) {
   QString text;
   if (IsCapture(outcome)) {
     text = Spoken(s, computer ? SpokenText::ComputerPlayedAndTook : SpokenText::YouPlayedAndTook)
-               .arg(played, CardCount(s, s.tableCount));
+               .arg(played, CardCountTaken(s, s.tableCount - 1));
   } else {
     text = Spoken(s, computer ? SpokenText::ComputerPlayed : SpokenText::YouPlayed).arg(played);
   }
@@ -114,7 +121,7 @@ QString PlaySentence(const GameState& s, std::int32_t side, CardNumber card) {
 
 QString RestSentence(const GameState& s, std::int32_t side, int count) {
   return Spoken(s, side == kComputer ? SpokenText::ComputerTakesTheRest : SpokenText::YouTakeTheRest)
-      .arg(CardCount(s, count));
+      .arg(CardCountTaken(s, count));
 }
 
 QString RoundStartSentence(const GameState& s) {

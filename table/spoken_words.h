@@ -19,14 +19,17 @@ QString CardWords(const GameState& s, CardNumber card);
 QString CardWordsAs(const GameState& s, CardNumber card, SpokenText firstRank);
 // "3 cards", with the noun in the form the number asks for.
 QString CardCount(const GameState& s, int n);
+// The same as what was taken ("1 kartu").
+QString CardCountTaken(const GameState& s, int n);
 
 // The rows of the spoken table, each one readable alone: the hand by
 // position ("1: Queen of spades", "3: empty"), the table, the stock, the
 // computer's hand, whose turn it is, and the scores.
 QStringList TableRows(const GameState& s);
 
-// A card has landed on the table: who played it, what it took and the kvip
-// it made. The state holds the card on the table, before the capture.
+// A card has landed on the table: who played it, the cards it took from the
+// table (the played card not counted) and the kvip it made. The state holds
+// the card on the table, before the capture.
 QString PlaySentence(const GameState& s, std::int32_t side, CardNumber card);
 // The table goes to whoever captured last, at the end of a round.
 QString RestSentence(const GameState& s, std::int32_t side, int count);

@@ -91,7 +91,6 @@ start_desktop_session
 speechd_log_level=5 start_speech_server
 start_orca
 : >"$work/keys.log"
-record_start=$(date +%s.%N)
 record_speech "$work/voice.raw"
 
 echo "== English: a round's first deal by the game's voice, keys pressed as sentences arrive"

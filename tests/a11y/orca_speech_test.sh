@@ -232,7 +232,7 @@ pacing_from=$(spoken | wc -l)
 for n in 1 2 3 4; do
   set_mark
   key "$n"
-  mine=$(expect_line "^You played the $(literal "${cards[$((n - 1))]}")( and took [0-9]+ cards)?\.")
+  mine=$(expect_line "^You played the $(literal "${cards[$((n - 1))]}")( and took [0-9]+ cards?)?\.")
   # While the player's sentence is spoken: a row read, two rows, the hint.
   case $n in
     2) key Up ;;

@@ -6,7 +6,7 @@
 # start_desktop_session when one is wanted, so both share $XDG_RUNTIME_DIR)
 # exports SPEECHD_ADDRESS and sets speechd_pid; record_speech FILE records
 # the sink's monitor as 16-bit mono at 16 kHz with a 10 ms latency and sets
-# parec_pid; stop_speech_server ends them, each by its id. With
+# parec_pid and record_start; stop_speech_server ends them, each by its id. With
 # speechd_log_level=5 the server logs each text it is asked to say.
 speechd_pid=''
 parec_pid=''
@@ -42,11 +42,19 @@ CONF
   [ -S "$socket" ] || { cat "$work/speechd.log"; echo "FAIL: speech-dispatcher did not start"; exit 1; }
 }
 
+# record_start is the wall-clock time of the recording's first sample: the
+# time its first bytes arrived, less their length.
 record_speech() {
   parec -d quonder_test.monitor --format=s16le --rate=16000 --channels=1 --raw --latency-msec=10 \
     >"$1" 2>>"$work/parec.log" &
   parec_pid=$!
-  sleep 0.3
+  local size=0
+  for _ in $(seq 1 500); do
+    size=$(stat -c %s "$1" 2>/dev/null || echo 0)
+    [ "$size" -gt 0 ] && break
+    sleep 0.005
+  done
+  record_start=$(echo "$(date +%s.%N) - $size / 32000" | bc -l)
 }
 
 stop_speech_server() {

@@ -86,7 +86,11 @@ def main():
                 i = msgs.index(mine)
                 theirs = msgs[i + 1] if i + 1 < len(msgs) else None
                 if theirs and theirs["span"] and theirs["text"].startswith(("Computer played", "Kompjuter je")):
-                    gap.append(theirs["span"][0] - mine["span"][1])
+                    # The player's sentence heard to its end: its last loud
+                    # frame before the computer's began.
+                    before = [f for f in frames if mine["span"][0] <= f < theirs["span"][0] - 0.05]
+                    if before:
+                        gap.append(theirs["span"][0] - (before[-1] + 0.01))
         if k == "h":
             m = next((m for m in msgs if m["t"] >= t and m["text"].startswith(("Hint", "Savet", "Savjet"))), None)
             if m and m["span"]:

@@ -59,17 +59,17 @@ TEST(SpokenWords, WhatACardDidInBothLanguages) {
   } cases[] = {
       {100, kPlayer, {twoOfDiamonds, queenOfSpades}, "You played the Queen of spades."},
       {100, kComputer, {twoOfDiamonds, Card(3, 0), sevenOfHearts, sevenOfClubs},
-       "Computer played the Seven of clubs and took 4 cards."},
+       "Computer played the Seven of clubs and took 3 cards."},
       {100, kPlayer, {sevenOfHearts, sevenOfClubs},
-       "You played the Seven of clubs and took 2 cards. Kvip! 10 points for you."},
+       "You played the Seven of clubs and took 1 card. Kvip! 10 points for you."},
       {100, kComputer, {jackOfHearts, jackOfSpades},
-       "Computer played the Jack of spades and took 2 cards. Double kvip! 20 points for the "
+       "Computer played the Jack of spades and took 1 card. Double kvip! 20 points for the "
        "computer."},
       {200, kPlayer, {twoOfDiamonds, queenOfSpades}, "Odigrali ste damu pik."},
       {200, kComputer, {sevenOfHearts, sevenOfClubs},
-       "Kompjuter je odigrao sedmicu tref i nosi 2 karte. Kvip! 10 poena za kompjuter."},
+       "Kompjuter je odigrao sedmicu tref i nosi 1 kartu. Kvip! 10 poena za kompjuter."},
       {200, kPlayer, {Card(0, 0), Card(2, 1), Card(3, 2), Card(4, 0), twoOfDiamonds, jackOfSpades},
-       "Odigrali ste žandara pik i nosite 6 karata."},
+       "Odigrali ste žandara pik i nosite 5 karata."},
   };
   for (const Case& c : cases) {
     const GameState s = Table(c.base, c.table);
