@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QDialog>
 #include <QEvent>
 #include <QFileDialog>
@@ -69,6 +70,32 @@ bool OnlyReads(int key) {
     default:
       return false;
   }
+}
+
+// A caption said without the punctuation a screen reader reads aloud at its
+// default level: its closing colon, a slash between two words ("Language /
+// Jezik:" is said "Language, Jezik"). The text shown stays as it is; a name
+// someone else gave is kept.
+void NameForSpeech(QWidget& widget, const QString& shown) {
+  constexpr char kFrom[] = "quonderNamedFrom";
+  const QVariant from = widget.property(kFrom);
+  if (!from.isValid() && !widget.accessibleName().isEmpty()) return;
+  if (from.isValid() && from.toString() == shown) return;
+  QString said = shown.trimmed();
+  said.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&'));
+  said.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+  while (said.endsWith(QLatin1Char(':'))) said.chop(1);
+  said.replace(QStringLiteral(" / "), QStringLiteral(", "));
+  if (said == shown && !from.isValid()) return;
+  widget.setProperty(kFrom, shown);
+  widget.setAccessibleName(said == shown ? QString() : said);
+}
+
+void NameCaptionsForSpeech(QWidget& top) {
+  for (QLabel* label : top.findChildren<QLabel*>()) {
+    if (label->textFormat() != Qt::RichText) NameForSpeech(*label, label->text());
+  }
+  for (QGroupBox* box : top.findChildren<QGroupBox*>()) NameForSpeech(*box, box->title());
 }
 
 }  // namespace
@@ -183,6 +210,7 @@ void SpokenGame::Refresh() {
     if (label->accessibleName() != said) label->setAccessibleName(said);
   }
   if (!active_) return;
+  NameCaptionsForSpeech(window_);
   table_->Refresh();
   if (paceMenu_) {
     paceMenu_->setTitle(Spoken(s_, SpokenText::SpeechPaceMenu));
@@ -437,6 +465,9 @@ bool SpokenGame::eventFilter(QObject* watched, QEvent* event) {
       box->showPopup();
       return true;
     }
+  }
+  if (event->type() == QEvent::Show && qobject_cast<QDialog*>(watched)) {
+    NameCaptionsForSpeech(*static_cast<QWidget*>(watched));
   }
   // Load's file dialog accepted, and no box after it (an error, a cancel).
   if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched)) loadChosen_ = false;

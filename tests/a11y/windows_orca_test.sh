@@ -210,7 +210,7 @@ echo "  back: $(since_mark | tr '\n' '|')"
 echo "== The language selector"
 set_mark
 key Tab
-echo "  $(expect_line '^Language / Jezik: combo box')"
+echo "  $(expect_line '^Language, Jezik combo box')"
 expect_line '^English' >/dev/null
 set_mark
 key shift+Tab

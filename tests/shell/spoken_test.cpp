@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -319,6 +320,17 @@ TEST_F(SpokenMatch, TheTableReadsARowTheLanguageWaitsForReturnAnEmptyPlaceSaysSo
   EXPECT_EQ(w->state.stringBase, 100);
   EXPECT_TRUE(language->view()->isVisible());
   language->hidePopup();
+  // Captions are said without their colon or slash; shown as they were.
+  auto* caption = w->window->findChild<QLabel*>(QStringLiteral("languageCaption"));
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(caption->text(), QStringLiteral("Language / Jezik:"));
+  EXPECT_EQ(caption->accessibleName(), QStringLiteral("Language, Jezik"));
+  TargetDialog target(w->state, w->window.get());
+  target.show();
+  QTest::qWait(1);
+  EXPECT_TRUE(target.targetFrame->title().endsWith(QLatin1Char(':')));
+  EXPECT_EQ(target.targetFrame->accessibleName(), QStringLiteral("Choose target points for new game"));
+  target.hide();
   // A digit for a place with no card says the place is empty.
   Controls(*w->window).newGameAction->trigger();
   spoken->table()->setFocus();
