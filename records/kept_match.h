@@ -16,6 +16,9 @@
 //   scored; "round over": the round is scored, its notice not yet shown.
 //   Without either, a record with every card played holds a finished
 //   match.
+// - "uncounted won" (or lost, even): the match is over, and its count could
+//   not be written to the record when it ended; the next start that can
+//   writes it, once, and takes the file away. Nothing of it is played on.
 // Each line is optional; unknown lines are skipped. A file of an earlier
 // game holds the record alone.
 #pragma once
@@ -35,7 +38,13 @@ struct KeptMatch {
   std::string opponent;  // empty when the file does not say
   std::string matchId;   // empty when the file does not say
   Step step = Step::InPlay;
+  // "won", "lost" or "even" for a finished match whose count waits; empty
+  // otherwise.
+  std::string uncounted;
 };
+
+// Whether the word names the end of a finished match as "uncounted" keeps it.
+bool IsUncountedEnding(const std::string& word);
 
 std::string EncodeKeptMatch(const KeptMatch& kept);
 // The kept match in the bytes; nullopt when they hold no whole record.
