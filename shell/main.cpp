@@ -24,6 +24,9 @@ int main(int argc, char* argv[]) {
   quonder::MainWindow window(state, programDir,
                              quonder::ChooseDataFolder(programDir, quonder::UserDataFolder()));
   QObject::connect(&ends, &quonder::ProcessEnds::endAsked, &window, &quonder::MainWindow::EndAsClosed);
+  // An end from outside is over within a second, whatever holds it.
+  QObject::connect(&window, &quonder::MainWindow::endBegun, &window,
+                   [] { quonder::EndProcessWithin(900); });
 #ifndef QT_NO_SESSIONMANAGER
   // The desktop's session is ending or being saved: the match is kept, and
   // the session goes its way, neither cancelled nor asked about.

@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
 #include <cstdio>
+#include <memory>
 #include <random>
 
 #include "records/codepage.h"
@@ -22,7 +24,9 @@ namespace quonder {
 namespace {
 // How long a close or Exit waits for the kept file to land, and a count for
 // another copy's hold on the record.
-constexpr int kCloseWaitMs = 10000;
+// A close is over within a second: a disk that has not answered by then
+// does not hold it.
+constexpr int kCloseWaitMs = 600;
 constexpr int kRecordLockWaitMs = 2000;
 // The kept-match slots a start looks through.
 constexpr int kSlots = 64;
@@ -34,7 +38,7 @@ Match::Match(GameState& state, Screen& screen, const QString& dataDir, MatchVoic
       voice_(voice),
       screen_(screen, *this),
       game_(state, screen_, random_),
-      locks_(QFile::encodeName(dataDir).toStdString()) {
+      locks_(std::make_shared<FolderLocks>(QFile::encodeName(dataDir).toStdString())) {
   game_.SetStepListener([this](Step step) { Stepped(step); });
   game_.SetStory(&story_);
 }
@@ -186,18 +190,18 @@ void Match::ChooseSlot() {
   // first slot nobody holds; a slot another copy holds is left be.
   int firstFree = 0;
   for (int n = 1; n <= kSlots; ++n) {
-    if (locks_.HeldElsewhere(n)) continue;
+    if (n == avoidSlot_ || locks_->HeldElsewhere(n)) continue;
     const QString path = KeptGameSlotPath(dataDir_, n);
     const bool there = QFileInfo::exists(path) || QFileInfo(path).isSymLink();
     if (there && ReadKeptGame(path, false).kept) {
-      if (!locks_.TryHoldSlot(n)) continue;
+      if (!locks_->TryHoldSlot(n)) continue;
       slot_ = n;
       return;
     }
     if (firstFree == 0) firstFree = n;
   }
   for (int n = firstFree == 0 ? 1 : firstFree; n <= kSlots; ++n) {
-    if (locks_.TryHoldSlot(n)) {
+    if (n != avoidSlot_ && locks_->TryHoldSlot(n)) {
       slot_ = n;
       return;
     }
@@ -225,7 +229,9 @@ void Match::PostKeep(Step step) {
   // The story lands after the kept file, in the same job: the kept file's
   // timing stays as it was, and a story that missed the last step is
   // refused at the taking back (StoryFits) rather than misread.
-  writer_.Post([path, kept, story = story_] {
+  // The slot stays this copy's even when its lock file was taken away.
+  writer_.Post([path, kept, story = story_, locks = locks_] {
+    locks->Renew();
     const bool keptWritten = WriteKeptGame(path, kept);
     if (keptWritten) WriteStoryFile(StoryPathBeside(path), story);
     return keptWritten;
@@ -254,21 +260,42 @@ void Match::DropKept() { PostDrop(); }
 
 bool Match::WaitForKeptFile(int waitMs) { return writer_.WaitIdle(waitMs); }
 
+bool Match::WriteAtClose(BackgroundWriter::Job job, int waitMs) {
+  auto done = std::make_shared<std::atomic<bool>>(false);
+  writer_.Post([job = std::move(job), done] {
+    const bool ok = job();
+    done->store(ok);
+    return ok;
+  }, false);
+  return writer_.WaitIdle(waitMs) && done->load();
+}
+
 void Match::Keep() {
   // A cheater's match is not kept, however cheater mode came about.
   if (s_.cheaterMode) PostDrop();
-  // Whatever is still on its way lands first; the last word is this one.
-  const bool landed = writer_.WaitIdle(kCloseWaitMs);
-  if (!underWay() || s_.cheaterMode || !s_.cardsReady) return;
+  const bool keeping = underWay() && !s_.cheaterMode && s_.cardsReady;
   const KeptMatch kept = KeptOfState(Step::InPlay);
   // Only what the next start would take back is kept.
-  if (CheckRecordToResume(kept.record)) return;
-  ChooseSlot();
-  if (!landed || !WriteKeptGame(SlotPath(), kept)) {
+  const bool wanted = keeping && !CheckRecordToResume(kept.record);
+  auto written = std::make_shared<std::atomic<bool>>(false);
+  if (wanted) {
+    ChooseSlot();
+    // The last word, after whatever is still on its way, and on the
+    // writer's thread: a disk that does not answer holds the close no
+    // longer than its wait.
+    writer_.Post([path = SlotPath(), kept, story = story_, written] {
+      if (!WriteKeptGame(path, kept)) return false;
+      written->store(true);
+      WriteStoryFile(StoryPathBeside(path), story);
+      return true;
+    }, false);
+  }
+  const bool landed = writer_.WaitIdle(kCloseWaitMs);
+  if (!wanted) return;
+  if (!landed || !written->load()) {
     voice_.MatchNotKept();
     return;
   }
-  WriteStoryFile(StoryPathBeside(SlotPath()), story_);
   keptReadOnly_ = false;
   // A match kept anew comes back at the next start, whatever came before.
   ForgetTakenKeptMatch();
@@ -283,6 +310,20 @@ bool Match::RestoreKept() {
   const KeptGame kept = ReadKeptGame(path, true);
   if (!kept.kept) return false;
   KeptMatch match = *kept.kept;
+  if (!match.uncounted.empty()) {
+    // A finished match whose count could not be written: counted now, once,
+    // and its file goes. Where the record still cannot take it, the file
+    // stays for a later start, and this copy keeps its matches elsewhere.
+    if (CountLeftOver(match)) {
+      RemoveStoryFile(StoryPathBeside(path));
+      MarkKeptGameTaken(path);
+    } else {
+      locks_->ReleaseSlot(slot_);
+      avoidSlot_ = slot_;
+      slot_ = 0;
+    }
+    return false;
+  }
   // A match the record has counted is over, whatever its file says; one with
   // every card played is over unless its round waits for its end.
   const OpenedRecord opened = OpenRecordFile(recordPath());
@@ -308,7 +349,11 @@ bool Match::RestoreKept() {
   // on. Where the file cannot be written over it comes back once all the
   // same.
   keptReadOnly_ = false;
-  if (!WriteKeptGame(path, match) && !TakeBackOnce(kept)) return false;
+  // A disk with no room for it leaves the file as it is: it holds this very
+  // match, and is written over as play goes on once there is room. It is
+  // never taken away here, being the match's one copy on disk.
+  bool full = false;
+  if (!WriteKeptGame(path, match, &full) && !full && !TakeBackOnce(kept)) return false;
   matchId_ = match.matchId;
   // The file holds the name cut to 20 code-page characters; the settings
   // hold it whole.
@@ -353,12 +398,12 @@ void Match::Resume() {
 QString Match::recordPath() const { return RecordFilePath(dataDir_); }
 
 bool Match::ReplaceRecord(PlayerRecord record) {
-  const bool locked = locks_.LockRecord(kRecordLockWaitMs);
+  const bool locked = locks_->LockRecord(kRecordLockWaitMs);
   if (const std::optional<PlayerRecord> there = OpenRecordFile(recordPath()).record) {
     for (const std::string& id : there->countedMatches) NoteCountedMatch(record, id);
   }
   const bool written = WriteRecordFile(recordPath(), record);
-  if (locked) locks_.UnlockRecord();
+  if (locked) locks_->UnlockRecord();
   return written;
 }
 
@@ -369,17 +414,58 @@ std::string Match::RecordOpponent() const {
 
 void Match::FinishMatch() {
   if (!s_.cheaterMode) {
-    if (s_.playerTotal > s_.computerTotal) {
-      CountInRecord(MatchEnding::Won);
-    } else if (s_.playerTotal < s_.computerTotal) {
-      CountInRecord(MatchEnding::Lost);
-    } else {
-      CountInRecord(MatchEnding::Even);
+    const bool won = s_.playerTotal > s_.computerTotal;
+    const bool lost = s_.playerTotal < s_.computerTotal;
+    const MatchEnding ending = won ? MatchEnding::Won : lost ? MatchEnding::Lost : MatchEnding::Even;
+    if (!CountInRecord(ending)) {
+      // The count waits in the kept file, which a later start writes to
+      // the record once it can.
+      PostUncounted(won ? "won" : lost ? "lost" : "even");
+      return;
     }
   }
   // Counted first: a kill in between leaves a kept match the record names
   // as counted, which no start takes back.
   PostDrop();
+}
+
+void Match::PostUncounted(const std::string& ending) {
+  if (keptReadOnly_) return;
+  ChooseSlot();
+  KeptMatch kept = KeptOfState(Step::InPlay);
+  kept.uncounted = ending;
+  writer_.Post([path = SlotPath(), kept] {
+    RemoveStoryFile(StoryPathBeside(path));
+    return WriteKeptGame(path, kept);
+  }, false);
+  // The slot is left to its count: this copy's next match is kept in
+  // another, and a copy that starts may count it.
+  locks_->ReleaseSlot(slot_);
+  avoidSlot_ = slot_;
+  slot_ = 0;
+}
+
+bool Match::CountLeftOver(const KeptMatch& kept) {
+  const bool locked = locks_->LockRecord(kRecordLockWaitMs);
+  const QString path = recordPath();
+  const OpenedRecord opened = OpenRecordFile(path);
+  if (!opened.setAsideAs.isEmpty()) voice_.RecordSetAside(QFileInfo(opened.setAsideAs).fileName());
+  bool written = false;
+  if (opened.record) {
+    PlayerRecord record = *opened.record;
+    written = WasCounted(record, kept.matchId);
+    if (!written) {
+      const MatchEnding ending = kept.uncounted == "won"    ? MatchEnding::Won
+                                 : kept.uncounted == "lost" ? MatchEnding::Lost
+                                                            : MatchEnding::Even;
+      CountMatch(record, kept.opponent == kStrongOpponent ? kStrongOpponent : kStandardOpponent,
+                 kept.record.chosenTarget, ending);
+      NoteCountedMatch(record, kept.matchId);
+      written = WriteRecordFile(path, record);
+    }
+  }
+  if (locked) locks_->UnlockRecord();
+  return written;
 }
 
 void Match::CountGivenUpMatch() {
@@ -390,10 +476,10 @@ void Match::CountGivenUpMatch() {
 // Read, changed and written under the record's lock, so that two copies
 // counting at once both count. A record that cannot be read or written
 // stays as it was: the match is not counted, and the player is told.
-void Match::CountInRecord(MatchEnding ending) {
+bool Match::CountInRecord(MatchEnding ending) {
   // Another copy holds the lock for a few milliseconds; one that holds it
   // longer is stuck, and the count goes ahead without it.
-  const bool locked = locks_.LockRecord(kRecordLockWaitMs);
+  const bool locked = locks_->LockRecord(kRecordLockWaitMs);
   const QString path = recordPath();
   const OpenedRecord opened = OpenRecordFile(path);
   if (!opened.setAsideAs.isEmpty()) voice_.RecordSetAside(QFileInfo(opened.setAsideAs).fileName());
@@ -407,8 +493,9 @@ void Match::CountInRecord(MatchEnding ending) {
       written = WriteRecordFile(path, record);
     }
   }
-  if (locked) locks_.UnlockRecord();
+  if (locked) locks_->UnlockRecord();
   if (!written) voice_.RecordNotWritten();
+  return written;
 }
 
 void Match::UpdateHighScores() {

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -124,6 +125,10 @@ class Match {
   // Waits at most waitMs for the kept match to be on disk as last asked;
   // false when the time ran out.
   bool WaitForKeptFile(int waitMs);
+  // Other file work of a close (the settings), done on the writer's thread
+  // after the kept file; waits at most waitMs for it. False when it failed
+  // or the time ran out.
+  bool WriteAtClose(BackgroundWriter::Job job, int waitMs);
   // The slot this copy keeps its match in (0 until one is chosen).
   int keptSlot() const { return slot_; }
   // The window closes during a move: the match ends it without a word.
@@ -200,7 +205,13 @@ class Match {
   // Counts the match being left as given up, when a card of it has been
   // played outside cheater mode.
   void CountGivenUpMatch();
-  void CountInRecord(MatchEnding ending);
+  // True when the count is in the record (or was already).
+  bool CountInRecord(MatchEnding ending);
+  // The finished match, kept with its count ("uncounted"), for a later
+  // start to count.
+  void PostUncounted(const std::string& ending);
+  // Counts the finished match a kept file holds; true when the record has it.
+  bool CountLeftOver(const KeptMatch& kept);
 
   GameState& s_;
   QString dataDir_;
@@ -214,8 +225,13 @@ class Match {
   // The match's name, which its kept file and the record's count carry.
   std::string matchId_;
   // The slot's lock, held for as long as this copy runs, and the record's.
-  FolderLocks locks_;
+  // Shared with the writer's jobs, which renew the lock file as play goes
+  // on and may outlive the match.
+  std::shared_ptr<FolderLocks> locks_;
   int slot_ = 0;
+  // A slot whose file waits to be counted: this copy keeps its match in
+  // another.
+  int avoidSlot_ = 0;
   // The kept file is written here, in order, off the window's thread.
   BackgroundWriter writer_;
   // The kept file could not be written over when it was taken back.
