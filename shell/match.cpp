@@ -182,6 +182,8 @@ void Match::NameNewMatch() {
   // A kept file that could not be changed held the match before; this one is
   // kept as far as the folder lets it.
   keptReadOnly_ = false;
+  storyFailed_ = std::make_shared<std::atomic<bool>>(false);
+  storyFailureSaid_ = false;
 }
 
 void Match::ChooseSlot() {
@@ -230,10 +232,10 @@ void Match::PostKeep(Step step) {
   // timing stays as it was, and a story that missed the last step is
   // refused at the taking back (StoryFits) rather than misread.
   // The slot stays this copy's even when its lock file was taken away.
-  writer_.Post([path, kept, story = story_, locks = locks_] {
+  writer_.Post([path, kept, story = story_, locks = locks_, storyFailed = storyFailed_] {
     locks->Renew();
     const bool keptWritten = WriteKeptGame(path, kept);
-    if (keptWritten) WriteStoryFile(StoryPathBeside(path), story);
+    if (keptWritten && !WriteStoryFile(StoryPathBeside(path), story)) storyFailed->store(true);
     return keptWritten;
   }, true);
 }
@@ -249,6 +251,10 @@ void Match::PostDrop() {
 
 void Match::Stepped(Step step) {
   if (!s_.cardsReady || !s_.gameInProgress || keptReadOnly_) return;
+  if (!storyFailureSaid_ && storyFailed_->load()) {
+    storyFailureSaid_ = true;
+    voice_.StoryNotWritten();
+  }
   if (s_.cheaterMode) {
     PostDrop();
   } else {

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,6 +47,10 @@ class MatchVoice {
   // The kept match stays where it is: neither its file nor the settings
   // could be changed to make sure it comes back only once.
   virtual void KeptMatchStuck() = 0;
+  // The match's story could not be written beside its kept file (said once
+  // for the match): after a kill the review starts where the match is
+  // taken back.
+  virtual void StoryNotWritten() {}
   // There was no high-score table: a new one was made.
   virtual void HighScoreTableMade() = 0;
   // The high-score table could not be read, written or given this match.
@@ -238,6 +243,10 @@ class Match {
   bool keptReadOnly_ = false;
   // The game tells the match into it as it is played.
   MatchStory story_;
+  // Set by the writer when the story beside the kept file could not be
+  // written; said once for the match.
+  std::shared_ptr<std::atomic<bool>> storyFailed_ = std::make_shared<std::atomic<bool>>(false);
+  bool storyFailureSaid_ = false;
   // Plays the strong computer's cards; its choices depend on the position
   // alone.
   StrongPlayer strongComputer_;

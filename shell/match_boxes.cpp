@@ -62,6 +62,11 @@ void MatchBoxes::KeptMatchStuck() {
       QString::fromLatin1(RecordTextFor(s_.stringBase, RecordText::KeptMatchStuck)));
 }
 
+void MatchBoxes::StoryNotWritten() {
+  Box(QMessageBox::Warning,
+      QString::fromUtf8(RecordTextFor(s_.stringBase, RecordText::StoryNotWritten)));
+}
+
 void MatchBoxes::HighScoreTableMade() { Box(QMessageBox::Information, LoadText(s_, 55)); }
 
 void MatchBoxes::HighScoreFailure() {

@@ -22,6 +22,7 @@ class MatchBoxes : public MatchVoice {
   void RecordNotWritten() override;
   void KeptMatchBackOnce() override;
   void KeptMatchStuck() override;
+  void StoryNotWritten() override;
   void HighScoreTableMade() override;
   void HighScoreFailure() override;
   void HighScoresBeaten(int target, const std::array<bool, 4>& beaten) override;
