@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <random>
 
 #include "records/codepage.h"
@@ -28,6 +29,11 @@ namespace {
 // does not hold it.
 constexpr int kCloseWaitMs = 600;
 constexpr int kRecordLockWaitMs = 2000;
+// How long the window waits for file work whose outcome it tells (the
+// record's count, the high scores): on a disk that answers, the outcome is
+// told at once, as it always was; past this, as soon as it is known, and
+// the window goes on meanwhile.
+constexpr int kAnswerWaitMs = 300;
 // The kept-match slots a start looks through.
 constexpr int kSlots = 64;
 }  // namespace
@@ -41,6 +47,8 @@ Match::Match(GameState& state, Screen& screen, const QString& dataDir, MatchVoic
       locks_(std::make_shared<FolderLocks>(QFile::encodeName(dataDir).toStdString())) {
   game_.SetStepListener([this](Step step) { Stepped(step); });
   game_.SetStory(&story_);
+  tellTimer_.setInterval(50);
+  QObject::connect(&tellTimer_, &QTimer::timeout, [this] { TellReady(); });
 }
 
 void Match::ReadChosenOpponent() { chosenOpponent_ = LoadOpponentSetting(); }
@@ -223,6 +231,7 @@ KeptMatch Match::KeptOfState(Step step) const {
 }
 
 void Match::PostKeep(Step step) {
+  LeaveSlotToItsCount();
   ChooseSlot();
   const KeptMatch kept = KeptOfState(step);
   // Only what the next start would take back is kept.
@@ -232,7 +241,9 @@ void Match::PostKeep(Step step) {
   // timing stays as it was, and a story that missed the last step is
   // refused at the taking back (StoryFits) rather than misread.
   // The slot stays this copy's even when its lock file was taken away.
-  writer_.Post([path, kept, story = story_, locks = locks_, storyFailed = storyFailed_] {
+  writer_.Post([path, kept, story = story_, locks = locks_, storyFailed = storyFailed_,
+                left = leftToCount_] {
+    if (left->load()) return false;
     locks->Renew();
     const bool keptWritten = WriteKeptGame(path, kept);
     if (keptWritten && !WriteStoryFile(StoryPathBeside(path), story)) storyFailed->store(true);
@@ -241,9 +252,11 @@ void Match::PostKeep(Step step) {
 }
 
 void Match::PostDrop() {
+  LeaveSlotToItsCount();
   if (slot_ == 0 || keptReadOnly_) return;
   const QString path = SlotPath();
-  writer_.Post([path] {
+  writer_.Post([path, left = leftToCount_] {
+    if (left->load()) return false;
     RemoveStoryFile(StoryPathBeside(path));
     return MarkKeptGameTaken(path);
   }, false);
@@ -285,12 +298,13 @@ void Match::Keep() {
   const bool wanted = keeping && !CheckRecordToResume(kept.record);
   auto written = std::make_shared<std::atomic<bool>>(false);
   if (wanted) {
+    LeaveSlotToItsCount();
     ChooseSlot();
     // The last word, after whatever is still on its way, and on the
     // writer's thread: a disk that does not answer holds the close no
     // longer than its wait.
-    writer_.Post([path = SlotPath(), kept, story = story_, written] {
-      if (!WriteKeptGame(path, kept)) return false;
+    writer_.Post([path = SlotPath(), kept, story = story_, written, left = leftToCount_] {
+      if (left->load() || !WriteKeptGame(path, kept)) return false;
       written->store(true);
       WriteStoryFile(StoryPathBeside(path), story);
       return true;
@@ -418,90 +432,143 @@ std::string Match::RecordOpponent() const {
   return opponent() == Opponent::Strong ? kStrongOpponent : kStandardOpponent;
 }
 
-void Match::FinishMatch() {
-  if (!s_.cheaterMode) {
-    const bool won = s_.playerTotal > s_.computerTotal;
-    const bool lost = s_.playerTotal < s_.computerTotal;
-    const MatchEnding ending = won ? MatchEnding::Won : lost ? MatchEnding::Lost : MatchEnding::Even;
-    if (!CountInRecord(ending)) {
-      // The count waits in the kept file, which a later start writes to
-      // the record once it can.
-      PostUncounted(won ? "won" : lost ? "lost" : "even");
-      return;
+namespace {
+
+struct CountOutcome {
+  bool written = false;
+  QString setAsideAs;
+};
+
+// Counts the match in the record file, read, changed and written under the
+// record's lock, so that two copies counting at once both count. A record
+// that cannot be read or written stays as it was: the match is not counted.
+CountOutcome CountInRecordFile(FolderLocks& locks, const QString& path, const std::string& opponent,
+                               std::int32_t target, MatchEnding ending, const std::string& matchId) {
+  // Another copy holds the lock for a few milliseconds; one that holds it
+  // longer is stuck, and the count goes ahead without it.
+  const bool locked = locks.LockRecord(kRecordLockWaitMs);
+  const OpenedRecord opened = OpenRecordFile(path);
+  CountOutcome outcome;
+  outcome.setAsideAs = opened.setAsideAs;
+  if (opened.record) {
+    PlayerRecord record = *opened.record;
+    outcome.written = WasCounted(record, matchId);
+    if (!outcome.written) {
+      CountMatch(record, opponent, target, ending);
+      NoteCountedMatch(record, matchId);
+      outcome.written = WriteRecordFile(path, record);
     }
   }
-  // Counted first: a kill in between leaves a kept match the record names
-  // as counted, which no start takes back.
-  PostDrop();
+  if (locked) locks.UnlockRecord();
+  return outcome;
 }
 
-void Match::PostUncounted(const std::string& ending) {
-  if (keptReadOnly_) return;
-  ChooseSlot();
-  KeptMatch kept = KeptOfState(Step::InPlay);
-  kept.uncounted = ending;
-  writer_.Post([path = SlotPath(), kept] {
-    RemoveStoryFile(StoryPathBeside(path));
-    return WriteKeptGame(path, kept);
+}  // namespace
+
+void Match::WorkThenTell(std::function<std::function<void()>()> work) {
+  auto told = std::make_shared<Told>();
+  writer_.Post([work = std::move(work), told] {
+    std::function<void()> tell = work();
+    std::lock_guard<std::mutex> hold(told->mutex);
+    told->tell = std::move(tell);
+    told->done = true;
+    return true;
   }, false);
-  // The slot is left to its count: this copy's next match is kept in
-  // another, and a copy that starts may count it.
+  pending_.push_back(told);
+  writer_.WaitIdle(kAnswerWaitMs);
+  TellReady();
+  if (!pending_.empty() && !tellTimer_.isActive()) tellTimer_.start();
+}
+
+void Match::TellReady() {
+  // A box a tell opens runs the event loop, and the timer with it: the
+  // next tell waits for this one.
+  if (telling_) return;
+  telling_ = true;
+  while (!pending_.empty()) {
+    std::function<void()> tell;
+    {
+      std::lock_guard<std::mutex> hold(pending_.front()->mutex);
+      if (!pending_.front()->done) break;
+      tell = std::move(pending_.front()->tell);
+    }
+    pending_.pop_front();
+    if (tell) tell();
+  }
+  telling_ = false;
+  if (pending_.empty()) tellTimer_.stop();
+}
+
+void Match::TellCount(const QString& setAsideAs, bool written) {
+  if (!setAsideAs.isEmpty()) voice_.RecordSetAside(QFileInfo(setAsideAs).fileName());
+  if (!written) voice_.RecordNotWritten();
+}
+
+void Match::LeaveSlotToItsCount() {
+  if (!leftToCount_->load()) return;
+  // The slot's file waits to be counted: this copy's next match is kept in
+  // another, and a copy that starts may count it. Jobs still on their way
+  // to the slot see its flag and leave it be.
   locks_->ReleaseSlot(slot_);
   avoidSlot_ = slot_;
   slot_ = 0;
+  leftToCount_ = std::make_shared<std::atomic<bool>>(false);
+}
+
+void Match::FinishMatch() {
+  LeaveSlotToItsCount();
+  if (s_.cheaterMode) {
+    PostDrop();
+    return;
+  }
+  const bool won = s_.playerTotal > s_.computerTotal;
+  const bool lost = s_.playerTotal < s_.computerTotal;
+  const MatchEnding ending = won ? MatchEnding::Won : lost ? MatchEnding::Lost : MatchEnding::Even;
+  // Counted first: a kill in between leaves a kept match the record names
+  // as counted, which no start takes back. A count that cannot be written
+  // waits in the kept file, which a later start writes to the record once
+  // it can.
+  const bool keptHere = slot_ != 0 && !keptReadOnly_;
+  KeptMatch uncounted = KeptOfState(Step::InPlay);
+  uncounted.uncounted = won ? "won" : lost ? "lost" : "even";
+  WorkThenTell([locks = locks_, path = recordPath(), opponent = RecordOpponent(),
+                target = s_.chosenTarget, ending, matchId = matchId_, keptHere, slotPath = SlotPath(),
+                uncounted, left = leftToCount_, this]() -> std::function<void()> {
+    const CountOutcome outcome = CountInRecordFile(*locks, path, opponent, target, ending, matchId);
+    if (keptHere && !left->load()) {
+      RemoveStoryFile(StoryPathBeside(slotPath));
+      if (outcome.written) {
+        MarkKeptGameTaken(slotPath);
+      } else if (WriteKeptGame(slotPath, uncounted)) {
+        left->store(true);
+      }
+    }
+    return [this, outcome] {
+      TellCount(outcome.setAsideAs, outcome.written);
+      LeaveSlotToItsCount();
+    };
+  });
 }
 
 bool Match::CountLeftOver(const KeptMatch& kept) {
-  const bool locked = locks_->LockRecord(kRecordLockWaitMs);
-  const QString path = recordPath();
-  const OpenedRecord opened = OpenRecordFile(path);
-  if (!opened.setAsideAs.isEmpty()) voice_.RecordSetAside(QFileInfo(opened.setAsideAs).fileName());
-  bool written = false;
-  if (opened.record) {
-    PlayerRecord record = *opened.record;
-    written = WasCounted(record, kept.matchId);
-    if (!written) {
-      const MatchEnding ending = kept.uncounted == "won"    ? MatchEnding::Won
-                                 : kept.uncounted == "lost" ? MatchEnding::Lost
-                                                            : MatchEnding::Even;
-      CountMatch(record, kept.opponent == kStrongOpponent ? kStrongOpponent : kStandardOpponent,
-                 kept.record.chosenTarget, ending);
-      NoteCountedMatch(record, kept.matchId);
-      written = WriteRecordFile(path, record);
-    }
-  }
-  if (locked) locks_->UnlockRecord();
-  return written;
+  const MatchEnding ending = kept.uncounted == "won"    ? MatchEnding::Won
+                             : kept.uncounted == "lost" ? MatchEnding::Lost
+                                                        : MatchEnding::Even;
+  const CountOutcome outcome =
+      CountInRecordFile(*locks_, recordPath(), kept.opponent == kStrongOpponent ? kStrongOpponent : kStandardOpponent,
+                        kept.record.chosenTarget, ending, kept.matchId);
+  if (!outcome.setAsideAs.isEmpty()) voice_.RecordSetAside(QFileInfo(outcome.setAsideAs).fileName());
+  return outcome.written;
 }
 
 void Match::CountGivenUpMatch() {
   if (!underWay() || s_.cheaterMode || !AnyCardPlayed(s_)) return;
-  CountInRecord(MatchEnding::GivenUp);
-}
-
-// Read, changed and written under the record's lock, so that two copies
-// counting at once both count. A record that cannot be read or written
-// stays as it was: the match is not counted, and the player is told.
-bool Match::CountInRecord(MatchEnding ending) {
-  // Another copy holds the lock for a few milliseconds; one that holds it
-  // longer is stuck, and the count goes ahead without it.
-  const bool locked = locks_->LockRecord(kRecordLockWaitMs);
-  const QString path = recordPath();
-  const OpenedRecord opened = OpenRecordFile(path);
-  if (!opened.setAsideAs.isEmpty()) voice_.RecordSetAside(QFileInfo(opened.setAsideAs).fileName());
-  bool written = false;
-  if (opened.record) {
-    PlayerRecord record = *opened.record;
-    written = WasCounted(record, matchId_);
-    if (!written) {
-      CountMatch(record, RecordOpponent(), s_.chosenTarget, ending);
-      NoteCountedMatch(record, matchId_);
-      written = WriteRecordFile(path, record);
-    }
-  }
-  if (locked) locks_->UnlockRecord();
-  if (!written) voice_.RecordNotWritten();
-  return written;
+  WorkThenTell([locks = locks_, path = recordPath(), opponent = RecordOpponent(),
+                target = s_.chosenTarget, matchId = matchId_, this]() -> std::function<void()> {
+    const CountOutcome outcome =
+        CountInRecordFile(*locks, path, opponent, target, MatchEnding::GivenUp, matchId);
+    return [this, outcome] { TellCount(outcome.setAsideAs, outcome.written); };
+  });
 }
 
 void Match::UpdateHighScores() {
@@ -511,38 +578,48 @@ void Match::UpdateHighScores() {
   // A match begun at another target, or one no game could have played (both
   // only from an edited saved game), has no place in the table.
   const bool fileable = targetIndex != 0 && IsPossibleMatch(match);
-  if (hurried_) {
-    // The window closed during the move that ended the match: the match is
-    // filed all the same, without a word.
-    std::optional<HighScoreTable> table =
-        QFileInfo::exists(path) ? ReadHighScoreFile(path) : DefaultHighScores();
-    if (!fileable || !table) return;
-    ApplyMatch(*table, targetIndex, match);
-    WriteHighScoreFile(path, *table);
-    return;
-  }
-  // A missing table is made first, with the default records.
-  if (!QFileInfo::exists(path)) {
-    if (!WriteHighScoreFile(path, DefaultHighScores())) {
-      voice_.HighScoreFailure();
-      return;
+  // The window closed during the move that ended the match: the match is
+  // filed all the same, without a word.
+  const bool quiet = hurried_;
+  const int target = s_.chosenTarget;
+  WorkThenTell([path, targetIndex, match, fileable, quiet, target, this]() -> std::function<void()> {
+    if (quiet) {
+      std::optional<HighScoreTable> table =
+          QFileInfo::exists(path) ? ReadHighScoreFile(path) : DefaultHighScores();
+      if (fileable && table) {
+        ApplyMatch(*table, targetIndex, match);
+        WriteHighScoreFile(path, *table);
+      }
+      return nullptr;
     }
-    voice_.HighScoreTableMade();
-  }
-  std::optional<HighScoreTable> table = ReadHighScoreFile(path);
-  if (!table || !fileable) {
-    voice_.HighScoreFailure();
-    return;
-  }
-  const std::array<bool, 4> beaten = ApplyMatch(*table, targetIndex, match);
-  // The whole file is written back even when nothing changed.
-  if (!WriteHighScoreFile(path, *table)) {
-    voice_.HighScoreFailure();
-    return;
-  }
-  bool anyBeaten = false;
-  for (bool b : beaten) anyBeaten = anyBeaten || b;
-  if (anyBeaten) voice_.HighScoresBeaten(s_.chosenTarget, beaten);
+    // A missing table is made first, with the default records; the whole
+    // file is written back even when nothing changed.
+    bool made = false;
+    bool failed = false;
+    std::array<bool, 4> beaten{};
+    if (!QFileInfo::exists(path)) {
+      failed = !WriteHighScoreFile(path, DefaultHighScores());
+      made = !failed;
+    }
+    if (!failed) {
+      std::optional<HighScoreTable> table = ReadHighScoreFile(path);
+      failed = !table || !fileable;
+      if (!failed) {
+        beaten = ApplyMatch(*table, targetIndex, match);
+        failed = !WriteHighScoreFile(path, *table);
+      }
+    }
+    return [this, made, failed, beaten, target] {
+      if (made) voice_.HighScoreTableMade();
+      if (failed) {
+        voice_.HighScoreFailure();
+        return;
+      }
+      bool anyBeaten = false;
+      for (bool b : beaten) anyBeaten = anyBeaten || b;
+      if (anyBeaten) voice_.HighScoresBeaten(target, beaten);
+    };
+  });
 }
 
 }  // namespace quonder

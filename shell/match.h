@@ -6,10 +6,14 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTimer>
 
 #include <array>
 #include <atomic>
+#include <deque>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -210,13 +214,18 @@ class Match {
   // Counts the match being left as given up, when a card of it has been
   // played outside cheater mode.
   void CountGivenUpMatch();
-  // True when the count is in the record (or was already).
-  bool CountInRecord(MatchEnding ending);
-  // The finished match, kept with its count ("uncounted"), for a later
-  // start to count.
-  void PostUncounted(const std::string& ending);
   // Counts the finished match a kept file holds; true when the record has it.
   bool CountLeftOver(const KeptMatch& kept);
+  // File work whose outcome the player is told: done on the writer's
+  // thread, in order with the kept file; `work` returns what tells its
+  // outcome, which runs on this thread once it is known (at once on a disk
+  // that answers within kAnswerWaitMs), in the order asked.
+  void WorkThenTell(std::function<std::function<void()>()> work);
+  void TellReady();
+  void TellCount(const QString& setAsideAs, bool written);
+  // The slot's file was left to wait for its count: from here on this copy
+  // keeps its matches in another slot.
+  void LeaveSlotToItsCount();
 
   GameState& s_;
   QString dataDir_;
@@ -237,6 +246,18 @@ class Match {
   // A slot whose file waits to be counted: this copy keeps its match in
   // another.
   int avoidSlot_ = 0;
+  // Set by the writer once the slot's file holds a count that waits; every
+  // job for the slot leaves it be from then on.
+  std::shared_ptr<std::atomic<bool>> leftToCount_ = std::make_shared<std::atomic<bool>>(false);
+  // Outcomes still to be told, in order.
+  struct Told {
+    std::mutex mutex;
+    bool done = false;
+    std::function<void()> tell;
+  };
+  std::deque<std::shared_ptr<Told>> pending_;
+  QTimer tellTimer_;
+  bool telling_ = false;
   // The kept file is written here, in order, off the window's thread.
   BackgroundWriter writer_;
   // The kept file could not be written over when it was taken back.
