@@ -1,6 +1,10 @@
 #include <QApplication>
 #include <QSessionManager>
 
+#include <cstdio>
+
+#include <unistd.h>
+
 #include "engine/game_state.h"
 #include "shell/data_folder.h"
 #include "shell/deferred_icon_style.h"
@@ -38,5 +42,13 @@ int main(int argc, char* argv[]) {
   // Only now: a message box of the start-up, over no window yet, is not
   // what a close would close.
   ends.Listen();
-  return QApplication::exec();
+  const int status = QApplication::exec();
+  // A write still under way at the exit is held by a disk that does not
+  // answer: closing the game's files there would hold the exit with it, so
+  // the process ends as it stands (what it writes is whole or not at all).
+  if (!window.match().WaitForKeptFile(0)) {
+    std::fflush(nullptr);
+    ::_exit(status);
+  }
+  return status;
 }

@@ -458,7 +458,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
       return false;
     }
     return true;
-  }, 300);
+  }, 200);
   event->accept();
   // Whatever still holds the process (a disk that does not answer) holds
   // it no longer than a second from here.

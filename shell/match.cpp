@@ -27,7 +27,7 @@ namespace {
 // another copy's hold on the record.
 // A close is over within a second: a disk that has not answered by then
 // does not hold it.
-constexpr int kCloseWaitMs = 600;
+constexpr int kCloseWaitMs = 450;
 constexpr int kRecordLockWaitMs = 2000;
 // How long the window waits for file work whose outcome it tells (the
 // record's count, the high scores): on a disk that answers, the outcome is
@@ -312,7 +312,11 @@ void Match::Keep() {
   }
   const bool landed = writer_.WaitIdle(kCloseWaitMs);
   if (!wanted) return;
-  if (!landed || !written->load()) {
+  if (!landed) {
+    voice_.MatchNotKeptInTime();
+    return;
+  }
+  if (!written->load()) {
     voice_.MatchNotKept();
     return;
   }

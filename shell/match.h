@@ -42,6 +42,10 @@ class MatchVoice {
   virtual void RecordSetAside(const QString& fileName) = 0;
   // The match could not be kept over the close.
   virtual void MatchNotKept() = 0;
+  // The close could wait no longer for the match to be kept (a disk that
+  // does not answer): as good as not kept, but the window is going, so it
+  // is told at the next start.
+  virtual void MatchNotKeptInTime() { MatchNotKept(); }
   // The match just counted could not be written to the record (said once
   // for the match).
   virtual void RecordNotWritten() = 0;

@@ -46,6 +46,13 @@ void MatchBoxes::MatchNotKept() {
       QString::fromLatin1(RecordTextFor(s_.stringBase, RecordText::MatchNotKept)));
 }
 
+void MatchBoxes::MatchNotKeptInTime() {
+  const bool silent = silent_;
+  silent_ = true;
+  MatchNotKept();
+  silent_ = silent;
+}
+
 void MatchBoxes::RecordNotWritten() {
   const QString fileName = QFileInfo(RecordFilePath(dataDir_)).fileName();
   Box(QMessageBox::Warning,

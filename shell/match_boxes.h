@@ -19,6 +19,7 @@ class MatchBoxes : public MatchVoice {
 
   void RecordSetAside(const QString& fileName) override;
   void MatchNotKept() override;
+  void MatchNotKeptInTime() override;
   void RecordNotWritten() override;
   void KeptMatchBackOnce() override;
   void KeptMatchStuck() override;
