@@ -22,7 +22,7 @@ bool IsOpponentName(const std::string& name) { return name == "standard" || name
 }  // namespace
 
 bool IsUncountedEnding(const std::string& word) {
-  return word == "won" || word == "lost" || word == "even";
+  return word == "won" || word == "lost" || word == "even" || word == "given-up";
 }
 
 bool IsMatchId(const std::string& id) {

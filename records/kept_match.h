@@ -16,9 +16,10 @@
 //   scored; "round over": the round is scored, its notice not yet shown.
 //   Without either, a record with every card played holds a finished
 //   match.
-// - "uncounted won" (or lost, even): the match is over, and its count could
-//   not be written to the record when it ended; the next start that can
-//   writes it, once, and takes the file away. Nothing of it is played on.
+// - "uncounted won" (or lost, even, given-up): the match is over, or was
+//   left, and its count could not be written to the record then; the next
+//   start that can writes it, once, and takes the file away. Nothing of it
+//   is played on.
 // Each line is optional; unknown lines are skipped. A file of an earlier
 // game holds the record alone.
 #pragma once
@@ -38,8 +39,8 @@ struct KeptMatch {
   std::string opponent;  // empty when the file does not say
   std::string matchId;   // empty when the file does not say
   Step step = Step::InPlay;
-  // "won", "lost" or "even" for a finished match whose count waits; empty
-  // otherwise.
+  // "won", "lost", "even" or "given-up" for a match over (or left) whose
+  // count waits; empty otherwise.
   std::string uncounted;
 };
 

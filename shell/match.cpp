@@ -555,9 +555,10 @@ void Match::FinishMatch() {
 }
 
 bool Match::CountLeftOver(const KeptMatch& kept) {
-  const MatchEnding ending = kept.uncounted == "won"    ? MatchEnding::Won
-                             : kept.uncounted == "lost" ? MatchEnding::Lost
-                                                        : MatchEnding::Even;
+  const MatchEnding ending = kept.uncounted == "won"        ? MatchEnding::Won
+                             : kept.uncounted == "lost"     ? MatchEnding::Lost
+                             : kept.uncounted == "given-up" ? MatchEnding::GivenUp
+                                                            : MatchEnding::Even;
   const CountOutcome outcome =
       CountInRecordFile(*locks_, recordPath(), kept.opponent == kStrongOpponent ? kStrongOpponent : kStandardOpponent,
                         kept.record.chosenTarget, ending, kept.matchId);
@@ -567,11 +568,25 @@ bool Match::CountLeftOver(const KeptMatch& kept) {
 
 void Match::CountGivenUpMatch() {
   if (!underWay() || s_.cheaterMode || !AnyCardPlayed(s_)) return;
+  LeaveSlotToItsCount();
+  // A count that cannot be written waits in the match's kept file, as a
+  // finished match's does; the next match is kept in another slot.
+  const bool keptHere = slot_ != 0 && !keptReadOnly_;
+  KeptMatch uncounted = KeptOfState(Step::InPlay);
+  uncounted.uncounted = "given-up";
   WorkThenTell([locks = locks_, path = recordPath(), opponent = RecordOpponent(),
-                target = s_.chosenTarget, matchId = matchId_, this]() -> std::function<void()> {
+                target = s_.chosenTarget, matchId = matchId_, keptHere, slotPath = SlotPath(),
+                uncounted, left = leftToCount_, this]() -> std::function<void()> {
     const CountOutcome outcome =
         CountInRecordFile(*locks, path, opponent, target, MatchEnding::GivenUp, matchId);
-    return [this, outcome] { TellCount(outcome.setAsideAs, outcome.written); };
+    if (!outcome.written && keptHere && !left->load() && WriteKeptGame(slotPath, uncounted)) {
+      RemoveStoryFile(StoryPathBeside(slotPath));
+      left->store(true);
+    }
+    return [this, outcome] {
+      TellCount(outcome.setAsideAs, outcome.written);
+      LeaveSlotToItsCount();
+    };
   });
 }
 

@@ -171,6 +171,31 @@ TEST(FullDisk, NeitherTheKeptMatchNorItsCountIsLost) {
         << ReadWhole(folder.filePath(QStringLiteral("Record.txt"))).toStdString();
     EXPECT_FALSE(QFile::exists(kept));
   }
+
+  // A match left for a new one on a full disk: its given-up count waits in
+  // its kept file too, and the new match is kept apart from it.
+  killed([&](MainWindow& window, GameState&) {
+    Controls(window).newGameAction->trigger();
+    QTest::keyClick(Controls(window).surface, Qt::Key_1);
+    ASSERT_TRUE(window.match().WaitForKeptFile(30000));
+    ASSERT_TRUE(FillDisk(data, 0));
+    hand.texts.clear();
+    hand.answers = {QMessageBox::Yes};
+    Controls(window).newGameAction->trigger();
+    QTest::keyClick(Controls(window).surface, Qt::Key_1);
+  });
+  EXPECT_EQ(hand.texts.filter(QStringLiteral("could not be counted")).size(), 1)
+      << hand.texts.join(" | ").toStdString();
+  EXPECT_TRUE(ReadWhole(kept).contains("\nuncounted given-up\n")) << "the given-up count was not kept";
+  ASSERT_TRUE(QFile::remove(filler));
+  // Counted once; the new match, kept in the second slot once the story's
+  // room came free, may come back beside it.
+  for (int start = 0; start < 2; ++start) {
+    killed([](MainWindow&, GameState&) {});
+    EXPECT_EQ(ReadWhole(folder.filePath(QStringLiteral("Record.txt"))).count("\nstandard all 1 1 0 0 1 0 1\n"), 1)
+        << ReadWhole(folder.filePath(QStringLiteral("Record.txt"))).toStdString();
+    EXPECT_FALSE(ReadWhole(kept).contains("uncounted"));
+  }
 }
 
 }  // namespace
