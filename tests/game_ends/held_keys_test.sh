@@ -91,6 +91,26 @@ for desktop in "no window manager" openbox; do
   done
 done
 
+# 3. A box of the ending: the kept file cannot be written (a folder in its
+#    place), so the close would say "could not be kept". SIGTERM ends the
+#    game all the same, and the next start says it instead.
+for desktop in "no window manager" openbox; do
+  [ "$desktop" = openbox ] || { [ -z "$wm_pid" ] || kill "$wm_pid"; wm_pid=''; }
+  [ "$desktop" = "no window manager" ] || start_openbox
+  rm -rf "$game"/KeptGame*
+  start_game
+  new_match
+  play_until_player_holds 4
+  rm -f "$game/KeptGame.qnd"
+  mkdir "$game/KeptGame.qnd"
+  end_now TERM "$desktop, the kept file a folder"
+  start_game_answering
+  [ -n "$told" ] || fail "$desktop: the start after the end did not say the match could not be kept"
+  echo "$desktop: the next start said: $told"
+  close_game "$game_pid" "$window"
+  rm -rf "$game"/KeptGame*
+done
+
 sorted=$(printf '%s\n' "${times_ms[@]}" | sort -n)
 echo "from the end asked to the exit, over ${#times_ms[@]} ends: median" \
   "$(sed -n "$(((${#times_ms[@]} + 1) / 2))p" <<<"$sorted") ms, max $(tail -1 <<<"$sorted") ms"

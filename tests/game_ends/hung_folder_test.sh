@@ -38,29 +38,7 @@ printf '"5000"\r\n"54"\r\n"Player"\r\n"Engleski"\r\n' >"$XDG_DATA_HOME/Quonder/Q
 # The helpers read the kept files in the data folder.
 game=$XDG_DATA_HOME/Quonder
 
-# Starts the game; a box it shows before its window (what the last end
-# could not tell) is answered, and its title noted in `told`.
-start_here() {
-  (cd "$ro" && exec ./quonder) >>"$work/game.log" 2>&1 &
-  game_pid=$!
-  game_pids+=("$game_pid")
-  told='' window=''
-  for _ in $(seq 1 300); do
-    window=$(xdotool search --all --onlyvisible --pid "$game_pid" --name '^Quonder - Kvip' 2>/dev/null | head -1 || true)
-    [ -z "$window" ] || return 0
-    local box
-    box=$(xdotool search --all --onlyvisible --pid "$game_pid" --classname '^quonder$' 2>/dev/null | head -1 || true)
-    if [ -n "$box" ]; then
-      told+="$(xdotool getwindowname "$box" 2>/dev/null || true);"
-      xdotool windowfocus --sync "$box" 2>/dev/null || true
-      xdotool key Return 2>/dev/null || true
-      sleep 0.3
-    fi
-    kill -0 "$game_pid" 2>/dev/null || fail "the game ended at its start"
-    sleep 0.1
-  done
-  fail "the game's window did not appear"
-}
+start_here() { start_game_answering "$ro"; }
 
 # Ctrl+G opens the statistics window, which must be mapped within half a
 # second; Escape closes it again.
