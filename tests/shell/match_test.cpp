@@ -294,7 +294,11 @@ TEST(KeptMatch, ComesBackOnceAndCountsOnceWhateverTheFolderAllows) {
         EXPECT_TRUE(QFileInfo(kept).isSymLink()) << "a link stays a link";
         EXPECT_EQ(ReadWhole(target), QByteArray(kKeptGameTaken));
         break;
-      case Place::ReadOnlyFolder: EXPECT_EQ(ReadWhole(kept), QByteArray(kKeptGameTaken)); break;
+      case Place::ReadOnlyFolder:
+        // The given-up count the folder could not take waits in the kept
+        // file, written over in place, for a start that can write it.
+        EXPECT_TRUE(ReadWhole(kept).endsWith("\nuncounted given-up\n"));
+        break;
       case Place::ReadOnlyBoth:
       case Place::ReadOnlyEverything: EXPECT_EQ(ReadWhole(kept), keptBytes); break;
     }
