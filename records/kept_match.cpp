@@ -10,6 +10,7 @@ constexpr char kOpponent[] = "opponent ";
 constexpr char kMatch[] = "match ";
 constexpr char kRoundEnding[] = "round ending";
 constexpr char kRoundOver[] = "round over";
+constexpr char kUncounted[] = "uncounted ";
 constexpr std::size_t kMatchIdDigits = 16;
 
 bool StartsWith(const std::string& line, const char* prefix) {
@@ -19,6 +20,10 @@ bool StartsWith(const std::string& line, const char* prefix) {
 bool IsOpponentName(const std::string& name) { return name == "standard" || name == "strong"; }
 
 }  // namespace
+
+bool IsUncountedEnding(const std::string& word) {
+  return word == "won" || word == "lost" || word == "even" || word == "given-up";
+}
 
 bool IsMatchId(const std::string& id) {
   if (id.size() != kMatchIdDigits) return false;
@@ -37,6 +42,7 @@ std::string EncodeKeptMatch(const KeptMatch& kept) {
   if (IsMatchId(kept.matchId)) bytes += kMatch + kept.matchId + '\n';
   if (kept.step == Step::RoundEnding) bytes += std::string(kRoundEnding) + '\n';
   if (kept.step == Step::RoundScored) bytes += std::string(kRoundOver) + '\n';
+  if (IsUncountedEnding(kept.uncounted)) bytes += kUncounted + kept.uncounted + '\n';
   return bytes;
 }
 
@@ -69,6 +75,9 @@ std::optional<KeptMatch> DecodeKeptMatch(const std::uint8_t* data, std::size_t s
       kept.step = Step::RoundEnding;
     } else if (line == kRoundOver) {
       kept.step = Step::RoundScored;
+    } else if (StartsWith(line, kUncounted)) {
+      const std::string word = line.substr(std::char_traits<char>::length(kUncounted));
+      if (IsUncountedEnding(word)) kept.uncounted = word;
     }
   }
   return kept;

@@ -16,6 +16,10 @@
 //   scored; "round over": the round is scored, its notice not yet shown.
 //   Without either, a record with every card played holds a finished
 //   match.
+// - "uncounted won" (or lost, even, given-up): the match is over, or was
+//   left, and its count could not be written to the record then; the next
+//   start that can writes it, once, and takes the file away. Nothing of it
+//   is played on.
 // Each line is optional; unknown lines are skipped. A file of an earlier
 // game holds the record alone.
 #pragma once
@@ -35,7 +39,13 @@ struct KeptMatch {
   std::string opponent;  // empty when the file does not say
   std::string matchId;   // empty when the file does not say
   Step step = Step::InPlay;
+  // "won", "lost", "even" or "given-up" for a match over (or left) whose
+  // count waits; empty otherwise.
+  std::string uncounted;
 };
+
+// Whether the word names the end of a finished match as "uncounted" keeps it.
+bool IsUncountedEnding(const std::string& word);
 
 std::string EncodeKeptMatch(const KeptMatch& kept);
 // The kept match in the bytes; nullopt when they hold no whole record.

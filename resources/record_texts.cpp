@@ -13,7 +13,8 @@ struct Pair {
 };
 
 // In the order of RecordText; the Serbian written as the string table
-// writes it, Latin letters without diacritics.
+// writes it, Latin letters without diacritics, except in the texts added
+// later, which are UTF-8 with their diacritics (read with fromUtf8).
 constexpr Pair kTexts[] = {
     {"&Record", "&Ucinak"},
     {"Record", "Ucinak"},
@@ -56,9 +57,13 @@ constexpr Pair kTexts[] = {
      "counted until the file can be read.",
      "Datoteka sa ucinkom \"%1\" ne moze biti procitana. Ovaj prozor ne prikazuje rezultate, a "
      "partije se ne upisuju u ucinak dok se datoteka ne bude mogla procitati."},
+    {"The story of this match could not be written to the disk. Should the game end without a "
+     "close, the review will start from where the match is taken back.",
+     "Tok ove partije nije mogao biti upisan na disk. Ako se igra prekine bez zatvaranja, "
+     "pregled će početi od mjesta na kojem je partija vraćena."},
 };
 static_assert(sizeof(kTexts) / sizeof(kTexts[0]) ==
-              static_cast<std::size_t>(RecordText::RecordUnreadable) + 1);
+              static_cast<std::size_t>(RecordText::StoryNotWritten) + 1);
 
 }  // namespace
 

@@ -31,6 +31,7 @@ enum class RecordText {
   KeptMatchStuck,    // not restored: its file can be neither changed nor remembered
   RecordNotWritten,  // "%1": the record file a finished match could not be counted in
   RecordUnreadable,  // "%1": the record file there that cannot be read, in the window
+  StoryNotWritten,   // the match's story could not be written beside the kept match (UTF-8)
 };
 
 // The text in the language of stringBase (200 Serbian, else English).

@@ -2,11 +2,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QList>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 #include "shell/main_window.h"
+#include "shell/match_boxes.h"
 #include "table/frame_wait.h"
 #include "table/target_dialog.h"
 
@@ -41,15 +44,48 @@ void LeaveModal(QWidget& modal) {
   }
 }
 
+// Once the game has begun to end, a modal window that still opens (one that
+// what was left open goes on to open) is left as soon as it shows, as the
+// end left those open before it.
+class EndGuard : public QObject {
+ public:
+  explicit EndGuard(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
+  ~EndGuard() override { qApp->removeEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
+    auto* window = static_cast<QWidget*>(watched);
+    if (!window->isWindow() || !window->isModal()) return false;
+    const QPointer<QWidget> opened(window);
+    QTimer::singleShot(0, window, [opened] {
+      if (opened && opened->isVisible()) LeaveModal(*opened);
+    });
+    return false;
+  }
+};
+
 }  // namespace
 
+void MainWindow::BeginEnd() {
+  if (ending_) return;
+  ending_ = true;
+  DropHeldInput(true);
+  // Nothing is told in a box now: what still matters is told at the next
+  // start.
+  boxes_->Silence();
+  match_->Hurry();
+  new EndGuard(this);
+  emit endBegun();
+}
+
 void MainWindow::EndAsClosed() {
-  // Closed already (a second signal, or the close box came first): nothing
-  // is left to end, and whatever runs on until the exit is left alone.
-  if (isHidden()) return;
+  BeginEnd();
   // A menu left open goes first, then the modal windows, the topmost
   // first: each one's event loop ends once the program is back in it, and
-  // whatever opened it goes on from there.
+  // whatever opened it goes on from there. Closed already (a second
+  // signal, or the close box came first), a window still open is left all
+  // the same, and the window is not closed again.
   QList<QPointer<QWidget>> left;
   while (QWidget* popup = QApplication::activePopupWidget()) {
     if (left.contains(popup)) break;
@@ -62,6 +98,7 @@ void MainWindow::EndAsClosed() {
     left.append(modal);
     LeaveModal(*modal);
   }
+  if (isHidden()) return;
   // As by the close box. Outside a move the match is kept and the settings
   // written now; during one, the move runs to its end at once and the
   // window closes after it.

@@ -1,6 +1,10 @@
 #include <QApplication>
 #include <QSessionManager>
 
+#include <cstdio>
+
+#include <unistd.h>
+
 #include "engine/game_state.h"
 #include "shell/data_folder.h"
 #include "shell/deferred_icon_style.h"
@@ -24,6 +28,9 @@ int main(int argc, char* argv[]) {
   quonder::MainWindow window(state, programDir,
                              quonder::ChooseDataFolder(programDir, quonder::UserDataFolder()));
   QObject::connect(&ends, &quonder::ProcessEnds::endAsked, &window, &quonder::MainWindow::EndAsClosed);
+  // An end from outside is over within a second, whatever holds it.
+  QObject::connect(&window, &quonder::MainWindow::endBegun, &window,
+                   [] { quonder::EndProcessWithin(900); });
 #ifndef QT_NO_SESSIONMANAGER
   // The desktop's session is ending or being saved: the match is kept, and
   // the session goes its way, neither cancelled nor asked about.
@@ -35,5 +42,13 @@ int main(int argc, char* argv[]) {
   // Only now: a message box of the start-up, over no window yet, is not
   // what a close would close.
   ends.Listen();
-  return QApplication::exec();
+  const int status = QApplication::exec();
+  // A write still under way at the exit is held by a disk that does not
+  // answer: closing the game's files there would hold the exit with it, so
+  // the process ends as it stands (what it writes is whole or not at all).
+  if (!window.match().WaitForKeptFile(0)) {
+    std::fflush(nullptr);
+    ::_exit(status);
+  }
+  return status;
 }

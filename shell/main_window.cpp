@@ -17,6 +17,7 @@
 #include "resources/pictures.h"
 #include "resources/record_texts.h"
 #include "resources/review_texts.h"
+#include "shell/close_request.h"
 #include "shell/debug_console.h"
 #include "shell/game_file_dialog.h"
 #include "shell/language.h"
@@ -63,9 +64,14 @@ MainWindow::MainWindow(GameState& state, const QString& programDir, const QStrin
   match_ = std::make_unique<Match>(s_, *screen_, dataDir_, *boxes_);
   fileDialog_ = std::make_unique<GameFileDialog>(this);
   screen_->SetSpokenGame(new SpokenGame(s_, *this));
+  // The window manager's close while a question is open ends the game too.
+  closeWatch_ = std::make_unique<BlockedCloseWatch>(
+      this, [](QWidget* window) { static_cast<MainWindow*>(window)->EndAsClosed(); });
 }
 
-MainWindow::~MainWindow() = default;
+// A window that closed dropped the input held for it; the next one (a test's)
+// starts afresh.
+MainWindow::~MainWindow() { DropHeldInput(false); }
 
 void MainWindow::BuildControls() {
   QWidget* client = MakeClientArea(this);
@@ -236,6 +242,8 @@ void MainWindow::Start() {
     ShowOpponent();
     RepaintTable();
   }
+  // What the last end, a signal's, had no window left to tell.
+  boxes_->TellUnsaid();
 
   adjustSize();
   setFixedSize(size());
@@ -422,9 +430,13 @@ void MainWindow::Exit() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  // Keys held back meanwhile (Ctrl+N pressed during the last move) would
+  // open a question once the move is over: the window is going.
+  DropHeldInput(true);
   if (busy_ > 0) {
     // A move is under way: it runs to its end at once, with no flight, wait,
-    // cue or notice, and the window closes as soon as it is done.
+    // cue, notice or box, and the window closes as soon as it is done.
+    boxes_->Silence();
     closePending_ = true;
     screen_->Hurry();
     match_->Hurry();
@@ -436,12 +448,21 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   // The review's window goes with the game's; a review still running stops.
   if (review_) review_->close();
   if (s_.cardsReady) cards_.Term();
-  // The window is gone: standard error is the one place left to say so.
-  if (const std::optional<QString> failure = settings_.SaveSettings(s_)) {
-    std::fprintf(stderr, "quonder: %s\n", failure->toLocal8Bit().constData());
-    std::fflush(stderr);
-  }
+  // The settings are written on the match's writer, after the kept file: a
+  // disk that does not answer holds the close for a moment only. The window
+  // is gone: standard error is the one place left to say what failed.
+  match_->WriteAtClose([store = settings_, state = s_] {
+    if (const std::optional<QString> failure = store.SaveSettings(state)) {
+      std::fprintf(stderr, "quonder: %s\n", failure->toLocal8Bit().constData());
+      std::fflush(stderr);
+      return false;
+    }
+    return true;
+  }, 200);
   event->accept();
+  // Whatever still holds the process (a disk that does not answer) holds
+  // it no longer than a second from here.
+  emit endBegun();
 }
 
 }  // namespace quonder

@@ -26,6 +26,7 @@ class QShortcut;
 
 namespace quonder {
 
+class BlockedCloseWatch;
 class DebugConsole;
 class GameFileDialog;
 class MatchBoxes;
@@ -90,6 +91,8 @@ class MainWindow : public QMainWindow {
   // A session manager asks the game to save: the match is kept as a close
   // would keep it, and play goes on.
   void KeepForSession();
+  // Whether the game has begun to end from outside.
+  bool ending() const { return ending_; }
 
   Match& match() { return *match_; }
   GameState& state() { return s_; }
@@ -107,6 +110,12 @@ class MainWindow : public QMainWindow {
 
   // Starts the help viewer; tests put their own in place of the real one.
   ProgramLauncher helpLauncher;
+
+ signals:
+  // An end from outside has begun, or the window has closed: from here on
+  // nothing waits for the player, and the program is to be gone within a
+  // second.
+  void endBegun();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -127,6 +136,10 @@ class MainWindow : public QMainWindow {
   std::optional<QString> ChooseGameFileAndComeBack(bool save);
   // Runs an engine step; a close asked for meanwhile happens afterwards.
   template <typename F> void RunMove(F&& step);
+  // The first step of every end from outside (shell/commands_ending.cpp):
+  // held keys dropped, the match's boxes silent, any dialog that still
+  // opens left at once.
+  void BeginEnd();
 
   GameState& s_;
   QString programDir_;
@@ -141,6 +154,8 @@ class MainWindow : public QMainWindow {
   QShortcut* languageShortcut_ = nullptr;
   int busy_ = 0;
   bool closePending_ = false;
+  bool ending_ = false;
+  std::unique_ptr<BlockedCloseWatch> closeWatch_;
   bool painted_ = false;
   std::unique_ptr<GameFileDialog> fileDialog_;
   QPointer<DebugConsole> console_;

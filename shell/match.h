@@ -6,8 +6,14 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTimer>
 
 #include <array>
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -36,6 +42,10 @@ class MatchVoice {
   virtual void RecordSetAside(const QString& fileName) = 0;
   // The match could not be kept over the close.
   virtual void MatchNotKept() = 0;
+  // The close could wait no longer for the match to be kept (a disk that
+  // does not answer): as good as not kept, but the window is going, so it
+  // is told at the next start.
+  virtual void MatchNotKeptInTime() { MatchNotKept(); }
   // The match just counted could not be written to the record (said once
   // for the match).
   virtual void RecordNotWritten() = 0;
@@ -45,6 +55,10 @@ class MatchVoice {
   // The kept match stays where it is: neither its file nor the settings
   // could be changed to make sure it comes back only once.
   virtual void KeptMatchStuck() = 0;
+  // The match's story could not be written beside its kept file (said once
+  // for the match): after a kill the review starts where the match is
+  // taken back.
+  virtual void StoryNotWritten() {}
   // There was no high-score table: a new one was made.
   virtual void HighScoreTableMade() = 0;
   // The high-score table could not be read, written or given this match.
@@ -124,6 +138,10 @@ class Match {
   // Waits at most waitMs for the kept match to be on disk as last asked;
   // false when the time ran out.
   bool WaitForKeptFile(int waitMs);
+  // Other file work of a close (the settings), done on the writer's thread
+  // after the kept file; waits at most waitMs for it. False when it failed
+  // or the time ran out.
+  bool WriteAtClose(BackgroundWriter::Job job, int waitMs);
   // The slot this copy keeps its match in (0 until one is chosen).
   int keptSlot() const { return slot_; }
   // The window closes during a move: the match ends it without a word.
@@ -200,7 +218,18 @@ class Match {
   // Counts the match being left as given up, when a card of it has been
   // played outside cheater mode.
   void CountGivenUpMatch();
-  void CountInRecord(MatchEnding ending);
+  // Counts the finished match a kept file holds; true when the record has it.
+  bool CountLeftOver(const KeptMatch& kept);
+  // File work whose outcome the player is told: done on the writer's
+  // thread, in order with the kept file; `work` returns what tells its
+  // outcome, which runs on this thread once it is known (at once on a disk
+  // that answers within kAnswerWaitMs), in the order asked.
+  void WorkThenTell(std::function<std::function<void()>()> work);
+  void TellReady();
+  void TellCount(const QString& setAsideAs, bool written);
+  // The slot's file was left to wait for its count: from here on this copy
+  // keeps its matches in another slot.
+  void LeaveSlotToItsCount();
 
   GameState& s_;
   QString dataDir_;
@@ -214,14 +243,35 @@ class Match {
   // The match's name, which its kept file and the record's count carry.
   std::string matchId_;
   // The slot's lock, held for as long as this copy runs, and the record's.
-  FolderLocks locks_;
+  // Shared with the writer's jobs, which renew the lock file as play goes
+  // on and may outlive the match.
+  std::shared_ptr<FolderLocks> locks_;
   int slot_ = 0;
+  // A slot whose file waits to be counted: this copy keeps its match in
+  // another.
+  int avoidSlot_ = 0;
+  // Set by the writer once the slot's file holds a count that waits; every
+  // job for the slot leaves it be from then on.
+  std::shared_ptr<std::atomic<bool>> leftToCount_ = std::make_shared<std::atomic<bool>>(false);
+  // Outcomes still to be told, in order.
+  struct Told {
+    std::mutex mutex;
+    bool done = false;
+    std::function<void()> tell;
+  };
+  std::deque<std::shared_ptr<Told>> pending_;
+  QTimer tellTimer_;
+  bool telling_ = false;
   // The kept file is written here, in order, off the window's thread.
   BackgroundWriter writer_;
   // The kept file could not be written over when it was taken back.
   bool keptReadOnly_ = false;
   // The game tells the match into it as it is played.
   MatchStory story_;
+  // Set by the writer when the story beside the kept file could not be
+  // written; said once for the match.
+  std::shared_ptr<std::atomic<bool>> storyFailed_ = std::make_shared<std::atomic<bool>>(false);
+  bool storyFailureSaid_ = false;
   // Plays the strong computer's cards; its choices depend on the position
   // alone.
   StrongPlayer strongComputer_;

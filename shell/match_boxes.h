@@ -2,6 +2,7 @@
 // and the high-score viewer that follows a table beaten.
 #pragma once
 
+#include <QMessageBox>
 #include <QString>
 
 #include "engine/game_state.h"
@@ -18,9 +19,11 @@ class MatchBoxes : public MatchVoice {
 
   void RecordSetAside(const QString& fileName) override;
   void MatchNotKept() override;
+  void MatchNotKeptInTime() override;
   void RecordNotWritten() override;
   void KeptMatchBackOnce() override;
   void KeptMatchStuck() override;
+  void StoryNotWritten() override;
   void HighScoreTableMade() override;
   void HighScoreFailure() override;
   void HighScoresBeaten(int target, const std::array<bool, 4>& beaten) override;
@@ -28,10 +31,19 @@ class MatchBoxes : public MatchVoice {
   // The high-score viewer, over the parent, until the player closes it.
   void ShowHighScores() const;
 
+  // The game is ending: no box opens from now on. What would still matter
+  // at the next start (the match not kept) is remembered and told then.
+  void Silence() { silent_ = true; }
+  // At the start: what the last end could not tell.
+  void TellUnsaid();
+
  private:
+  void Box(QMessageBox::Icon icon, const QString& text) const;
+
   const GameState& s_;
   QString dataDir_;
   QWidget* parent_;
+  bool silent_ = false;
 };
 
 }  // namespace quonder

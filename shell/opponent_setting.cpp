@@ -15,6 +15,7 @@ namespace {
 constexpr char kKey[] = "opponent";
 constexpr char kKeptKey[] = "keptMatchOpponent";
 constexpr char kTakenKey[] = "keptMatchTaken";
+constexpr char kUnsaidKey[] = "unsaidAtEnd";
 
 // QSettings opens its files, and the lock beside the user's file, plainly:
 // a named pipe in place of one would hold the window until some other
@@ -97,6 +98,25 @@ void ForgetTakenKeptMatch() {
   WithStore([&](QSettings& store) {
     if (store.contains(QLatin1String(kTakenKey))) store.remove(QLatin1String(kTakenKey));
   });
+}
+
+void SaveUnsaidAtEnd(const QString& what) {
+  WithStore([&](QSettings& store) {
+    QStringList unsaid = store.value(QLatin1String(kUnsaidKey)).toStringList();
+    if (unsaid.contains(what)) return;
+    unsaid.append(what);
+    store.setValue(QLatin1String(kUnsaidKey), unsaid);
+  });
+}
+
+QStringList TakeUnsaidAtEnd() {
+  QStringList unsaid;
+  WithStore([&](QSettings& store) {
+    if (!store.contains(QLatin1String(kUnsaidKey))) return;
+    unsaid = store.value(QLatin1String(kUnsaidKey)).toStringList();
+    store.remove(QLatin1String(kUnsaidKey));
+  });
+  return unsaid;
 }
 
 }  // namespace quonder

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QStringList>
 
 namespace quonder {
 
@@ -27,5 +28,10 @@ Opponent TakeKeptMatchOpponent(Opponent otherwise);
 QByteArray TakenKeptMatch();
 bool SaveTakenKeptMatch(const QByteArray& fingerprint);
 void ForgetTakenKeptMatch();
+
+// What the game could not tell the player because it was ending (key
+// "unsaidAtEnd", a list of names): told at the next start, once.
+void SaveUnsaidAtEnd(const QString& what);
+QStringList TakeUnsaidAtEnd();
 
 }  // namespace quonder

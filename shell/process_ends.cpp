@@ -3,8 +3,12 @@
 #include <QSocketNotifier>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <ctime>
+#include <thread>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -91,6 +95,19 @@ void ProcessEnds::TakeSignals() {
     break;
   }
   if (last != 0) emit endAsked(last);
+}
+
+void EndProcessWithin(int ms) {
+  static std::atomic<bool> armed{false};
+  if (armed.exchange(true)) return;
+  std::thread([ms] {
+    timespec pause{ms / 1000, (ms % 1000) * 1000000L};
+    while (::nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+    }
+    std::fputs("quonder: the end did not finish in time; the game stops now\n", stderr);
+    std::fflush(stderr);
+    ::_exit(0);
+  }).detach();
 }
 
 }  // namespace quonder

@@ -40,4 +40,11 @@ class ProcessEnds : public QObject {
   QSocketNotifier* notifier_ = nullptr;
 };
 
+// The last resort of an end: should the process still be running `ms`
+// milliseconds from now (its window's thread held by a disk that does not
+// answer, or by a window that would not go), it ends then with status 0.
+// Everything the game writes is whole or not at all, so nothing is left
+// half done; a process that ends in time is not touched. Once per process.
+void EndProcessWithin(int ms);
+
 }  // namespace quonder

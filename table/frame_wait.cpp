@@ -23,6 +23,7 @@ namespace quonder {
 namespace {
 
 bool g_waitsEnded = false;
+bool g_inputDropped = false;
 int g_waitDepth = 0;
 PassDuringWaits g_passed;
 
@@ -83,6 +84,7 @@ class HeldInput : public QObject {
   // queue, ahead of anything that comes later.
   void StopWaiting() {
     if (--g_waitDepth > 0) return;
+    if (g_inputDropped) held_.clear();
     QCoreApplication::instance()->removeEventFilter(this);
     while (!held_.empty()) {
       QCoreApplication::postEvent(this, held_.front().release());
@@ -100,6 +102,7 @@ class HeldInput : public QObject {
       return true;
     }
     if (!IsInput(event->type()) || !receiver->isWindowType()) return false;
+    if (g_inputDropped) return true;
     held_.push_back(std::make_unique<Parcel>(static_cast<QWindow*>(receiver), event->clone()));
     return true;
   }
@@ -107,6 +110,7 @@ class HeldInput : public QObject {
   void customEvent(QEvent* event) override {
     if (event->type() != Parcel::Kind()) return;
     auto* parcel = static_cast<Parcel*>(event);
+    if (g_inputDropped) return;
     if (g_waitDepth > 0) {
       // A wait began before this came through: it waits again.
       held_.push_back(std::make_unique<Parcel>(parcel->target, parcel->event.release()));
@@ -149,6 +153,7 @@ class HeldInput : public QObject {
     return false;
   }
 
+  friend void quonder::DropHeldInput(bool dropped);
   std::deque<std::unique_ptr<Parcel>> held_;
 };
 
@@ -203,6 +208,11 @@ void WaitUntil(Clock::time_point deadline) {
   waiting = true;
   WaitWith(*shared, deadline);
   waiting = false;
+}
+
+void DropHeldInput(bool dropped) {
+  g_inputDropped = dropped;
+  if (dropped) HeldInput::Instance().held_.clear();
 }
 
 void SetPassedDuringWaits(PassDuringWaits pass) { g_passed = std::move(pass); }

@@ -40,4 +40,10 @@ void SetPassedDuringWaits(PassDuringWaits pass);
 // which may be the player's next key.
 void ReleaseHeldInput();
 
+// While set (the game is ending), the clicks and keys held back so far are
+// dropped, and so is every one a wait holds from then on, so that none of
+// them opens a question or starts a move once the window has begun to
+// close. Unset, input is held and handed on as before.
+void DropHeldInput(bool dropped);
+
 }  // namespace quonder

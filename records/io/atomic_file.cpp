@@ -418,4 +418,21 @@ WriteOutcome WriteFileAtomically(const std::string& path, const void* bytes, std
   return SyncFolder(folder);
 }
 
+WriteOutcome WriteFileAtomicallyOrInPlace(const std::string& path, const void* bytes,
+                                          std::size_t size, bool* full) {
+  if (full) *full = false;
+  const WriteOutcome outcome = WriteFileAtomically(path, bytes, size, OldTail::Drop);
+  if (outcome.ok() || (outcome.error != ENOSPC && outcome.error != EDQUOT)) return outcome;
+  if (full) *full = true;
+  std::string target = path;
+  if (FollowLinks(target) != 0) return outcome;
+  OldFile old;
+  old.fd = ::open(target.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (old.fd < 0 || ::fstat(old.fd, &old.info) != 0 || !S_ISREG(old.info.st_mode)) return outcome;
+  const WriteOutcome over =
+      WriteInPlace(old.fd, old.info, static_cast<const char*>(bytes), size, OldTail::Drop);
+  if (over.ok() && full) *full = false;
+  return over;
+}
+
 }  // namespace quonder

@@ -55,6 +55,14 @@ struct WriteOutcome {
 WriteOutcome WriteFileAtomically(const std::string& path, const void* data, std::size_t size,
                                  OldTail tail);
 
+// The same, for a file whose old bytes must not be lost for want of room
+// (the match kept as it is played): where the disk has no room for the new
+// copy (ENOSPC, EDQUOT) and the old file is there, the new bytes go over it
+// in place, in the room it already has. A failure there puts the old
+// bytes back, as above; `full` (when given) tells that the disk was full.
+WriteOutcome WriteFileAtomicallyOrInPlace(const std::string& path, const void* data,
+                                          std::size_t size, bool* full = nullptr);
+
 // The system calls the writer goes through. The game never changes them; the
 // tests swap one at a time to make that step fail for real (a full disk at a
 // chosen byte, a short write, a failing sync, close or rename).

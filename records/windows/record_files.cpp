@@ -70,9 +70,9 @@ bool WriteRecordFile(const QString& path, const PlayerRecord& record) {
   return WriteFileAtomically(Native(path), bytes.data(), bytes.size(), OldTail::Drop).ok();
 }
 
-bool WriteKeptGame(const QString& path, const KeptMatch& kept) {
+bool WriteKeptGame(const QString& path, const KeptMatch& kept, bool* full) {
   const std::string bytes = EncodeKeptMatch(kept);
-  return WriteFileAtomically(Native(path), bytes.data(), bytes.size(), OldTail::Drop).ok();
+  return WriteFileAtomicallyOrInPlace(Native(path), bytes.data(), bytes.size(), full).ok();
 }
 
 bool WriteKeptGame(const QString& path, const SavedGameRecord& record) {
@@ -94,7 +94,8 @@ KeptGame ReadKeptGame(const QString& path, bool setAside) {
     kept = DecodeKeptMatch(reinterpret_cast<const std::uint8_t*>(bytes->constData()),
                            static_cast<std::size_t>(bytes->size()));
   }
-  if (!kept || CheckRecordToResume(kept->record)) {
+  const bool waitsForCount = kept && !kept->uncounted.empty() && IsMatchId(kept->matchId);
+  if (!kept || (!waitsForCount && CheckRecordToResume(kept->record))) {
     if (setAside) SetFileAside(path);
     return {};
   }

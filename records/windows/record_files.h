@@ -38,8 +38,11 @@ OpenedRecord OpenRecordFile(const QString& path);
 // Replaces the file with the record; false on failure, the old file intact.
 bool WriteRecordFile(const QString& path, const PlayerRecord& record);
 
-// Writes the kept match; false on failure, the old file intact.
-bool WriteKeptGame(const QString& path, const KeptMatch& kept);
+// Writes the kept match; false on failure, the old file intact. Where the
+// disk has no room for a new copy, the match goes over the old file in the
+// room it has; `full` (when given) tells that even that failed for want of
+// room.
+bool WriteKeptGame(const QString& path, const KeptMatch& kept, bool* full = nullptr);
 // The same for a bare record, as an earlier game kept it.
 bool WriteKeptGame(const QString& path, const SavedGameRecord& record);
 
@@ -52,7 +55,8 @@ struct KeptGame {
 // A file that is short, unreadable or fails the load check (as a match
 // kept between two steps of a move) holds nothing; with setAside it is
 // renamed out of the way as well. A link to a missing file holds nothing
-// and stays as it is.
+// and stays as it is. A finished match whose count waits ("uncounted") is
+// read whatever its cards.
 KeptGame ReadKeptGame(const QString& path, bool setAside);
 
 // What a kept file holds once its match has been taken back, where the file

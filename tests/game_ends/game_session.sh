@@ -102,6 +102,32 @@ start_game() {
   window=$(main_window_of "$game_pid") || fail "the game's window did not appear"
 }
 
+# Starts a copy from FOLDER (the scratch copy when not given) and waits for
+# its window; a box it shows before the window (what the last end could not
+# tell) is answered with Return and its title added to `told`. Sets
+# game_pid and window.
+start_game_answering() {
+  (cd "${1:-$game}" && exec ./quonder) >>"$work/game.log" 2>&1 &
+  game_pid=$!
+  game_pids+=("$game_pid")
+  told='' window=''
+  local box
+  for _ in $(seq 1 300); do
+    window=$(xdotool search --all --onlyvisible --pid "$game_pid" --name '^Quonder - Kvip' 2>/dev/null | head -1 || true)
+    [ -z "$window" ] || return 0
+    box=$(xdotool search --all --onlyvisible --pid "$game_pid" --classname '^quonder$' 2>/dev/null | head -1 || true)
+    if [ -n "$box" ]; then
+      told+="$(xdotool getwindowname "$box" 2>/dev/null || true);"
+      focus "$box"
+      xdotool key Return 2>/dev/null || true
+      sleep 0.3
+    fi
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended at its start"
+    sleep 0.1
+  done
+  fail "the game's window did not appear"
+}
+
 # Any window of PID other than its main window that is on the screen: a
 # notice, a message box, the high scores.
 dialog_of() {

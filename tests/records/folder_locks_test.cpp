@@ -1,5 +1,6 @@
 #include "records/io/folder_locks.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -78,6 +79,59 @@ TEST(FolderLocks, AKilledCopyLetsItsSlotGo) {
   EXPECT_TRUE(mine.LockRecord(0));
   ::close(ready[0]);
   ::close(ready[1]);
+}
+
+// The lock file taken away from under a holder (removed, another file or a
+// pipe put in its place): a holder that comes later still finds the slot
+// held, and the first holder, renewing, takes it again on a new file.
+TEST(FolderLocks, ASlotHeldOutlivesItsLockFile) {
+  const struct {
+    const char* name;
+    const char* change;  // run in the folder while the slot is held
+    bool fileMadeAnew;   // the holder's renewal can make a plain file there
+  } cases[] = {
+      {"removed", "rm .Quonder.lock", true},
+      {"another file in its place", "rm .Quonder.lock && : > .Quonder.lock", true},
+      {"a pipe in its place", "rm .Quonder.lock && mkfifo .Quonder.lock", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    FolderLocks first(folder.path);
+    ASSERT_TRUE(first.TryHoldSlot(1));
+    ASSERT_EQ(std::system(("cd '" + folder.path + "' && " + c.change).c_str()), 0);
+    {
+      FolderLocks second(folder.path);
+      EXPECT_TRUE(second.HeldElsewhere(1));
+      EXPECT_FALSE(second.TryHoldSlot(1));
+      EXPECT_TRUE(second.TryHoldSlot(2)) << "the other slots stay free";
+    }
+    first.Renew();
+    struct stat there {};
+    ASSERT_EQ(::stat((folder.path + "/.Quonder.lock").c_str(), &there), 0);
+    EXPECT_EQ(S_ISREG(there.st_mode), c.fileMadeAnew);
+    if (c.fileMadeAnew) {
+      // The slot is held on the new file as well: a holder in another
+      // process, which looks at the file alone, sees it too.
+      const pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        const int fd = ::open((folder.path + "/.Quonder.lock").c_str(), O_RDWR);
+        struct flock range {};
+        range.l_type = F_WRLCK;
+        range.l_whence = SEEK_SET;
+        range.l_start = 1;
+        range.l_len = 1;
+        ::_exit(fd >= 0 && ::fcntl(fd, F_GETLK, &range) == 0 && range.l_type != F_UNLCK ? 0 : 1);
+      }
+      int status = -1;
+      ::waitpid(child, &status, 0);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "slot 1 is not held on the new file";
+    }
+    first.ReleaseSlot(1);
+    FolderLocks third(folder.path);
+    EXPECT_TRUE(third.TryHoldSlot(1)) << "let go, the slot is free again";
+  }
 }
 
 // Where there is no lock file to be had, nothing is waited on and every

@@ -68,5 +68,23 @@ TEST(KeptMatch, WhatTheLinesDoNotSayIsLeftOut) {
   EXPECT_FALSE(Decode(bare.substr(0, kSavedGameSize - 1))) << "no whole record";
 }
 
+// A match whose count waits says how it ended; any other word says nothing.
+TEST(KeptMatch, AnUncountedEndingIsReadBackAndNothingElse) {
+  const SavedGameBytes record = EncodeSavedGame(Sample().record);
+  const std::string bare(record.begin(), record.end());
+  for (const std::string ending : {"won", "lost", "even", "given-up"}) {
+    KeptMatch kept = Sample();
+    kept.uncounted = ending;
+    const std::optional<KeptMatch> back = Decode(EncodeKeptMatch(kept));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->uncounted, ending);
+  }
+  EXPECT_EQ(Decode(bare + "Quonder kept match 1\nuncounted maybe\n")->uncounted, "");
+  EXPECT_EQ(Decode(bare + "uncounted won\n")->uncounted, "") << "a line before the header";
+  KeptMatch plain = Sample();
+  plain.uncounted = "maybe";
+  EXPECT_EQ(EncodeKeptMatch(plain).find("uncounted"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace quonder

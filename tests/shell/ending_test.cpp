@@ -56,6 +56,8 @@ class RaiseWhenOpen : public QObject {
   }
   bool raised = false;
   QStringList others;
+  // The windows of `others` that opened after the signal.
+  QStringList afterSignal;
 
  private:
   void Poll() {
@@ -74,6 +76,7 @@ class RaiseWhenOpen : public QObject {
       return;
     }
     others << QString::fromLatin1(w->metaObject()->className());
+    if (raised) afterSignal << others.back();
     Close(w);
   }
   void Close(QWidget* w) {
@@ -248,6 +251,99 @@ TEST(EndFromOutside, ClosesAsTheCloseBoxWouldWhateverIsOpen) {
     QObject::disconnect(routed);
     // The close ended every wait for good, as the program ends after it.
     SetWaitsEnded(false);
+  }
+}
+
+// Every window shown while armed, by its class: seen as it shows, even one
+// that is left again before a poll would find it.
+class ShownWindows : public QObject {
+ public:
+  ShownWindows() { qApp->installEventFilter(this); }
+  ~ShownWindows() override { qApp->removeEventFilter(this); }
+  bool armed = false;
+  QStringList shown;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (armed && event->type() == QEvent::Show && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->isWindow()) {
+      shown << QString::fromLatin1(watched->metaObject()->className());
+    }
+    return false;
+  }
+};
+
+// A box the ending raises does not hold it: the signal at the box that says
+// a new high-score table was made leaves it as read, and neither the
+// congratulation nor the viewer opens after it; a match that cannot be
+// kept at the end is said at the next start instead of in a box.
+TEST(EndFromOutside, NoBoxHoldsTheEnd) {
+  DefaultEndSignals();
+  ProcessEnds ends;
+  ASSERT_TRUE(ends.installed());
+  ends.Listen();
+  const struct {
+    const char* name;
+    bool matchEnds;  // else the kept file cannot be written
+  } cases[] = {
+      {"the high-score table made at a match's end", true},
+      {"the match that cannot be kept", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramFolder folder;
+    folder.Write(QStringLiteral("Quonder.ini"), "\"1\"\r\n\"54\"\r\n\"Ana\"\r\n\"Engleski\"\r\n");
+    const QString madeText = QStringLiteral("New HighScores table created!");
+    {
+      StartedWindow w(folder);
+      MainWindow& window = *w.window;
+      GameState& s = w.state;
+      QObject::connect(&ends, &ProcessEnds::endAsked, &window, &MainWindow::EndAsClosed);
+      window.show();
+      ShownWindows afterSignal;
+      RaiseWhenOpen watcher(SIGTERM, [&](QWidget* d) {
+        auto* box = qobject_cast<QMessageBox*>(d);
+        const bool made = box && box->text() == madeText;
+        afterSignal.armed = afterSignal.armed || made;
+        return made;
+      });
+      if (c.matchEnds) {
+        // The last card of a match the player wins.
+        LastCardOfARound(s, 4);
+        s.roundScores[RoundScoreIndex(1, kComputer)] = 30;
+        s.roundScores[RoundScoreIndex(1, kPlayer)] = 120;
+        window.PlayHand(1);
+        EXPECT_TRUE(watcher.raised) << "the box did not open";
+        EXPECT_FALSE(s.gameInProgress);
+      } else {
+        // A folder in the kept file's place since the start.
+        QDir(folder.path()).mkdir(QStringLiteral("KeptGame.qnd"));
+        MidMatch(s);
+        afterSignal.armed = true;
+        std::raise(SIGTERM);
+        QElapsedTimer waited;
+        waited.start();
+        while (window.isVisible() && !waited.hasExpired(10000)) QTest::qWait(10);
+      }
+      EXPECT_FALSE(window.isVisible());
+      EXPECT_TRUE(watcher.afterSignal.isEmpty()) << watcher.afterSignal.join(u' ').toStdString();
+      EXPECT_TRUE(afterSignal.shown.isEmpty()) << afterSignal.shown.join(u' ').toStdString();
+      EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+      if (c.matchEnds) {
+        // The match is filed all the same.
+        EXPECT_EQ(folder.Read(QStringLiteral("HighScores.dat")).size(), 432);
+      }
+      SetWaitsEnded(false);
+    }
+    // The next start tells what the end could not, once.
+    for (int start = 0; start < 2; ++start) {
+      ModalHand hand;
+      StartedWindow next(folder);
+      const QStringList said = c.matchEnds ? QStringList()
+                                           : QStringList{QStringLiteral(
+                                                 "The match in play could not be kept for the next start.")};
+      EXPECT_EQ(hand.texts, start == 0 ? said : QStringList()) << "start " << start;
+    }
   }
 }
 

@@ -29,6 +29,7 @@
 #include "records/windows/record_files.h"
 #include "records/windows/saved_game_file.h"
 #include "shell/match.h"
+#include "shell/review_story.h"
 #include "match_positions.h"
 
 namespace quonder::testing {
@@ -49,6 +50,7 @@ class HeardVoice : public MatchVoice {
     recordWrittenFirst = QFile::exists(recordPath);
   }
   void HighScoreFailure() override { heard << QStringLiteral("failure"); }
+  void StoryNotWritten() override { heard << QStringLiteral("story not written"); }
   void HighScoresBeaten(int target, const std::array<bool, 4>&) override {
     heard << QStringLiteral("beaten at %1").arg(target);
   }
@@ -292,7 +294,11 @@ TEST(KeptMatch, ComesBackOnceAndCountsOnceWhateverTheFolderAllows) {
         EXPECT_TRUE(QFileInfo(kept).isSymLink()) << "a link stays a link";
         EXPECT_EQ(ReadWhole(target), QByteArray(kKeptGameTaken));
         break;
-      case Place::ReadOnlyFolder: EXPECT_EQ(ReadWhole(kept), QByteArray(kKeptGameTaken)); break;
+      case Place::ReadOnlyFolder:
+        // The given-up count the folder could not take waits in the kept
+        // file, written over in place, for a start that can write it.
+        EXPECT_TRUE(ReadWhole(kept).endsWith("\nuncounted given-up\n"));
+        break;
       case Place::ReadOnlyBoth:
       case Place::ReadOnlyEverything: EXPECT_EQ(ReadWhole(kept), keptBytes); break;
     }
@@ -329,6 +335,31 @@ TEST(KeptMatch, OnlyAMatchUnderWayIsKeptAndComesBack) {
   EXPECT_FALSE(t.state.gameInProgress);
   EXPECT_FALSE(QFile::exists(KeptGamePath(data.path())));
   EXPECT_TRUE(t.voice.heard.isEmpty());
+}
+
+// The story beside the kept file that cannot be written (a folder in its
+// place here; a nearly full disk does the same as the story grows) is said
+// once for the match, while the kept file goes on; a new match may say it
+// again.
+TEST(KeptMatch, AStoryThatCannotBeWrittenIsSaidOnce) {
+  QTemporaryDir data;
+  Table t(data.path());
+  ASSERT_TRUE(QDir().mkpath(StoryPathBeside(KeptGamePath(data.path()))));
+  for (int match = 0; match < 2; ++match) {
+    SCOPED_TRACE(match);
+    t.voice.heard.clear();
+    t.match.Leave();
+    t.match.Begin(101);
+    for (int card = 0; card < 3; ++card) {
+      ASSERT_TRUE(t.match.WaitForKeptFile(30000));
+      int n = 1;
+      while (n < 4 && !IsCard(t.state.playerHand[static_cast<std::size_t>(n - 1)])) ++n;
+      t.match.PlayCard(n);
+    }
+    ASSERT_TRUE(t.match.WaitForKeptFile(30000));
+    EXPECT_TRUE(QFile::exists(KeptGamePath(data.path())));
+    EXPECT_EQ(t.voice.heard, QStringList{QStringLiteral("story not written")});
+  }
 }
 
 TEST(KeptMatch, AMatchRestoredAtRoundZeroIsKeptAgain) {

@@ -490,6 +490,13 @@ TEST_F(RecordTest, ARecordTheGameCannotChangeStaysAsItWasAndTheMatchSaysItWasNot
     EXPECT_EQ(allWon, c.read ? QStringLiteral("2") : QString());
     EXPECT_EQ(hand.texts.filter(notCounted).size(), 1) << hand.texts.join(" | ").toStdString();
     EXPECT_EQ(folder.Read(kRecordFile), kept);
+    // The count waits in the kept file for a start that can write it; the
+    // next case starts without it.
+    ASSERT_TRUE(window().match().WaitForKeptFile(30000));
+    if (c.folderMode == all) {
+      EXPECT_TRUE(folder.Read(QStringLiteral("KeptGame.qnd")).contains("\nuncounted won\n"));
+    }
+    QFile::remove(folder.file(QStringLiteral("KeptGame.qnd")));
   }
 }
 
