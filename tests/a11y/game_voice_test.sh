@@ -8,6 +8,7 @@
 # (voice_figures.py) it does not judge: timing is measured, not tested.
 set -euo pipefail
 program=$1
+round_end_game=$2
 
 for tool in Xvfb xdotool xprop xdpyinfo openbox dbus-launch dbus-send orca speech-dispatcher \
   pulseaudio parec pactl; do
@@ -19,6 +20,7 @@ done
 
 work=$(mktemp -d)
 game_pid=''
+game_folder=''
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/orca_session.sh"
 source "$here/speech_server.sh"
@@ -75,7 +77,8 @@ key() {
 }
 
 start_game() {
-  local folder=$work/game-$1 window
+  local folder=$work/game-$1-$RANDOM window
+  game_folder=$folder
   cp -r "$program" "$folder"
   printf '"0"\r\n"0"\r\n"Ana"\r\n"%s"\r\n' "$1" >"$folder/Quonder.ini"
   (cd "$folder" && PULSE_SERVER="unix:$work/no-server" QT_QPA_PLATFORM=xcb \
@@ -127,6 +130,34 @@ if orca_said | grep -q -E '^(You|Computer) played the '; then
 fi
 # The language the server was asked to speak them in.
 [ "$(language_of '^Round 1\.')" = en ] || fail "the English sentences were not asked for in English"
+stop_game
+
+echo "== English: Return on a round's notice, then the next round"
+position=$("$round_end_game" "$work/end.qnd" 7) || fail "round_end_game failed"
+start_game Engleski
+expect_orca '^Playing table'
+cp "$work/end.qnd" "$game_folder/end.qnd"
+key ctrl+l
+expect_orca '^File name'
+for k in e n d period q n d; do
+  key "$k"
+  sleep 0.3
+done
+sleep 0.5
+key Return
+expect_asked '^Game loaded\. ' 1
+sleep 8
+key "$position"
+for _ in $(seq 1 300); do
+  [ "$(orca_said | grep -c -E '^(alert )?End of Round 1!' || true)" -ge 1 ] && break
+  sleep 0.1
+done
+sleep 2
+# Logged under its own name for the figures.
+echo "$(date +%s.%N) Return-notice" >>"$work/keys.log"
+xdotool key --clearmodifiers Return
+expect_asked '^Round 2\. ' 1
+sleep 8
 stop_game
 
 echo "== Serbian: the sentences in a Serbian voice"

@@ -37,9 +37,12 @@ def messages(path):
             if m and t:
                 last = {"t": t, "text": m.group(1), "priority": int(m.group(2)), "language": ""}
                 asked.append(last)
-            m = re.search(r"Command sent to output module: \|<speak>(.*)</speak>\|", line)
+            # A long text may go on over several lines: its first one names it.
+            m = re.search(r"Command sent to output module: \|<speak>(.*)", line)
             if m and t:
-                started.append((t, m.group(1)))
+                # Less the server's index marks between sentences.
+                text = re.sub(r"<mark [^>]*/>", "", m.group(1).rstrip("\n"))
+                started.append((t, re.sub(r"</speak>\|?.*$", "", text)))
             m = re.match(r"language=(\S+)", line)
             if m and last and not last["language"]:
                 last["language"] = m.group(1)
@@ -108,6 +111,13 @@ def main():
     show("digit to its card's sentence", digit)
     show("end of the player's sentence to the computer's", gap)
     show("H to the hint", hint)
+    notice = []
+    for t, k in pressed:
+        if k == "Return-notice":
+            m = next((m for m in msgs if m["t"] >= t and m["text"].startswith(("Round", "Runda"))), None)
+            if m and m["span"]:
+                notice.append(m["span"][0] - t)
+    show("Return on a notice to the next round's sentence", notice)
 
 
 if __name__ == "__main__":
