@@ -1,5 +1,7 @@
 #include "table/speech_voice.h"
 
+#include <unistd.h>
+
 #include <QMetaObject>
 #include <QTimer>
 
@@ -60,8 +62,20 @@ class ServerLine : public SpeechLine {
   bool Open() override {
     char* error = nullptr;
     // The address the environment names, or the user's usual socket; a
-    // server is never started for the game.
-    connection_ = spd_open2("quonder", "play", nullptr, SPD_MODE_THREADED, nullptr, 0, &error);
+    // server is never started for the game. With no socket there is no
+    // server to ask (libspeechd 0.11 also keeps memory it never frees when
+    // left to find the address itself and then finds no server).
+    SPDConnectionAddress* address = spd_get_default_address(&error);
+    std::free(error);
+    error = nullptr;
+    if (!address) return false;
+    if (address->method == SPD_METHOD_UNIX_SOCKET &&
+        (!address->unix_socket_name || access(address->unix_socket_name, F_OK) != 0)) {
+      SPDConnectionAddress__free(address);
+      return false;
+    }
+    connection_ = spd_open2("quonder", "play", nullptr, SPD_MODE_THREADED, address, 0, &error);
+    SPDConnectionAddress__free(address);
     std::free(error);
     if (!connection_) return false;
     connection_->callback_begin = &OnServerEvent;
